@@ -1,0 +1,13 @@
+// The real boxes and file dialogs, built from Qt's standard ones.
+#pragma once
+
+#include "Dialoghi.h"
+
+class DialoghiQt final : public Dialoghi {
+public:
+    Risposta domanda(QWidget *proprietario, const QString &testo) override;
+    void riepilogo(const QString &testo) override;
+    void errore(const QString &testo) override;
+    std::optional<QString> salva(QWidget *proprietario, DialogoFile &dialogo) override;
+    std::optional<QString> apri(QWidget *proprietario, DialogoFile &dialogo) override;
+};

@@ -1,0 +1,191 @@
+// The main window and every command of its menu and toolbar.
+//
+// How the pieces meet: the window owns the engine state (`m_motore`) and the two panes.
+// A translate command reads the source pane as bytes, hands them to the engine with the
+// progress bar as its progress position, and sets the result into the target pane. The
+// document commands bind each pane to one file (`FileTesto`, `FileMorse`) and go through
+// the `Dialoghi` interface for every question, box and file dialog. A command that meets
+// an error (`ErroreComando`) ends there; `eseguiComando` shows the error box.
+#pragma once
+
+#include "Controlli.h"
+#include "Dialoghi.h"
+#include "Pannello.h"
+#include "engine/Motore.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFormMain(Dialoghi &dialoghi, QWidget *parent = nullptr);
+
+    // Controls, by the names the window's layout gives them.
+    QFrame *PanelRiga = nullptr;
+    QWidget *Toolbar = nullptr;
+    QFrame *PanelTesti = nullptr;
+    Pannello *MemoTesto = nullptr;
+    Divisore *Splitter1 = nullptr;
+    Pannello *MemoMorse = nullptr;
+    QFrame *PanelFont = nullptr;
+    BarraStato *StatusBar1 = nullptr;
+    BarraProgresso *ProgressBar1 = nullptr;
+
+    QPushButton *BitBtnApri = nullptr;
+    QPushButton *BitBtnSalva = nullptr;
+    QPushButton *BitBtnChiudi = nullptr;
+    QPushButton *BitBtnTestoMorse = nullptr;
+    QPushButton *BitBtnMorseTesto = nullptr;
+    QPushButton *BitBtnCancella = nullptr;
+    QPushButton *BitBtnVespo = nullptr;
+
+    QLabel *LabelTesto = nullptr;
+    QLabel *LabelFontTesto = nullptr;
+    QSpinBox *SpinEdit1 = nullptr;
+    QLabel *LabelMorse = nullptr;
+    QLabel *LabelFontMorse = nullptr;
+    QSpinBox *SpinEdit2 = nullptr;
+
+    QMenu *File1 = nullptr;
+    QAction *Apri1 = nullptr;
+    QAction *Salva1 = nullptr;
+    QMenu *Sal1 = nullptr;
+    QAction *SalvaTesto1 = nullptr;
+    QAction *SalvaMorse1 = nullptr;
+    QAction *SalvaTutto1 = nullptr;
+    QAction *Chiudi1 = nullptr;
+    QAction *Esci1 = nullptr;
+    QMenu *Modifica1 = nullptr;
+    QAction *TraduciinMorse1 = nullptr;
+    QAction *TraduciinTesto1 = nullptr;
+    QMenu *Visualizza1 = nullptr;
+    QAction *Toolbar1 = nullptr;
+    QAction *SoloTesto1 = nullptr;
+    QAction *SoloMorse1 = nullptr;
+    QAction *TestoeMorse1 = nullptr;
+    QMenu *Info1 = nullptr;
+    QAction *Morse1 = nullptr;
+    QAction *Puntilinea2 = nullptr;
+
+    DialogoFile SaveDialog1;
+    DialogoFile SaveDialog2;
+    DialogoFile OpenDialog1;
+
+    // The file bound to each pane; empty: unbound.
+    QString FileTesto;
+    QString FileMorse;
+
+    const puntilinea::Motore &motore() const { return m_motore; }
+
+    // Path helpers of the document commands.
+    static QString NomeFile(const QString &percorso);
+    static QString PercorsoBreve(const QString &percorso);
+
+    // Start-up and reset.
+    void FormCreate();
+    void Inizializza();
+    void BitBtnCancellaClick();
+    void MemoTestoChange();
+    void MemoMorseChange();
+
+    // View commands.
+    void Toolbar1Click();
+    void SoloTesto1Click();
+    void SoloMorse1Click();
+    void TestoeMorse1Click();
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+
+    // Translate commands.
+    void TraduciTesto();
+    void Traducimorse();
+    void BitBtnTestoMorseClick();
+    void BitBtnMorseTestoClick();
+
+    // Saving.
+    std::uint8_t SalvaTesto();
+    std::uint8_t Salvamorse();
+    Risposta ChiediSalvataggio(Pannello *pannello, const QString &finale);
+    void Salva1Click();
+    void BitBtnSalvaClick();
+    void SalvaTesto1Click();
+    void SalvaMorse1Click();
+    void SalvaTutto1Click();
+
+    // Opening, closing and leaving.
+    void Apri();
+    void Chiudi();
+    Risposta Esci();
+    void Apri1Click();
+    void BitBtnApriClick();
+    void Chiudi1Click();
+    void BitBtnChiudiClick();
+    void Esci1Click();
+    void FormCloseQuery(bool &CanClose);
+    // The desktop session is ending: true when the program may end with it.
+    bool FineSessione();
+
+    // Information windows.
+    void BitBtnVespoClick();
+    void Morse1Click();
+    void Puntilinea2Click();
+
+    // Runs one command the way every menu item and button runs: an error that ends it
+    // is shown in the error box. Returns false when the command ended with an error.
+    bool eseguiComando(const std::function<void()> &comando);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // What the two panes' document flows differ in.
+    struct Documento {
+        Pannello *pannello;
+        QString *file;
+        DialogoFile *dialogo;
+        QString titolo;   // of its save dialog
+        QString soggetto; // of the save question when the pane is unbound
+    };
+    Documento documento(Pannello *pannello);
+
+    // What the two translate commands differ in.
+    struct Direzione {
+        Pannello *sorgente;
+        Pannello *destinazione;
+        QString finaleDomanda;
+        QString inCorso;
+        QString completata;
+        std::function<void()> normalizza; // sets the count, builds Aggiustato
+        std::function<void()> traduci;    // builds Tradotto
+        std::function<std::int32_t()> lunghezza;
+    };
+    void traduci(const Direzione &direzione);
+
+    void creaControlli();
+    void creaMenu();
+    void disponi();
+    void impostaLarghezzaTesto(int larghezza);
+    void applicaModo(QAction *voce, int larghezza);
+    void impostaMessaggio(const QString &testo);
+    std::uint8_t salvaCome(const Documento &documento);
+    void scriviPannello(const Documento &documento);
+    Risposta dueDomande(const QString &finale);
+    void collega(QAction *voce, void (TFormMain::*gestore)());
+    void collega(QPushButton *bottone, void (TFormMain::*gestore)());
+
+    Dialoghi &m_dialoghi;
+    puntilinea::Motore m_motore;
+    int m_larghezzaTesto = 0;
+    bool m_uscitaConcessa = false;
+};

@@ -1,0 +1,94 @@
+// The pane editor: keeps its text representable in Windows-1252 and reports real changes.
+#include "Pannello.h"
+
+#include "Cp1252.h"
+#include "Errore.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+Pannello::Pannello(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setTabChangesFocus(false);
+    // Undo would let a translation's result be "undone" behind the engine's back; the
+    // panes never offered it.
+    setUndoRedoEnabled(false);
+
+    connect(document(), &QTextDocument::contentsChange, this, &Pannello::rendiRappresentabile);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_impostando)
+            emit cambiato();
+    });
+}
+
+std::string Pannello::testo() const
+{
+    // toRawText keeps U+00A0 (toPlainText turns it into a space) and marks line
+    // breaks with U+2029, which the conversion writes as CR LF.
+    return cp1252::aByte(document()->toRawText());
+}
+
+bool Pannello::vuoto() const
+{
+    return document()->isEmpty();
+}
+
+void Pannello::impostaTesto(std::string_view byte)
+{
+    if (byte.size() > capacita)
+        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
+    const QString nuovo = cp1252::daByte(byte);
+    QString attuale = document()->toRawText();
+    attuale.replace(QChar::ParagraphSeparator, u'\n');
+    if (attuale == nuovo)
+        return;
+    m_impostando = true;
+    setPlainText(nuovo);
+    m_impostando = false;
+    emit cambiato();
+}
+
+void Pannello::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText())
+        return;
+    insertPlainText(cp1252::rappresentabile(source->text()));
+}
+
+void Pannello::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+Enter would insert a soft line separator the pane format has no byte for;
+    // it makes an ordinary line break instead.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & Qt::ShiftModifier)) {
+        textCursor().insertText(QStringLiteral("\n"));
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+// Typing, input methods and drops all end up here: whatever arrived is made
+// representable in place, so the pane never shows a character a save would change.
+void Pannello::rendiRappresentabile(int posizione, int /*rimossi*/, int aggiunti)
+{
+    if (m_impostando || aggiunti <= 0)
+        return;
+    QTextCursor cursore(document());
+    cursore.setPosition(posizione);
+    cursore.setPosition(qMin(posizione + aggiunti, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    const QString arrivato = cursore.selectedText();
+    const QString pulito = cp1252::rappresentabile(arrivato);
+    if (pulito == arrivato)
+        return;
+    // Re-entry: the replacement below fires contentsChange again, with clean text.
+    cursore.insertText(pulito);
+}

@@ -1,0 +1,38 @@
+// One of the two panes: a plain-text editor whose content is, at every moment, exactly
+// what a translation reads and a save writes (Windows-1252, lines joined by CR LF).
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include <string>
+#include <string_view>
+
+class Pannello : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit Pannello(QWidget *parent = nullptr);
+
+    // The whole text as Windows-1252 bytes, lines joined by CR LF.
+    std::string testo() const;
+    // The largest text, in bytes, a pane takes.
+    static constexpr std::size_t capacita = 64 * 1024 * 1024;
+
+    // Replaces the whole text; an equal text is no change and fires nothing. A text
+    // larger than the capacity is refused with an ErroreComando, the pane unchanged.
+    void impostaTesto(std::string_view byte);
+    bool vuoto() const;
+
+signals:
+    // The text changed, by an edit or by impostaTesto() with a different text.
+    void cambiato();
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void rendiRappresentabile(int posizione, int rimossi, int aggiunti);
+
+    bool m_impostando = false;
+};

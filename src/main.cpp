@@ -1,0 +1,33 @@
+// Program entry: the application, its four windows, and the event loop.
+#include "DialoghiQt.h"
+#include "Main.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSessionManager>
+
+int main(int argc, char *argv[])
+{
+    QApplication applicazione(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Puntilinea"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icone/programma.png")));
+
+    DialoghiQt dialoghi;
+    TFormMain FormMain(dialoghi);
+
+    // A session that ends asks the same questions as any other way of leaving.
+    QObject::connect(&applicazione, &QGuiApplication::commitDataRequest, &FormMain, [&FormMain](QSessionManager &sessione) {
+        if (!sessione.allowsInteraction())
+            return;
+        const bool consentita = FormMain.FineSessione();
+        sessione.release();
+        if (!consentita)
+            sessione.cancel();
+    });
+
+    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+    FormMain.adjustSize();
+    FormMain.move(schermo.center() - QPoint(FormMain.width() / 2, FormMain.height() / 2));
+    FormMain.show();
+    return applicazione.exec();
+}
