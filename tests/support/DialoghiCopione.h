@@ -1,0 +1,83 @@
+// Scripted stand-in for the dialog layer: answers from a script and records every box
+// and dialog it was asked to show, in order.
+#pragma once
+
+#include "Dialoghi.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+class DialoghiCopione final : public Dialoghi {
+public:
+    // Answers, consumed in order.
+    std::deque<Risposta> risposte;
+    std::deque<std::optional<QString>> fileScelti; // save and open dialogs alike
+    std::deque<int> filtriScelti; // the filter pair in use when a file is chosen, if given
+
+    // What was shown, each entry tagged: "domanda: ...", "riepilogo: ...",
+    // "errore: ...", "salva: <title>", "apri: <filter>".
+    QStringList registro;
+    // The dialog settings as they were when each file dialog was shown.
+    std::deque<DialogoFile> dialoghiMostrati;
+    // Runs while the summary box would be up.
+    std::function<void()> duranteRiepilogo;
+    // Set when the program asked something the script had no answer for.
+    bool sorpreso = false;
+
+    Risposta domanda(QWidget *, const QString &testo) override
+    {
+        registro << QStringLiteral("domanda: ") + testo;
+        if (risposte.empty()) {
+            sorpreso = true;
+            return Risposta::Annulla;
+        }
+        const Risposta r = risposte.front();
+        risposte.pop_front();
+        return r;
+    }
+
+    void riepilogo(const QString &testo) override
+    {
+        registro << QStringLiteral("riepilogo: ") + testo;
+        if (duranteRiepilogo)
+            duranteRiepilogo();
+    }
+
+    void errore(const QString &testo) override { registro << QStringLiteral("errore: ") + testo; }
+
+    std::optional<QString> salva(QWidget *, DialogoFile &dialogo) override
+    {
+        registro << QStringLiteral("salva: ") + dialogo.titolo;
+        return scegli(dialogo);
+    }
+
+    std::optional<QString> apri(QWidget *, DialogoFile &dialogo) override
+    {
+        registro << QStringLiteral("apri: ") + dialogo.filtro;
+        return scegli(dialogo);
+    }
+
+private:
+    std::optional<QString> scegli(DialogoFile &dialogo)
+    {
+        dialoghiMostrati.push_back(dialogo);
+        if (fileScelti.empty()) {
+            sorpreso = true;
+            return std::nullopt;
+        }
+        std::optional<QString> scelto = fileScelti.front();
+        fileScelti.pop_front();
+        if (scelto) {
+            dialogo.percorso = *scelto;
+            if (!filtriScelti.empty()) {
+                dialogo.indiceFiltro = filtriScelti.front();
+                filtriScelti.pop_front();
+            }
+        }
+        return scelto;
+    }
+};
