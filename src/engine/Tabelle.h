@@ -1,0 +1,127 @@
+// Constant tables of the Morse alphabet, built at compile time and shared by the
+// one-letter functions of Alfabeto and the byte loops of Motore.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace puntilinea::tabelle {
+
+// Every sign once: the ten digits, then A..Z. A "." here is just "a dot"; which byte
+// stands for it is decided where the tables below are built.
+inline constexpr std::array<std::string_view, 36> segni = {
+    "-----", ".----", "..---", "...--", "....-", ".....", "-....", "--...", "---..", "----.",
+    ".-",    "-...",  "-.-.",  "-..",   ".",     "..-.",  "--.",   "....",  "..",    ".---",
+    "-.-",   ".-..",  "--",    "-.",    "---",   ".--.",  "--.-",  ".-.",   "...",   "-",
+    "..-",   "...-",  ".--",   "-..-",  "-.--",  "--.."};
+
+inline constexpr char puntoMedio = '\xB7';
+
+// Byte ranges that are letter characters, each with the letter code of its first byte.
+struct Intervallo {
+    unsigned char primo;
+    unsigned char ultimo;
+    std::uint8_t primoCodice;
+};
+inline constexpr Intervallo intervalli[] = {
+    {'0', '9', 1},    {'A', 'Z', 11},   {0xC0, 0xC4, 37}, {0xC8, 0xCF, 42},
+    {0xD2, 0xD6, 50}, {0xD9, 0xDC, 55}, {'a', 'z', 59},   {0xE0, 0xE4, 85},
+    {0xE8, 0xEF, 90}, {0xF2, 0xF6, 98}, {0xF9, 0xFC, 103}};
+
+inline constexpr std::uint8_t ultimoCodice = 106;
+
+inline constexpr std::array<std::uint8_t, 256> codici = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (const Intervallo &r : intervalli)
+        for (int c = r.primo; c <= r.ultimo; ++c)
+            t[c] = static_cast<std::uint8_t>(r.primoCodice + (c - r.primo));
+    return t;
+}();
+
+// The vowel each accented capital À..Ü (codes 37..58) is written as.
+inline constexpr std::string_view vocaliAccentate = "AAAAAEEEEIIIIOOOOOUUUU";
+
+// The row of the 37 base rows (0 "/", 1..10 digits, 11..36 A..Z) a code is written with:
+// small letters share their capital's row, accented vowels the plain vowel's.
+constexpr std::uint8_t rigaBase(std::uint8_t codice)
+{
+    if (codice >= 59)
+        codice = static_cast<std::uint8_t>(codice - 48);
+    if (codice >= 37)
+        codice = static_cast<std::uint8_t>(11 + (vocaliAccentate[codice - 37] - 'A'));
+    return codice;
+}
+
+// A written Morse string in a fixed 8-byte slot, so the encoder can copy whole slots.
+struct Scritto {
+    std::array<char, 8> byte{};
+    std::uint8_t lunghezza = 0;
+};
+
+// The 37 base rows as the encoder writes them: digits with full stops, letters with
+// middle dots.
+inline constexpr std::array<Scritto, 37> righeBase = [] {
+    std::array<Scritto, 37> t{};
+    t[0].byte[0] = '/';
+    t[0].lunghezza = 1;
+    for (std::size_t s = 0; s < segni.size(); ++s) {
+        Scritto &r = t[s + 1];
+        const bool cifra = s < 10;
+        for (char simbolo : segni[s])
+            r.byte[r.lunghezza++] = (simbolo == '.' && !cifra) ? puntoMedio : simbolo;
+    }
+    return t;
+}();
+
+// Per byte of the normalized text: its Morse followed by "/ " in one slot. The encoder
+// copies the slot and advances by the Morse alone, or by the Morse and "/ " when a
+// letter follows.
+inline constexpr std::array<Scritto, 256> scrittoPerByte = [] {
+    std::array<Scritto, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        Scritto r = righeBase[rigaBase(codici[c])];
+        r.byte[r.lunghezza] = '/';
+        r.byte[r.lunghezza + 1] = ' ';
+        t[c] = r;
+    }
+    return t;
+}();
+
+// Reading Morse: a token is a path in a binary tree. It starts at index 1 and every
+// sign doubles the index and adds 0 for a dot or 1 for a dash, so each token of up to
+// five signs has its own index below 64. Anything else ends in the dead index 64.
+enum Segno : std::uint8_t { SegnoPunto = 0, SegnoLinea = 1, SegnoBarra = 2, SegnoAltro = 3 };
+
+inline constexpr unsigned indiceVuoto = 1;
+inline constexpr unsigned indiceMorto = 64;
+
+inline constexpr std::array<std::uint8_t, 256> segnoPerByte = [] {
+    std::array<std::uint8_t, 256> t{};
+    t.fill(SegnoAltro);
+    t[static_cast<unsigned char>(puntoMedio)] = SegnoPunto;
+    t['-'] = SegnoLinea;
+    t['/'] = SegnoBarra;
+    return t;
+}();
+
+constexpr unsigned avanza(unsigned indice, std::uint8_t segno)
+{
+    return (indice < 32 && segno <= SegnoLinea) ? 2 * indice + segno : indiceMorto;
+}
+
+// Character read for each index; ' ' for the empty token, the dead index and every
+// index no token leads to.
+inline constexpr std::array<char, indiceMorto + 1> letturaPerIndice = [] {
+    std::array<char, indiceMorto + 1> t{};
+    t.fill(' ');
+    for (std::size_t s = 0; s < segni.size(); ++s) {
+        unsigned indice = indiceVuoto;
+        for (char simbolo : segni[s])
+            indice = avanza(indice, simbolo == '-' ? SegnoLinea : SegnoPunto);
+        t[indice] = static_cast<char>(s < 10 ? '0' + s : 'a' + (s - 10));
+    }
+    return t;
+}();
+
+} // namespace puntilinea::tabelle
