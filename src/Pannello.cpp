@@ -18,7 +18,8 @@ Pannello::Pannello(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setTabChangesFocus(false);
+    // Tab moves on to the next control, as in every other field of the window.
+    setTabChangesFocus(true);
     // Undo would let a translation's result be "undone" behind the engine's back; the
     // panes never offered it.
     setUndoRedoEnabled(false);
