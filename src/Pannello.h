@@ -15,8 +15,10 @@ public:
 
     // The whole text as Windows-1252 bytes, lines joined by CR LF.
     std::string testo() const;
-    // The largest text, in bytes, a pane takes.
-    static constexpr std::size_t capacita = 64 * 1024 * 1024;
+    // The largest text, in bytes, a pane takes. Qt lays a paragraph out whole, and Morse
+    // comes as one paragraph: at this size showing it takes seconds and so does every
+    // keystroke in it, so beyond it the program would stop being usable.
+    static constexpr std::size_t capacita = 8 * 1024 * 1024;
 
     // Replaces the whole text; an equal text is no change and fires nothing. A text
     // larger than the capacity is refused with an ErroreComando, the pane unchanged.
