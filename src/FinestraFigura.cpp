@@ -41,8 +41,10 @@ void FinestraFigura::setVisible(bool visible)
 void FinestraFigura::impostaRiquadroEsterno(const QRect &esterno)
 {
     // Qt sizes the client area but moves the frame's top left corner.
-    const QMargins m = cornice();
-    setFixedSize(esterno.width() - m.left() - m.right(), esterno.height() - m.top() - m.bottom());
+    m_esterno = esterno;
+    m_cornice = corniceStimata();
+    m_daVerificare = true;
+    setFixedSize(esterno.size().shrunkBy(m_cornice));
     move(esterno.topLeft());
 }
 
@@ -58,11 +60,37 @@ void FinestraFigura::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-QMargins FinestraFigura::cornice() const
+void FinestraFigura::moveEvent(QMoveEvent *event)
 {
+    // A window manager puts its frame round a window only after it is mapped, and that
+    // moves the client area: the first moment the real frame can be read.
+    verificaCornice();
+    QDialog::moveEvent(event);
+}
+
+QMargins FinestraFigura::corniceStimata() const
+{
+    if (!m_corniceNota.isNull())
+        return m_corniceNota;
     if (const QWindow *finestra = windowHandle(); finestra && !finestra->frameMargins().isNull())
         return finestra->frameMargins();
     if (m_principale && m_principale->windowHandle())
         return m_principale->windowHandle()->frameMargins();
     return {}; // no window manager, or nothing shown yet: no frame to allow for
+}
+
+void FinestraFigura::verificaCornice()
+{
+    if (!m_daVerificare || !windowHandle())
+        return;
+    const QMargins reale = windowHandle()->frameMargins();
+    if (reale.isNull())
+        return;
+    m_daVerificare = false;
+    m_corniceNota = reale;
+    if (reale != m_cornice) {
+        // The guess was wrong: keep the outer size asked for, with the real frame.
+        m_cornice = reale;
+        setFixedSize(m_esterno.size().shrunkBy(reale));
+    }
 }

@@ -46,10 +46,16 @@ protected:
     QWidget *principale() const { return m_principale; }
 
     void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
-    QMargins cornice() const;
+    QMargins corniceStimata() const;
+    void verificaCornice();
 
     QLabel *m_sfondo;
     QPointer<QWidget> m_principale;
+    QRect m_esterno;             // the outer rectangle the last showing asked for
+    QMargins m_cornice;          // the frame the client size was computed with
+    QMargins m_corniceNota;      // this window's own frame, once seen
+    bool m_daVerificare = false; // the frame was a guess, not yet compared with the real one
 };

@@ -115,6 +115,8 @@ private slots:
     void postoPrimaDiApparire();
     void postoRifattoAOgniApertura_data();
     void postoRifattoAOgniApertura();
+    void corniceIndovinataSoloDopo_data();
+    void corniceIndovinataSoloDopo();
     void giaApertaNonSiSposta_data();
     void giaApertaNonSiSposta();
     void escNonChiudeLeFinestreConChiusura_data();
@@ -353,6 +355,26 @@ void TestFinestre::postoRifattoAOgniApertura()
         QVERIFY(finestra->close());
         QVERIFY(finestra->isHidden());
     }
+}
+
+void TestFinestre::corniceIndovinataSoloDopo_data()
+{
+    figuraAllaSuaGrandezza_data();
+}
+
+void TestFinestre::corniceIndovinataSoloDopo()
+{
+    QFETCH(Quale, quale);
+
+    // Nothing to guess the frame from before the first showing: once the real frame is
+    // known the outer size is still the one asked for.
+    QWidget nessuna;
+    const auto finestra = crea(quale, quale == Quale::About ? &nessuna : nullptr);
+    finestra->setWindowModality(Qt::NonModal);
+    finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));
+    QVERIFY(!finestra->windowHandle()->frameMargins().isNull());
+    QTRY_COMPARE(finestra->frameGeometry(), atteso(quale, nessuna, true));
 }
 
 void TestFinestre::giaApertaNonSiSposta_data()
