@@ -306,18 +306,18 @@ QImage figuraCodice()
 
     const QString storia = QStringLiteral(
         "Il codice Morse \u00e8 un sistema di comunicazione ideato nel 1833 dall\u2019inventore "
-        "americano Samuel Finley Breese Morse. Con esso si possono trasmettere messaggi fatti di "
+        "americano Samuel Finley Breese Morse. Permette di trasmettere messaggi fatti di "
         "\u201cpunti\u201d e \u201clinee\u201d anche a una certa distanza: con le bandierine, "
-        "con il suono (per esempio un fischietto) oppure con lampi di luce (per esempio una "
-        "torcia elettrica). Un tempo il tasto telegrafico era molto usato, un po\u2019 come oggi "
-        "il telefono. Ormai caduto in disuso, superato dalle moderne telecomunicazioni, "
+        "con il suono (per esempio di un fischietto) oppure con lampi di luce (per esempio di "
+        "una torcia elettrica). Un tempo il tasto telegrafico era molto usato, un po\u2019 come "
+        "oggi il telefono. Ormai caduto in disuso, superato dalle moderne telecomunicazioni, "
         "resta comunque un modo divertente per esprimersi.");
-    const QFont testo = carattere(QStringLiteral("Liberation Serif"), 14);
+    const QFont testo = carattere(QStringLiteral("Liberation Serif"), 15);
     QTextLayout impaginazione(storia, testo);
-    QTextOption opzioni(Qt::AlignJustify);
+    QTextOption opzioni(Qt::AlignLeft);
     opzioni.setWrapMode(QTextOption::WordWrap);
     impaginazione.setTextOption(opzioni);
-    const qreal interlinea = 15.5;
+    const qreal interlinea = 16.5;
     impaginazione.beginLayout();
     qreal y = 0;
     for (QTextLine linea = impaginazione.createLine(); linea.isValid();
@@ -330,7 +330,7 @@ QImage figuraCodice()
     const qreal inizioStoria = 42;
     impaginazione.draw(&p, QPointF(margine, inizioStoria));
 
-    const QSizeF cella(88, 21);
+    const QSizeF cella(88, 20);
     const QFont sezione = carattere(QStringLiteral("Nimbus Roman"), 18, true);
     const qreal numeri = inizioStoria + y + 24;
     p.setFont(sezione);
@@ -339,7 +339,7 @@ QImage figuraCodice()
     disegnaTabella(p, QPointF(margine, numeri + 6), cella, 5, Numeri.data(),
                    static_cast<int>(Numeri.size()));
 
-    const qreal lettere = numeri + 6 + 2 * cella.height() + 26;
+    const qreal lettere = numeri + 6 + 2 * cella.height() + 25;
     p.setFont(sezione);
     p.setPen(inchiostro);
     p.drawText(QPointF(margine, lettere), QStringLiteral("Lettere"));
