@@ -42,5 +42,12 @@ bench: deps
 	$(CMAKE) --build build-bench -j $(JOBS)
 	cd build-bench && ./bench/run-benchmarks
 
+# Redraws the icons, glyphs and pictures into resources/ (they are committed, so the
+# normal build never needs this).
+pictures: deps
+	$(CMAKE) -S resources/disegna -B build-disegna -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build build-disegna -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ./build-disegna/disegna resources
+
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-disegna
