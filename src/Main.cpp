@@ -2,7 +2,10 @@
 // and toolbar (view, translate, save, open, close, leave).
 #include "Main.h"
 
+#include "About.h"
+#include "Codice.h"
 #include "Errore.h"
+#include "Vespo.h"
 #include "engine/TestoPannello.h"
 
 #include <QAction>
@@ -237,8 +240,7 @@ void TFormMain::creaMenu()
     auto voce = [this](QMenu *m, const char *nome, const QString &testo, void (TFormMain::*gestore)()) {
         QAction *a = m->addAction(testo);
         a->setObjectName(QLatin1String(nome));
-        if (gestore)
-            collega(a, gestore);
+        collega(a, gestore);
         return a;
     };
     auto separatore = [](QMenu *m, const char *nome) { m->addSeparator()->setObjectName(QLatin1String(nome)); };
@@ -271,9 +273,9 @@ void TFormMain::creaMenu()
     TestoeMorse1->setChecked(true);
 
     Info1 = menu(MainMenu1, "Info1", QStringLiteral("Info"));
-    Morse1 = voce(Info1, "Morse1", QStringLiteral("Codice Morse"), nullptr);
+    Morse1 = voce(Info1, "Morse1", QStringLiteral("Codice Morse"), &TFormMain::Morse1Click);
     separatore(Info1, "N3");
-    Puntilinea2 = voce(Info1, "Puntilinea2", QStringLiteral("About Puntilinea 2.1"), nullptr);
+    Puntilinea2 = voce(Info1, "Puntilinea2", QStringLiteral("About Puntilinea 2.1"), &TFormMain::Puntilinea2Click);
 
     for (QMenu *m : {File1, Modifica1, Visualizza1, Info1})
         MainMenu1->addMenu(m);
@@ -284,6 +286,7 @@ void TFormMain::creaMenu()
     collega(BitBtnTestoMorse, &TFormMain::BitBtnTestoMorseClick);
     collega(BitBtnMorseTesto, &TFormMain::BitBtnMorseTestoClick);
     collega(BitBtnCancella, &TFormMain::BitBtnCancellaClick);
+    collega(BitBtnVespo, &TFormMain::BitBtnVespoClick);
 
     SaveDialog1 = {QStringLiteral("Salva il Testo come"), QStringLiteral("File di Testo|*.txt"), QStringLiteral(".txt"), {}, 1};
     SaveDialog2 = {QStringLiteral("Salva il testo Morse come"), QStringLiteral("File morse|*.mrs"), QStringLiteral(".mrs"), {}, 1};
@@ -750,4 +753,28 @@ bool TFormMain::FineSessione()
         CanClose = false;
     m_uscitaConcessa = CanClose;
     return CanClose;
+}
+
+// --- Information windows ----------------------------------------------------------------
+
+void TFormMain::BitBtnVespoClick()
+{
+    // Visible, not necessarily uncovered: a window lying behind others is closed too.
+    if (FormVespo->isVisible())
+        FormVespo->close();
+    else
+        FormVespo->show();
+}
+
+void TFormMain::Morse1Click()
+{
+    // An open chart keeps the place the user dragged it to: it only comes forward.
+    CodiceForm->show();
+    CodiceForm->raise();
+    CodiceForm->activateWindow();
+}
+
+void TFormMain::Puntilinea2Click()
+{
+    FormAbout->exec();
 }

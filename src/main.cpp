@@ -1,6 +1,9 @@
 // Program entry: the application, its four windows, and the event loop.
+#include "About.h"
+#include "Codice.h"
 #include "DialoghiQt.h"
 #include "Main.h"
+#include "Vespo.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -14,6 +17,13 @@ int main(int argc, char *argv[])
 
     DialoghiQt dialoghi;
     TFormMain FormMain(dialoghi);
+    // Created hidden, in this order, after the main window; they live until the end.
+    TFormVespo vespo(&FormMain);
+    FormVespo = &vespo;
+    TFormAbout about(&FormMain);
+    FormAbout = &about;
+    TCodiceForm codice(&FormMain);
+    CodiceForm = &codice;
 
     // A session that ends asks the same questions as any other way of leaving.
     QObject::connect(&applicazione, &QGuiApplication::commitDataRequest, &FormMain, [&FormMain](QSessionManager &sessione) {

@@ -1,8 +1,11 @@
 // The main window after start-up, the reset, the view commands and the panes' text.
+#include "About.h"
+#include "Codice.h"
 #include "Cp1252.h"
 #include "Errore.h"
 #include "DialoghiCopione.h"
 #include "Main.h"
+#include "Vespo.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -45,6 +48,7 @@ private slots:
     void tuttiIByte();
     void caratteriNonRappresentabili();
     void capacita();
+    void finestreInformazioni();
 
 private:
     QWidget *controllo(const char *nome) const
@@ -469,6 +473,46 @@ void TestMain::capacita()
     }
     QVERIFY(rifiutato);
     QCOMPARE(m_finestra->MemoTesto->testo(), std::string("resto"));
+}
+
+void TestMain::finestreInformazioni()
+{
+    TFormMain &f = *m_finestra;
+    TFormVespo vespo(&f);
+    TFormAbout about(&f);
+    TCodiceForm codice(&f);
+    FormVespo = &vespo;
+    FormAbout = &about;
+    CodiceForm = &codice;
+
+    // The info button toggles its window.
+    f.BitBtnVespo->click();
+    QVERIFY(vespo.isVisible());
+    f.BitBtnVespo->click();
+    QVERIFY(!vespo.isVisible());
+
+    // "Codice Morse" on an open, moved chart brings it forward where it is.
+    f.Morse1->trigger();
+    QVERIFY(codice.isVisible());
+    const QPoint spostata = codice.pos() + QPoint(37, 21);
+    codice.move(spostata);
+    f.Morse1->trigger();
+    QVERIFY(codice.isVisible());
+    QCOMPARE(codice.pos(), spostata);
+
+    // The about box is modal: while it is up it is the one window that takes input.
+    QWidget *modaleIntanto = nullptr;
+    QTimer::singleShot(0, &about, [&] {
+        modaleIntanto = QApplication::activeModalWidget();
+        QTest::keyClick(&about, Qt::Key_A);
+    });
+    f.Puntilinea2->trigger();
+    QCOMPARE(modaleIntanto, static_cast<QWidget *>(&about));
+    QVERIFY(!about.isVisible());
+
+    FormVespo = nullptr;
+    FormAbout = nullptr;
+    CodiceForm = nullptr;
 }
 
 QTEST_MAIN(TestMain)
