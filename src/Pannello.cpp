@@ -20,9 +20,6 @@ Pannello::Pannello(QWidget *parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Tab moves on to the next control, as in every other field of the window.
     setTabChangesFocus(true);
-    // Undo would let a translation's result be "undone" behind the engine's back; the
-    // panes never offered it.
-    setUndoRedoEnabled(false);
 
     connect(document(), &QTextDocument::contentsChange, this, &Pannello::rendiRappresentabile);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
