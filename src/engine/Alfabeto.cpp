@@ -14,8 +14,7 @@ std::string_view CodiceMorse(std::uint8_t codice) noexcept
 {
     if (codice > tabelle::ultimoCodice)
         return {};
-    const tabelle::Scritto &riga = tabelle::righeBase[tabelle::rigaBase(codice)];
-    return {riga.byte.data(), riga.lunghezza};
+    return tabelle::righeBase[tabelle::rigaBase(codice)].vista();
 }
 
 char TraduciLettera(std::string_view token) noexcept
@@ -24,7 +23,7 @@ char TraduciLettera(std::string_view token) noexcept
     // and leads to the dead index, as does a token longer than any in the table.
     unsigned indice = tabelle::indiceVuoto;
     for (char c : token)
-        indice = tabelle::avanza(indice, tabelle::segnoPerByte[static_cast<unsigned char>(c)]);
+        indice = tabelle::avanza(indice, tabelle::valorePerByte[static_cast<unsigned char>(c)]);
     return tabelle::letturaPerIndice[indice];
 }
 

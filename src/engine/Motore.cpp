@@ -2,9 +2,11 @@
 // the alphabet's tables, stepping the progress position for long texts.
 #include "engine/Motore.h"
 
+#include "engine/Memoria.h"
 #include "engine/Tabelle.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace puntilinea {
@@ -45,20 +47,58 @@ void aPassi(std::size_t lunghezza, std::size_t divisore, Progresso &progresso, T
     tratta(inizio, lunghezza);
 }
 
+// Sizes an output buffer that is about to be overwritten whole, standing for emptying
+// it and appending: a buffer that must grow is emptied first so nothing is copied, and
+// one that is already long enough is not zeroed over again.
+void spazioPer(std::string &buffer, std::size_t n)
+{
+    if (n > buffer.capacity())
+        buffer.clear();
+    dimensiona(buffer, n);
+}
+
 const unsigned char *byteDi(std::string_view s)
 {
     return reinterpret_cast<const unsigned char *>(s.data());
 }
 
-bool eLettera(unsigned char c)
-{
-    return tabelle::codici[c] != 0;
-}
+// Per byte of the text: bit 0 set for a letter character, bit 1 for a digit, the one
+// kind of letter that is never dropped.
+constexpr std::array<std::uint8_t, 256> tipiTesto = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+        t[c] = static_cast<std::uint8_t>((tabelle::codici[c] != 0) | (c >= '0' && c <= '9') << 1);
+    return t;
+}();
 
-bool eCifra(unsigned char c)
-{
-    return c >= '0' && c <= '9';
-}
+// Per byte of the text, the byte that stands for it in Aggiustato: the letter itself,
+// or "/" for a separator.
+constexpr std::array<char, 256> scrittoTesto = [] {
+    std::array<char, 256> t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+        t[c] = tabelle::codici[c] != 0 ? static_cast<char>(c) : '/';
+    return t;
+}();
+
+// What a byte of the Morse pane does to Aggiustato.
+struct AzioneMorse {
+    char scritto = 0;        // the byte written: a sign, or "/" for every kind of break
+    std::uint8_t scritti = 0; // how many, where what came before does not matter
+    std::uint8_t segno = 0;  // a dot or a dash
+    std::uint8_t rottura = 0; // a break: "/", "\", space or line feed
+    std::uint8_t spazio = 0;
+    std::uint8_t aCapo = 0;
+};
+
+constexpr std::array<AzioneMorse, 256> azioniMorse = [] {
+    std::array<AzioneMorse, 256> t{};
+    t['.'] = t[static_cast<unsigned char>(tabelle::puntoMedio)] = {tabelle::puntoMedio, 1, 1, 0, 0, 0};
+    t['-'] = t['_'] = {'-', 1, 1, 0, 0, 0};
+    t['/'] = t['\\'] = {'/', 1, 0, 1, 0, 0};
+    t[' '] = {'/', 0, 0, 1, 1, 0};
+    t['\n'] = {'/', 2, 0, 1, 0, 1};
+    return t;
+}();
 
 } // namespace
 
@@ -66,36 +106,40 @@ void Motore::AggiustaTesto(std::string_view testo, Progresso &progresso)
 {
     const std::size_t n = testo.size();
     LunghezzaTesto = static_cast<std::int32_t>(n);
-    Aggiustato.clear();
     progresso.impostaPosizione(0);
-    if (n == 0)
+    if (n == 0) {
+        Aggiustato.clear();
         return;
+    }
 
-    Aggiustato.resize(n); // one byte at most per byte of text
+    spazioPer(Aggiustato, n); // one byte at most per byte of text
     const unsigned char *in = byteDi(testo);
     char *out = Aggiustato.data();
-    // Whether the last byte written is a letter, i.e. a "/" may follow it.
-    bool dopoLettera = false;
 
     aPassi(n, divisoreTesto, progresso, [&](std::size_t da, std::size_t a) {
-        char *o = out; // a local pointer, or every store would seem to touch `out`
-        bool lettera = dopoLettera;
+        // Local copies: stores through a char pointer could alias anything captured.
+        char *o = out;
+        unsigned char precedente = da > 0 ? in[da - 1] : 0; // 0 is no letter
+        unsigned tipoPrecedente = tipiTesto[precedente];
         for (std::size_t i = da; i < a; ++i) {
             const unsigned char c = in[i];
-            if (!eLettera(c)) {
-                // A lone separator at the very end is dropped, a run of them is not.
-                if (lettera && i + 1 != n) {
-                    *o++ = '/';
-                    lettera = false;
-                }
-            } else if (i == 0 || c != in[i - 1] || eCifra(c)) {
-                // Doubles are judged on the text as typed, not on what was kept.
-                *o++ = static_cast<char>(c);
-                lettera = true;
-            }
+            const unsigned tipo = tipiTesto[c];
+            const unsigned lettera = tipo & 1u;
+            // A letter is kept unless it repeats the byte typed before it (judged on the
+            // text, not on what was kept); a digit always is. A separator gives "/"
+            // when the last byte kept is a letter, which is exactly when the byte typed
+            // before it is a letter character; but the very last byte gives none.
+            const unsigned tieniLettera = unsigned{c != precedente} | (tipo >> 1);
+            const unsigned tieniBarra = tipoPrecedente & unsigned{i + 1 != n};
+            // Worked out with bit operations and kept or not after storing, so that the
+            // irregular word lengths of real text cost no mispredicted branches.
+            const unsigned tieni = (lettera & tieniLettera) | (~lettera & tieniBarra & 1u);
+            *o = scrittoTesto[c];
+            o += tieni;
+            precedente = c;
+            tipoPrecedente = tipo;
         }
         out = o;
-        dopoLettera = lettera;
     });
     Aggiustato.resize(static_cast<std::size_t>(out - Aggiustato.data()));
 }
@@ -103,32 +147,37 @@ void Motore::AggiustaTesto(std::string_view testo, Progresso &progresso)
 void Motore::TraduciInMorse(Progresso &progresso)
 {
     const std::size_t n = Aggiustato.size();
-    Tradotto.clear();
     if (progresso.posizione() != 0)
         progresso.impostaPosizione(divisoreTesto);
-    if (n == 0)
+    if (n == 0) {
+        Tradotto.clear();
         return;
+    }
 
     const unsigned char *in = byteDi(Aggiustato);
     const auto &scritto = tabelle::scrittoPerByte;
-    // Morse plus the "/ " that goes before a following letter.
-    const auto lunghezzaDi = [&](std::size_t i) -> std::size_t {
-        return scritto[in[i]].lunghezza + ((i + 1 < n && eLettera(in[i + 1])) ? 2 : 0);
-    };
+    constexpr std::size_t slot = sizeof(tabelle::Scritto);
+    // The first byte has no "/ " before it, letter or not.
+    const std::string_view primo = tabelle::righeBase[tabelle::rigaBase(tabelle::codici[in[0]])].vista();
 
-    // The exact length first, so the result is sized once; whole 8-byte slots are then
-    // copied, the last one needing 8 bytes of room.
-    std::size_t totale = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        totale += lunghezzaDi(i);
-    Tradotto.resize(totale + sizeof(tabelle::Scritto::byte));
+    // The exact length first, so the result is sized once; whole slots are then copied,
+    // the last one needing a slot's room beyond the end.
+    std::size_t totale = primo.size();
+    for (std::size_t i = 1; i < n; ++i)
+        totale += scritto[in[i]].lunghezza();
+    spazioPer(Tradotto, totale + slot);
 
     char *out = Tradotto.data();
     aPassi(n, divisoreTesto, progresso, [&](std::size_t da, std::size_t a) {
         char *o = out;
+        if (da == 0) {
+            o = std::copy(primo.begin(), primo.end(), o);
+            da = 1;
+        }
         for (std::size_t i = da; i < a; ++i) {
-            std::memcpy(o, scritto[in[i]].byte.data(), sizeof(tabelle::Scritto::byte));
-            o += lunghezzaDi(i);
+            const tabelle::Scritto &s = scritto[in[i]];
+            std::memcpy(o, s.byte.data(), slot);
+            o += s.lunghezza();
         }
         out = o;
     });
@@ -139,60 +188,37 @@ std::string Motore::AggiustaMorse(std::string_view morse, Progresso &progresso)
 {
     const std::size_t n = morse.size();
     LunghezzaMorse = static_cast<std::int32_t>(n);
-    Aggiustato.clear();
     progresso.impostaPosizione(0);
 
-    // Only a line feed writes two bytes.
-    Aggiustato.resize(n + static_cast<std::size_t>(std::count(morse.begin(), morse.end(), '\n')));
+    // Two bytes are stored for every byte read, and only a line feed keeps both.
+    const auto aCapo = static_cast<std::size_t>(std::count(morse.begin(), morse.end(), '\n'));
+    spazioPer(Aggiustato, n + aCapo + 1);
     const unsigned char *in = byteDi(morse);
     char *out = Aggiustato.data();
-    // Whether the last byte written is "/". An empty Aggiustato counts as ending in a
+    // 1 when the last byte written is "/". An empty Aggiustato counts as ending in a
     // dot or dash: a space or line feed before any sign is then a break like any
     // other, and shows as leading spaces in the text, just as a "/" typed first does.
-    bool dopoBarra = false;
+    unsigned dopoBarra = 0;
     // Slashes that no "/" follows; the rebuilt pane text puts a space after each.
     std::size_t fineBarre = 0;
 
     aPassi(n, divisoreMorse, progresso, [&](std::size_t da, std::size_t a) {
         char *o = out;
-        bool barra = dopoBarra;
+        unsigned barra = dopoBarra;
         std::size_t fini = fineBarre;
+        unsigned spazioPrima = da > 0 && in[da - 1] == ' ';
         for (std::size_t i = da; i < a; ++i) {
-            char simbolo;
-            switch (in[i]) {
-            case '.':
-            case static_cast<unsigned char>(tabelle::puntoMedio):
-                simbolo = tabelle::puntoMedio;
-                break;
-            case '-':
-            case '_':
-                simbolo = '-';
-                break;
-            case '/':
-            case '\\':
-                *o++ = '/';
-                barra = true;
-                continue;
-            case ' ':
-                // After a "/" only a second space in a row adds a break; `barra` implies
-                // that some byte came before, so in[i - 1] exists.
-                if (!barra || in[i - 1] == ' ') {
-                    *o++ = '/';
-                    barra = true;
-                }
-                continue;
-            case '\n':
-                if (!barra)
-                    *o++ = '/';
-                *o++ = '/';
-                barra = true;
-                continue;
-            default:
-                continue;
-            }
-            *o++ = simbolo;
-            fini += barra;
-            barra = false;
+            const AzioneMorse &z = azioniMorse[in[i]];
+            // Two bytes are stored every time and as many kept as the byte writes.
+            o[0] = z.scritto;
+            o[1] = '/';
+            // After a "/", a space adds a break only when it follows another space, and
+            // a line feed adds one "/" instead of two.
+            const unsigned scritti = z.scritti + (z.spazio & (~barra | spazioPrima)) - (z.aCapo & barra);
+            fini += barra & z.segno;
+            barra = z.rottura | (barra & ~z.segno); // ignored bytes leave it as it is
+            spazioPrima = z.spazio;
+            o += scritti;
         }
         out = o;
         dopoBarra = barra;
@@ -201,30 +227,36 @@ std::string Motore::AggiustaMorse(std::string_view morse, Progresso &progresso)
     Aggiustato.resize(static_cast<std::size_t>(out - Aggiustato.data()));
     fineBarre += dopoBarra;
 
-    std::string pannello(Aggiustato.size() + fineBarre, '\0');
-    const char *a = Aggiustato.data();
-    const char *const fine = a + Aggiustato.size();
+    // The rebuilt pane text: a space after every "/" that ends a run of them. Each byte
+    // is stored with a space behind it, and the space is kept only where it belongs.
+    const std::size_t m = Aggiustato.size();
+    std::string pannello;
+    dimensiona(pannello, m + fineBarre + 1);
+    const char *agg = Aggiustato.data();
     char *p = pannello.data();
-    while (a != fine) {
-        const char c = *a++;
-        *p++ = c;
-        if (c == '/' && (a == fine || *a != '/'))
-            *p++ = ' ';
+    for (std::size_t k = 0; k < m; ++k) {
+        const char c = agg[k];
+        const char dopo = k + 1 < m ? agg[k + 1] : 0;
+        p[0] = c;
+        p[1] = ' ';
+        p += 1 + static_cast<unsigned>((c == '/') & (dopo != '/'));
     }
+    pannello.resize(m + fineBarre);
     return pannello;
 }
 
 void Motore::TraduciInTesto(Progresso &progresso)
 {
     const std::size_t n = Aggiustato.size();
-    Tradotto.clear();
     if (progresso.posizione() != 0)
         progresso.impostaPosizione(divisoreMorse);
-    if (n == 0)
+    if (n == 0) {
+        Tradotto.clear();
         return;
+    }
 
     // Each "/" gives one character and the final token one more: never more than n.
-    Tradotto.resize(n);
+    spazioPer(Tradotto, n);
     const unsigned char *in = byteDi(Aggiustato);
     char *out = Tradotto.data();
     unsigned indice = tabelle::indiceVuoto; // the token read so far, see Tabelle.h
@@ -233,13 +265,14 @@ void Motore::TraduciInTesto(Progresso &progresso)
         char *o = out;
         unsigned k = indice;
         for (std::size_t i = da; i < a; ++i) {
-            const std::uint8_t segno = tabelle::segnoPerByte[in[i]];
+            const unsigned char c = in[i];
             // Written every time, kept only when a "/" ends the token: no branch to
             // mispredict on the irregular token lengths. An empty token reads as ' '.
             *o = tabelle::letturaPerIndice[k];
-            const bool fineToken = segno == tabelle::SegnoBarra;
+            const bool fineToken = c == '/';
             o += fineToken;
-            k = fineToken ? tabelle::indiceVuoto : tabelle::avanza(k, segno);
+            const unsigned avanti = tabelle::avanza(k, tabelle::valorePerByte[c]);
+            k = fineToken ? tabelle::indiceVuoto : avanti;
         }
         out = o;
         indice = k;

@@ -53,61 +53,65 @@ constexpr std::uint8_t rigaBase(std::uint8_t codice)
     return codice;
 }
 
-// A written Morse string in a fixed 8-byte slot, so the encoder can copy whole slots.
+// A written Morse string in a fixed 8-byte slot, so the encoder can copy whole slots
+// with one store. It holds at most 7 bytes ("/ " and five signs); the last byte of the
+// slot keeps the length.
 struct Scritto {
     std::array<char, 8> byte{};
-    std::uint8_t lunghezza = 0;
+    constexpr std::uint8_t lunghezza() const { return static_cast<std::uint8_t>(byte[7]); }
+    constexpr std::string_view vista() const { return {byte.data(), lunghezza()}; }
+    constexpr void aggiungi(char c) { byte[static_cast<std::size_t>(byte[7]++)] = c; }
 };
 
 // The 37 base rows as the encoder writes them: digits with full stops, letters with
 // middle dots.
 inline constexpr std::array<Scritto, 37> righeBase = [] {
     std::array<Scritto, 37> t{};
-    t[0].byte[0] = '/';
-    t[0].lunghezza = 1;
+    t[0].aggiungi('/');
     for (std::size_t s = 0; s < segni.size(); ++s) {
-        Scritto &r = t[s + 1];
         const bool cifra = s < 10;
         for (char simbolo : segni[s])
-            r.byte[r.lunghezza++] = (simbolo == '.' && !cifra) ? puntoMedio : simbolo;
+            t[s + 1].aggiungi((simbolo == '.' && !cifra) ? puntoMedio : simbolo);
     }
     return t;
 }();
 
-// Per byte of the normalized text: its Morse followed by "/ " in one slot. The encoder
-// copies the slot and advances by the Morse alone, or by the Morse and "/ " when a
-// letter follows.
+// Per byte of the normalized text, what the encoder writes for it when it is not the
+// first byte: "/ " and its Morse for a letter, plain "/" for anything else. Writing the
+// "/ " before each letter instead of after the byte before it gives the same layout
+// without looking ahead.
 inline constexpr std::array<Scritto, 256> scrittoPerByte = [] {
     std::array<Scritto, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        Scritto r = righeBase[rigaBase(codici[c])];
-        r.byte[r.lunghezza] = '/';
-        r.byte[r.lunghezza + 1] = ' ';
-        t[c] = r;
+    for (std::size_t c = 0; c < t.size(); ++c) {
+        if (codici[c] != 0) {
+            t[c].aggiungi('/');
+            t[c].aggiungi(' ');
+        }
+        for (char simbolo : righeBase[rigaBase(codici[c])].vista())
+            t[c].aggiungi(simbolo);
     }
     return t;
 }();
 
 // Reading Morse: a token is a path in a binary tree. It starts at index 1 and every
 // sign doubles the index and adds 0 for a dot or 1 for a dash, so each token of up to
-// five signs has its own index below 64. Anything else ends in the dead index 64.
-enum Segno : std::uint8_t { SegnoPunto = 0, SegnoLinea = 1, SegnoBarra = 2, SegnoAltro = 3 };
-
+// five signs has its own index below 64. Any other byte adds 64, and the index stops at
+// the dead index 64, where every token too long or not made of signs ends.
 inline constexpr unsigned indiceVuoto = 1;
 inline constexpr unsigned indiceMorto = 64;
 
-inline constexpr std::array<std::uint8_t, 256> segnoPerByte = [] {
+inline constexpr std::array<std::uint8_t, 256> valorePerByte = [] {
     std::array<std::uint8_t, 256> t{};
-    t.fill(SegnoAltro);
-    t[static_cast<unsigned char>(puntoMedio)] = SegnoPunto;
-    t['-'] = SegnoLinea;
-    t['/'] = SegnoBarra;
+    t.fill(indiceMorto);
+    t[static_cast<unsigned char>(puntoMedio)] = 0;
+    t['-'] = 1;
     return t;
 }();
 
-constexpr unsigned avanza(unsigned indice, std::uint8_t segno)
+constexpr unsigned avanza(unsigned indice, unsigned valore)
 {
-    return (indice < 32 && segno <= SegnoLinea) ? 2 * indice + segno : indiceMorto;
+    const unsigned prossimo = 2 * indice + valore;
+    return prossimo < indiceMorto ? prossimo : indiceMorto;
 }
 
 // Character read for each index; ' ' for the empty token, the dead index and every
@@ -118,7 +122,7 @@ inline constexpr std::array<char, indiceMorto + 1> letturaPerIndice = [] {
     for (std::size_t s = 0; s < segni.size(); ++s) {
         unsigned indice = indiceVuoto;
         for (char simbolo : segni[s])
-            indice = avanza(indice, simbolo == '-' ? SegnoLinea : SegnoPunto);
+            indice = avanza(indice, simbolo == '-' ? 1 : 0);
         t[indice] = static_cast<char>(s < 10 ? '0' + s : 'a' + (s - 10));
     }
     return t;
