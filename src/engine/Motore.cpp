@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace puntilinea {
@@ -99,6 +100,48 @@ constexpr std::array<AzioneMorse, 256> azioniMorse = [] {
     t['\n'] = {'/', 2, 0, 1, 0, 1};
     return t;
 }();
+
+// Eight bytes at a time in a 64-bit word (SWAR), byte p[0] lowest.
+static_assert(std::endian::native == std::endian::little, "the word layout assumes little-endian");
+constexpr std::uint64_t uni = 0x0101010101010101u;
+constexpr std::uint64_t bassi7 = 0x7F7F7F7F7F7F7F7Fu;
+
+std::uint64_t parolaDa(const unsigned char *p)
+{
+    std::uint64_t parola;
+    std::memcpy(&parola, p, sizeof parola);
+    return parola;
+}
+
+// The high bit of every byte of the word that equals b, exactly: no carry crosses bytes.
+constexpr std::uint64_t byteUguali(std::uint64_t parola, unsigned char b)
+{
+    const std::uint64_t x = parola ^ (uni * b);
+    return ~(((x & bassi7) + bassi7) | x) & ~bassi7;
+}
+
+// Those high bits gathered into eight bits, byte j to bit j.
+constexpr unsigned raccogli(std::uint64_t altiBit)
+{
+    return static_cast<unsigned>(((altiBit >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// The character of the token in[inizio, fine). Its index is worked out from the one word
+// that ends at `fine`, in a handful of operations and without a branch per sign.
+char leggiToken(const unsigned char *in, std::size_t inizio, std::size_t fine)
+{
+    const std::size_t lunghezza = fine - inizio;
+    if (fine < 8) // the word would begin before the text
+        return tabelle::letturaPerIndice[tabelle::indiceDi(in + inizio, lunghezza)];
+    const unsigned nellaParola = lunghezza < 8 ? static_cast<unsigned>(lunghezza) : 8u;
+    const unsigned maschera = (1u << nellaParola) - 1; // the token's bytes, after the shift
+    const std::uint64_t token = parolaDa(in + fine - 8) >> ((8 * (8 - nellaParola)) & 63);
+    const std::uint64_t linee = byteUguali(token, '-');
+    const unsigned segni = raccogli(linee | byteUguali(token, static_cast<unsigned char>(tabelle::puntoMedio)));
+    const bool leggibile = (segni & maschera) == maschera && lunghezza <= tabelle::segniMassimi;
+    const unsigned indice = leggibile ? (1u << nellaParola) | (raccogli(linee) & maschera) : tabelle::indiceMorto;
+    return tabelle::letturaPerIndice[indice];
+}
 
 } // namespace
 
@@ -259,26 +302,34 @@ void Motore::TraduciInTesto(Progresso &progresso)
     spazioPer(Tradotto, n);
     const unsigned char *in = byteDi(Aggiustato);
     char *out = Tradotto.data();
-    unsigned indice = tabelle::indiceVuoto; // the token read so far, see Tabelle.h
+    // Every "/" ends a token and yields its character, a space for an empty token.
+    std::size_t inizioToken = 0;
 
     aPassi(n, divisoreMorse, progresso, [&](std::size_t da, std::size_t a) {
         char *o = out;
-        unsigned k = indice;
-        for (std::size_t i = da; i < a; ++i) {
-            const unsigned char c = in[i];
-            // Written every time, kept only when a "/" ends the token: no branch to
-            // mispredict on the irregular token lengths. An empty token reads as ' '.
-            *o = tabelle::letturaPerIndice[k];
-            const bool fineToken = c == '/';
-            o += fineToken;
-            const unsigned avanti = tabelle::avanza(k, tabelle::valorePerByte[c]);
-            k = fineToken ? tabelle::indiceVuoto : avanti;
+        std::size_t inizio = inizioToken;
+        // The slashes are found 64 bytes at a time as a bit mask and then visited one by
+        // one: no branch on the irregular token lengths, only one per block.
+        for (std::size_t blocco = da; blocco < a; blocco += 64) {
+            std::uint64_t barre = 0;
+            if (a - blocco >= 64) {
+                for (unsigned k = 0; k < 8; ++k)
+                    barre |= std::uint64_t{raccogli(byteUguali(parolaDa(in + blocco + 8 * k), '/'))} << (8 * k);
+            } else {
+                for (std::size_t i = blocco; i < a; ++i)
+                    barre |= std::uint64_t{in[i] == '/'} << (i - blocco);
+            }
+            for (; barre != 0; barre &= barre - 1) {
+                const std::size_t barra = blocco + static_cast<std::size_t>(std::countr_zero(barre));
+                *o++ = leggiToken(in, inizio, barra);
+                inizio = barra + 1;
+            }
         }
         out = o;
-        indice = k;
+        inizioToken = inizio;
     });
-    if (in[n - 1] != '/')
-        *out++ = tabelle::letturaPerIndice[indice];
+    if (inizioToken < n) // a last token with no "/" after it
+        *out++ = leggiToken(in, inizioToken, n);
     Tradotto.resize(static_cast<std::size_t>(out - Tradotto.data()));
 
     if (Tradotto[0] >= 'a' && Tradotto[0] <= 'z')

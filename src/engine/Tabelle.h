@@ -93,25 +93,25 @@ inline constexpr std::array<Scritto, 256> scrittoPerByte = [] {
     return t;
 }();
 
-// Reading Morse: a token is a path in a binary tree. It starts at index 1 and every
-// sign doubles the index and adds 0 for a dot or 1 for a dash, so each token of up to
-// five signs has its own index below 64. Any other byte adds 64, and the index stops at
-// the dead index 64, where every token too long or not made of signs ends.
-inline constexpr unsigned indiceVuoto = 1;
+// Reading Morse: a token of up to five signs is read as its length and its dashes, one
+// bit per sign with the first sign lowest. Together they give an index below 64,
+// (1 << length) | dashes, that no other token shares. Every other token, longer or
+// holding a byte that is no sign, reads at the dead index 64.
 inline constexpr unsigned indiceMorto = 64;
+inline constexpr std::size_t segniMassimi = 5;
 
-inline constexpr std::array<std::uint8_t, 256> valorePerByte = [] {
-    std::array<std::uint8_t, 256> t{};
-    t.fill(indiceMorto);
-    t[static_cast<unsigned char>(puntoMedio)] = 0;
-    t['-'] = 1;
-    return t;
-}();
-
-constexpr unsigned avanza(unsigned indice, unsigned valore)
+constexpr unsigned indiceDi(const unsigned char *token, std::size_t lunghezza)
 {
-    const unsigned prossimo = 2 * indice + valore;
-    return prossimo < indiceMorto ? prossimo : indiceMorto;
+    if (lunghezza > segniMassimi)
+        return indiceMorto;
+    unsigned linee = 0;
+    for (std::size_t j = 0; j < lunghezza; ++j) {
+        if (token[j] == '-')
+            linee |= 1u << j;
+        else if (token[j] != static_cast<unsigned char>(puntoMedio))
+            return indiceMorto;
+    }
+    return (1u << lunghezza) | linee;
 }
 
 // Character read for each index; ' ' for the empty token, the dead index and every
@@ -120,9 +120,9 @@ inline constexpr std::array<char, indiceMorto + 1> letturaPerIndice = [] {
     std::array<char, indiceMorto + 1> t{};
     t.fill(' ');
     for (std::size_t s = 0; s < segni.size(); ++s) {
-        unsigned indice = indiceVuoto;
-        for (char simbolo : segni[s])
-            indice = avanza(indice, simbolo == '-' ? 1 : 0);
+        unsigned indice = 1u << segni[s].size();
+        for (std::size_t j = 0; j < segni[s].size(); ++j)
+            indice |= unsigned{segni[s][j] == '-'} << j;
         t[indice] = static_cast<char>(s < 10 ? '0' + s : 'a' + (s - 10));
     }
     return t;
