@@ -81,23 +81,50 @@ constexpr std::array<char, 256> scrittoTesto = [] {
     return t;
 }();
 
-// What a byte of the Morse pane does to Aggiustato.
+// How many bytes a byte of the Morse pane appends to Aggiustato, given whether the last
+// byte appended is "/" and whether the byte before it in the pane is a space.
+constexpr std::uint8_t appesiDa(unsigned char c, bool dopoBarra, bool dopoSpazio)
+{
+    switch (c) {
+    case '.': case static_cast<unsigned char>(tabelle::puntoMedio):
+    case '-': case '_':
+    case '/': case '\\':
+        return 1;
+    case ' ': // after a "/" only a second space in a row is one more break
+        return !dopoBarra || dopoSpazio ? 1 : 0;
+    case '\n': // "//", or one more "/" after a "/"
+        return dopoBarra ? 1 : 2;
+    default: // CR, letters, digits, tabs, other signs
+        return 0;
+    }
+}
+
+// The same per byte, with all that the loop needs. The loop stores `scritto` and a "/"
+// for every byte and keeps as many of the two as `appesi` says for its state, so it
+// takes no branch on the byte.
 struct AzioneMorse {
-    char scritto = 0;        // the byte written: a sign, or "/" for every kind of break
-    std::uint8_t scritti = 0; // how many, where what came before does not matter
-    std::uint8_t segno = 0;  // a dot or a dash
-    std::uint8_t rottura = 0; // a break: "/", "\", space or line feed
-    std::uint8_t spazio = 0;
-    std::uint8_t aCapo = 0;
+    char scritto = 0;           // a dot or dash, or "/" for every kind of break
+    std::uint8_t rottura = 0;   // 1 after a break: the last byte appended is then "/"
+    std::uint8_t ignorato = 0;  // 1 for a byte that appends nothing and changes nothing
+    std::uint8_t statoSpazio = 0; // the state bit a space sets for the byte after it
+    std::array<std::uint8_t, 4> appesi{}; // by state: 1 after "/", plus 2 after a space
 };
+constexpr unsigned statoDopoBarra = 1;
+constexpr unsigned statoDopoSpazio = 2;
 
 constexpr std::array<AzioneMorse, 256> azioniMorse = [] {
     std::array<AzioneMorse, 256> t{};
-    t['.'] = t[static_cast<unsigned char>(tabelle::puntoMedio)] = {tabelle::puntoMedio, 1, 1, 0, 0, 0};
-    t['-'] = t['_'] = {'-', 1, 1, 0, 0, 0};
-    t['/'] = t['\\'] = {'/', 1, 0, 1, 0, 0};
-    t[' '] = {'/', 0, 0, 1, 1, 0};
-    t['\n'] = {'/', 2, 0, 1, 0, 1};
+    for (std::size_t byte = 0; byte < t.size(); ++byte) {
+        const auto c = static_cast<unsigned char>(byte);
+        AzioneMorse &z = t[byte];
+        const bool segno = c == '.' || c == static_cast<unsigned char>(tabelle::puntoMedio) || c == '-' || c == '_';
+        z.scritto = c == '-' || c == '_' ? '-' : segno ? tabelle::puntoMedio : '/';
+        for (unsigned stato = 0; stato < z.appesi.size(); ++stato)
+            z.appesi[stato] = appesiDa(c, stato & statoDopoBarra, stato & statoDopoSpazio);
+        z.rottura = !segno && z.appesi[0] != 0;
+        z.ignorato = !segno && !z.rottura;
+        z.statoSpazio = c == ' ' ? statoDopoSpazio : 0;
+    }
     return t;
 }();
 
@@ -126,6 +153,20 @@ constexpr unsigned raccogli(std::uint64_t altiBit)
     return static_cast<unsigned>(((altiBit >> 7) * 0x0102040810204080u) >> 56);
 }
 
+// Bit j set when byte da + j is "/", for the up to 64 bytes [da, a).
+std::uint64_t mascheraBarre(const unsigned char *byte, std::size_t da, std::size_t a)
+{
+    std::uint64_t barre = 0;
+    if (a - da == 64) {
+        for (unsigned k = 0; k < 8; ++k)
+            barre |= std::uint64_t{raccogli(byteUguali(parolaDa(byte + da + 8 * k), '/'))} << (8 * k);
+    } else {
+        for (std::size_t i = da; i < a; ++i)
+            barre |= std::uint64_t{byte[i] == '/'} << (i - da);
+    }
+    return barre;
+}
+
 // The character of the token in[inizio, fine). Its index is worked out from the one word
 // that ends at `fine`, in a handful of operations and without a branch per sign.
 char leggiToken(const unsigned char *in, std::size_t inizio, std::size_t fine)
@@ -141,6 +182,45 @@ char leggiToken(const unsigned char *in, std::size_t inizio, std::size_t fine)
     const bool leggibile = (segni & maschera) == maschera && lunghezza <= tabelle::segniMassimi;
     const unsigned indice = leggibile ? (1u << nellaParola) | (raccogli(linee) & maschera) : tabelle::indiceMorto;
     return tabelle::letturaPerIndice[indice];
+}
+
+// The Morse pane text rebuilt from Aggiustato: a space after every "/" that ends a run
+// of them. The run ends are found 64 bytes at a time as a bit mask, and the pieces
+// between them copied in whole words.
+std::string pannelloDa(std::string_view aggiustato)
+{
+    const unsigned char *a = byteDi(aggiustato);
+    const std::size_t m = aggiustato.size();
+    std::size_t fini = m > 0 && a[m - 1] == '/';
+    for (std::size_t k = 0; k + 1 < m; ++k)
+        fini += (a[k] == '/') & (a[k + 1] != '/');
+
+    constexpr std::size_t parola = sizeof(std::uint64_t);
+    std::string pannello;
+    dimensiona(pannello, m + fini + parola); // room for the last whole word copied
+    char *p = pannello.data();
+    std::size_t inizio = 0; // the first byte of Aggiustato not copied yet
+    for (std::size_t blocco = 0; blocco < m; blocco += 64) {
+        std::uint64_t barre = mascheraBarre(a, blocco, std::min(blocco + 64, m));
+        const bool barraDopo = blocco + 64 < m && a[blocco + 64] == '/';
+        std::uint64_t fineRun = barre & ~((barre >> 1) | (std::uint64_t{barraDopo} << 63));
+        for (; fineRun != 0; fineRun &= fineRun - 1) {
+            const std::size_t fine = blocco + static_cast<std::size_t>(std::countr_zero(fineRun)) + 1;
+            const std::size_t lunghezza = fine - inizio;
+            if (fine + parola <= m + 1) { // whole words read only within Aggiustato
+                for (std::size_t k = 0; k < lunghezza; k += parola)
+                    std::memcpy(p + k, a + inizio + k, parola);
+            } else {
+                std::memcpy(p, a + inizio, lunghezza);
+            }
+            p += lunghezza;
+            *p++ = ' ';
+            inizio = fine;
+        }
+    }
+    std::memcpy(p, a + inizio, m - inizio);
+    pannello.resize(m + fini);
+    return pannello;
 }
 
 } // namespace
@@ -233,59 +313,35 @@ std::string Motore::AggiustaMorse(std::string_view morse, Progresso &progresso)
     LunghezzaMorse = static_cast<std::int32_t>(n);
     progresso.impostaPosizione(0);
 
-    // Two bytes are stored for every byte read, and only a line feed keeps both.
-    const auto aCapo = static_cast<std::size_t>(std::count(morse.begin(), morse.end(), '\n'));
+    // Two bytes are stored for every byte read, and only a line feed may keep both.
+    std::size_t aCapo = 0;
+    for (auto k = morse.find('\n'); k != std::string_view::npos; k = morse.find('\n', k + 1))
+        ++aCapo;
     spazioPer(Aggiustato, n + aCapo + 1);
     const unsigned char *in = byteDi(morse);
     char *out = Aggiustato.data();
-    // 1 when the last byte written is "/". An empty Aggiustato counts as ending in a
+    // 1 when the last byte appended is "/". An empty Aggiustato counts as ending in a
     // dot or dash: a space or line feed before any sign is then a break like any
     // other, and shows as leading spaces in the text, just as a "/" typed first does.
     unsigned dopoBarra = 0;
-    // Slashes that no "/" follows; the rebuilt pane text puts a space after each.
-    std::size_t fineBarre = 0;
 
     aPassi(n, divisoreMorse, progresso, [&](std::size_t da, std::size_t a) {
         char *o = out;
         unsigned barra = dopoBarra;
-        std::size_t fini = fineBarre;
-        unsigned spazioPrima = da > 0 && in[da - 1] == ' ';
+        unsigned spazio = da > 0 ? azioniMorse[in[da - 1]].statoSpazio : 0;
         for (std::size_t i = da; i < a; ++i) {
             const AzioneMorse &z = azioniMorse[in[i]];
-            // Two bytes are stored every time and as many kept as the byte writes.
             o[0] = z.scritto;
             o[1] = '/';
-            // After a "/", a space adds a break only when it follows another space, and
-            // a line feed adds one "/" instead of two.
-            const unsigned scritti = z.scritti + (z.spazio & (~barra | spazioPrima)) - (z.aCapo & barra);
-            fini += barra & z.segno;
-            barra = z.rottura | (barra & ~z.segno); // ignored bytes leave it as it is
-            spazioPrima = z.spazio;
-            o += scritti;
+            o += z.appesi[barra | spazio];
+            barra = z.rottura | (barra & z.ignorato);
+            spazio = z.statoSpazio;
         }
         out = o;
         dopoBarra = barra;
-        fineBarre = fini;
     });
     Aggiustato.resize(static_cast<std::size_t>(out - Aggiustato.data()));
-    fineBarre += dopoBarra;
-
-    // The rebuilt pane text: a space after every "/" that ends a run of them. Each byte
-    // is stored with a space behind it, and the space is kept only where it belongs.
-    const std::size_t m = Aggiustato.size();
-    std::string pannello;
-    dimensiona(pannello, m + fineBarre + 1);
-    const char *agg = Aggiustato.data();
-    char *p = pannello.data();
-    for (std::size_t k = 0; k < m; ++k) {
-        const char c = agg[k];
-        const char dopo = k + 1 < m ? agg[k + 1] : 0;
-        p[0] = c;
-        p[1] = ' ';
-        p += 1 + static_cast<unsigned>((c == '/') & (dopo != '/'));
-    }
-    pannello.resize(m + fineBarre);
-    return pannello;
+    return pannelloDa(Aggiustato);
 }
 
 void Motore::TraduciInTesto(Progresso &progresso)
@@ -311,14 +367,7 @@ void Motore::TraduciInTesto(Progresso &progresso)
         // The slashes are found 64 bytes at a time as a bit mask and then visited one by
         // one: no branch on the irregular token lengths, only one per block.
         for (std::size_t blocco = da; blocco < a; blocco += 64) {
-            std::uint64_t barre = 0;
-            if (a - blocco >= 64) {
-                for (unsigned k = 0; k < 8; ++k)
-                    barre |= std::uint64_t{raccogli(byteUguali(parolaDa(in + blocco + 8 * k), '/'))} << (8 * k);
-            } else {
-                for (std::size_t i = blocco; i < a; ++i)
-                    barre |= std::uint64_t{in[i] == '/'} << (i - blocco);
-            }
+            std::uint64_t barre = mascheraBarre(in, blocco, std::min(blocco + 64, a));
             for (; barre != 0; barre &= barre - 1) {
                 const std::size_t barra = blocco + static_cast<std::size_t>(std::countr_zero(barre));
                 *o++ = leggiToken(in, inizio, barra);
