@@ -68,7 +68,7 @@ const unsigned char *byteDi(std::string_view s)
 constexpr std::array<std::uint8_t, 256> tipiTesto = [] {
     std::array<std::uint8_t, 256> t{};
     for (std::size_t c = 0; c < t.size(); ++c)
-        t[c] = static_cast<std::uint8_t>((tabelle::codici[c] != 0) | (c >= '0' && c <= '9') << 1);
+        t[c] = static_cast<std::uint8_t>((tabelle::codici[c] != 0) | ((c >= '0' && c <= '9') << 1));
     return t;
 }();
 
