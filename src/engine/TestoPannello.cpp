@@ -17,14 +17,15 @@ void TestoDaFileSulPosto(std::string &contenuto)
     if (const auto zero = contenuto.find('\0'); zero != std::string::npos)
         contenuto.resize(zero);
 
-    // Only a lone CR or a lone LF grows the text, by one byte each.
+    // Only a lone CR or a lone LF grows the text, by one byte each. They are counted
+    // pairwise, a byte and the one after it, with no branch, so the loop vectorizes.
     const std::size_t n = contenuto.size();
+    if (n == 0)
+        return;
     const char *s = contenuto.data();
-    std::size_t soli = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        soli += s[i] == '\r' && (i + 1 == n || s[i + 1] != '\n');
-        soli += s[i] == '\n' && (i == 0 || s[i - 1] != '\r');
-    }
+    std::size_t soli = (s[0] == '\n') + (s[n - 1] == '\r');
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        soli += ((s[i] == '\r') & (s[i + 1] != '\n')) + ((s[i] != '\r') & (s[i + 1] == '\n'));
     if (soli == 0)
         return;
 
