@@ -64,7 +64,8 @@ std::string morseInglese(std::size_t lunghezza)
 
 void misuraMotore(const std::string &testo, const std::string &morse)
 {
-    const int ripetizioni = testo.size() > 8 * mega ? 5 : 40;
+    // Many runs: the machine is shared, and the best run is the one least disturbed.
+    const int ripetizioni = testo.size() > 8 * mega ? 8 : 100;
     Motore motore;
     ProgressoSemplice progresso;
     stampa("text -> Morse  (engine)", testo.size(), migliorTempo(ripetizioni, [&] {
@@ -111,7 +112,7 @@ bool misuraCli(const std::string &cli, const std::string &testo, const std::stri
     const std::string fileMorse = (cartella / "morse.mrs").string();
     bool riuscito = scriviFile(fileTesto, testo) && scriviFile(fileMorse, morse);
 
-    constexpr int ripetizioni = 3;
+    constexpr int ripetizioni = 5;
     const struct { const char *nome; const char *comando; const std::string &file; std::size_t byte; } prove[] = {
         {"text -> Morse  (puntilinea-cli)", "morse", fileTesto, testo.size()},
         {"Morse -> text  (puntilinea-cli)", "testo", fileMorse, morse.size()},
