@@ -10,8 +10,9 @@ PACKAGES := cmake make g++ pkg-config \
 
 JOBS  ?= $(shell nproc)
 CMAKE ?= cmake
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test bench fuzz pictures clean
+.PHONY: deps build run test bench fuzz fuzz-run pictures clean
 
 # Install only what is missing; `apt-get update` runs once, and only when something is.
 deps:
@@ -32,10 +33,28 @@ run: build
 	./build/src/puntilinea
 
 # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, GUI tests offscreen.
+# With clang at hand the engine's fuzzer runs a few seconds first, so that ctest's
+# summary stays the last thing printed.
 test: deps
 	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DPUNTILINEA_SANITIZE=ON
 	$(CMAKE) --build build-test -j $(JOBS)
+	@if command -v clang++ >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory fuzz-run FUZZ_SECONDS=5; \
+	else \
+	  echo "clang++ not found: fuzzer skipped"; \
+	fi
 	cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The engine's libFuzzer target, both directions checked against the rules.
+fuzz: deps
+	$(MAKE) --no-print-directory fuzz-run
+
+fuzz-run:
+	$(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPUNTILINEA_FUZZ=ON
+	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzz-motore
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/fuzz/fuzz-motore -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
+	  -artifact_prefix=build-fuzz/ -print_final_stats=1 build-fuzz/corpus fuzz/semi
 
 bench: deps
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release

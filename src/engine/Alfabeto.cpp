@@ -14,18 +14,15 @@ std::string_view CodiceMorse(std::uint8_t codice) noexcept
 {
     if (codice > tabelle::ultimoCodice)
         return {};
-    const tabelle::Scritto &riga = tabelle::righeBase[tabelle::rigaBase(codice)];
-    return {riga.byte.data(), riga.lunghezza};
+    return tabelle::righeBase[tabelle::rigaBase(codice)].vista();
 }
 
 char TraduciLettera(std::string_view token) noexcept
 {
-    // Walking the tree is a byte-exact match: a full stop, a space or a "/" is no sign
-    // and leads to the dead index, as does a token longer than any in the table.
-    unsigned indice = tabelle::indiceVuoto;
-    for (char c : token)
-        indice = tabelle::avanza(indice, tabelle::segnoPerByte[static_cast<unsigned char>(c)]);
-    return tabelle::letturaPerIndice[indice];
+    // The index is a byte-exact match: a full stop, a space or a "/" is no sign and
+    // leads to the dead index, as does a token longer than any in the table.
+    const auto *byte = reinterpret_cast<const unsigned char *>(token.data());
+    return tabelle::letturaPerIndice[tabelle::indiceDi(byte, token.size())];
 }
 
 } // namespace puntilinea

@@ -18,7 +18,7 @@ public:
     std::int32_t LunghezzaTesto = 0; // text pane length at its last normalization
     std::int32_t LunghezzaMorse = 0; // Morse pane length at its last normalization
 
-    // Text to Morse.
+    // Text to Morse. The source may hold any bytes, but must not be a view of Aggiustato.
     void AggiustaTesto(std::string_view testo, Progresso &progresso);
     void TraduciInMorse(Progresso &progresso);
 

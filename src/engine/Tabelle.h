@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -53,61 +54,65 @@ constexpr std::uint8_t rigaBase(std::uint8_t codice)
     return codice;
 }
 
-// A written Morse string in a fixed 8-byte slot, so the encoder can copy whole slots.
+// A written Morse string in a fixed 8-byte slot, so the encoder can copy whole slots
+// with one store. It holds at most 7 bytes ("/ " and five signs); the last byte of the
+// slot keeps the length.
 struct Scritto {
     std::array<char, 8> byte{};
-    std::uint8_t lunghezza = 0;
+    constexpr std::uint8_t lunghezza() const { return static_cast<std::uint8_t>(byte[7]); }
+    constexpr std::string_view vista() const { return {byte.data(), lunghezza()}; }
+    constexpr void aggiungi(char c) { byte[static_cast<std::size_t>(byte[7]++)] = c; }
 };
 
 // The 37 base rows as the encoder writes them: digits with full stops, letters with
 // middle dots.
 inline constexpr std::array<Scritto, 37> righeBase = [] {
     std::array<Scritto, 37> t{};
-    t[0].byte[0] = '/';
-    t[0].lunghezza = 1;
+    t[0].aggiungi('/');
     for (std::size_t s = 0; s < segni.size(); ++s) {
-        Scritto &r = t[s + 1];
         const bool cifra = s < 10;
         for (char simbolo : segni[s])
-            r.byte[r.lunghezza++] = (simbolo == '.' && !cifra) ? puntoMedio : simbolo;
+            t[s + 1].aggiungi((simbolo == '.' && !cifra) ? puntoMedio : simbolo);
     }
     return t;
 }();
 
-// Per byte of the normalized text: its Morse followed by "/ " in one slot. The encoder
-// copies the slot and advances by the Morse alone, or by the Morse and "/ " when a
-// letter follows.
+// Per byte of the normalized text, what the encoder writes for it when it is not the
+// first byte: "/ " and its Morse for a letter, plain "/" for anything else. Writing the
+// "/ " before each letter instead of after the byte before it gives the same layout
+// without looking ahead.
 inline constexpr std::array<Scritto, 256> scrittoPerByte = [] {
     std::array<Scritto, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        Scritto r = righeBase[rigaBase(codici[c])];
-        r.byte[r.lunghezza] = '/';
-        r.byte[r.lunghezza + 1] = ' ';
-        t[c] = r;
+    for (std::size_t c = 0; c < t.size(); ++c) {
+        if (codici[c] != 0) {
+            t[c].aggiungi('/');
+            t[c].aggiungi(' ');
+        }
+        for (char simbolo : righeBase[rigaBase(codici[c])].vista())
+            t[c].aggiungi(simbolo);
     }
     return t;
 }();
 
-// Reading Morse: a token is a path in a binary tree. It starts at index 1 and every
-// sign doubles the index and adds 0 for a dot or 1 for a dash, so each token of up to
-// five signs has its own index below 64. Anything else ends in the dead index 64.
-enum Segno : std::uint8_t { SegnoPunto = 0, SegnoLinea = 1, SegnoBarra = 2, SegnoAltro = 3 };
-
-inline constexpr unsigned indiceVuoto = 1;
+// Reading Morse: a token of up to five signs is read as its length and its dashes, one
+// bit per sign with the first sign lowest. Together they give an index below 64,
+// (1 << length) | dashes, that no other token shares. Every other token, longer or
+// holding a byte that is no sign, reads at the dead index 64.
 inline constexpr unsigned indiceMorto = 64;
+inline constexpr std::size_t segniMassimi = 5;
 
-inline constexpr std::array<std::uint8_t, 256> segnoPerByte = [] {
-    std::array<std::uint8_t, 256> t{};
-    t.fill(SegnoAltro);
-    t[static_cast<unsigned char>(puntoMedio)] = SegnoPunto;
-    t['-'] = SegnoLinea;
-    t['/'] = SegnoBarra;
-    return t;
-}();
-
-constexpr unsigned avanza(unsigned indice, std::uint8_t segno)
+constexpr unsigned indiceDi(const unsigned char *token, std::size_t lunghezza)
 {
-    return (indice < 32 && segno <= SegnoLinea) ? 2 * indice + segno : indiceMorto;
+    if (lunghezza > segniMassimi)
+        return indiceMorto;
+    unsigned linee = 0;
+    for (std::size_t j = 0; j < lunghezza; ++j) {
+        if (token[j] == '-')
+            linee |= 1u << j;
+        else if (token[j] != static_cast<unsigned char>(puntoMedio))
+            return indiceMorto;
+    }
+    return (1u << lunghezza) | linee;
 }
 
 // Character read for each index; ' ' for the empty token, the dead index and every
@@ -116,9 +121,9 @@ inline constexpr std::array<char, indiceMorto + 1> letturaPerIndice = [] {
     std::array<char, indiceMorto + 1> t{};
     t.fill(' ');
     for (std::size_t s = 0; s < segni.size(); ++s) {
-        unsigned indice = indiceVuoto;
-        for (char simbolo : segni[s])
-            indice = avanza(indice, simbolo == '-' ? SegnoLinea : SegnoPunto);
+        unsigned indice = 1u << segni[s].size();
+        for (std::size_t j = 0; j < segni[s].size(); ++j)
+            indice |= unsigned{segni[s][j] == '-'} << j;
         t[indice] = static_cast<char>(s < 10 ? '0' + s : 'a' + (s - 10));
     }
     return t;

@@ -48,6 +48,8 @@ private slots:
     void morseInTesto();
     void notazioniMorse_data();
     void notazioniMorse();
+    void letturaDiByteQualsiasi_data();
+    void letturaDiByteQualsiasi();
     void progresso_data();
     void progresso();
     void traduzioneSenzaNormalizzazioneLunga();
@@ -202,6 +204,39 @@ void TestMotore::notazioniMorse()
     ProgressoSemplice progresso;
     motore.AggiustaMorse(vista(morse), progresso);
     QCOMPARE(comeByte(motore.Aggiustato), aggiustato);
+}
+
+void TestMotore::letturaDiByteQualsiasi_data()
+{
+    // Decoding holds for whatever Aggiustato holds, tokens long or short, far from the
+    // start of the text or near it.
+    QTest::addColumn<QByteArray>("aggiustato");
+    QTest::addColumn<QByteArray>("tradotto");
+
+    const char *righe[][3] = {
+        {"six signs", "··/··/··/··/·-·-·-", "Iiii "},
+        {"five signs", "··/··/··/··/-----", "Iiii0"},
+        {"byte that is no sign", "··/··/··/··/·x/··", "Iiii i"},
+        {"full stop is no dot", "··/··/··/··/..---", "Iiii "},
+        {"letters of a text", "··/··/··/··/AB/·-", "Iiii a"},
+        {"eight signs first", "········/·", " e"},
+        {"twelve signs", "·-·-·-·-·-·-/-", " t"},
+        {"short and unknown", "··--/·", " e"},
+    };
+    for (const auto &r : righe)
+        QTest::newRow(r[0]) << cp1252(r[1]) << cp1252(r[2]);
+}
+
+void TestMotore::letturaDiByteQualsiasi()
+{
+    QFETCH(QByteArray, aggiustato);
+    QFETCH(QByteArray, tradotto);
+
+    Motore motore;
+    ProgressoSemplice progresso;
+    motore.Aggiustato.assign(aggiustato.constData(), std::size_t(aggiustato.size()));
+    motore.TraduciInTesto(progresso);
+    QCOMPARE(comeByte(motore.Tradotto), tradotto);
 }
 
 void TestMotore::progresso_data()

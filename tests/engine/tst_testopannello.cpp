@@ -40,6 +40,10 @@ void TestTestoPannello::testoDaFile()
     QFETCH(QByteArray, contenuto);
     QFETCH(QByteArray, testo);
     QCOMPARE(comeByte(TestoDaFile(vista(contenuto))), testo);
+
+    std::string sulPosto(contenuto.constData(), std::size_t(contenuto.size()));
+    TestoDaFileSulPosto(sulPosto);
+    QCOMPARE(comeByte(sulPosto), testo);
 }
 
 QTEST_APPLESS_MAIN(TestTestoPannello)

@@ -1,0 +1,15 @@
+// Sizing the large byte buffers the engine and the converter fill.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace puntilinea {
+
+// Makes `buffer` n bytes long, keeping what it holds up to n. A buffer that has to grow
+// for a large text is placed on huge pages where the system offers them: the first
+// touch of fresh memory otherwise costs one page fault per 4 KiB, which on large texts
+// takes longer than the translation itself.
+void dimensiona(std::string &buffer, std::size_t n);
+
+} // namespace puntilinea
