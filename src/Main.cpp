@@ -50,6 +50,9 @@ QFont fontPannello(int punti)
     QFont font;
     font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
     font.setStyleHint(QFont::Monospace);
+    // The panes hold Western text only; skipping the shaper lays a long Morse line out
+    // noticeably faster.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSize(punti);
     return font;
 }
