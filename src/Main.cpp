@@ -732,18 +732,19 @@ void TFormMain::FormCloseQuery(bool &CanClose)
     CanClose = Esci() != Risposta::Annulla;
 }
 
+// The close query as every way of closing runs it. A save that fails while its questions
+// are answered ends the query before it answers, so the window stays open.
+bool TFormMain::chiusuraConcessa()
+{
+    bool CanClose = false;
+    eseguiComando([&] { FormCloseQuery(CanClose); });
+    return CanClose;
+}
+
 void TFormMain::closeEvent(QCloseEvent *event)
 {
     // The desktop session may already have run the close query for this ending.
-    if (m_uscitaConcessa) {
-        event->accept();
-        return;
-    }
-    bool CanClose = false;
-    // A save that fails while the questions are answered keeps the window open.
-    if (!eseguiComando([&] { FormCloseQuery(CanClose); }))
-        CanClose = false;
-    if (CanClose)
+    if (m_uscitaConcessa || chiusuraConcessa())
         event->accept();
     else
         event->ignore();
@@ -751,11 +752,8 @@ void TFormMain::closeEvent(QCloseEvent *event)
 
 bool TFormMain::FineSessione()
 {
-    bool CanClose = false;
-    if (!eseguiComando([&] { FormCloseQuery(CanClose); }))
-        CanClose = false;
-    m_uscitaConcessa = CanClose;
-    return CanClose;
+    m_uscitaConcessa = chiusuraConcessa();
+    return m_uscitaConcessa;
 }
 
 // --- Information windows ----------------------------------------------------------------

@@ -181,6 +181,7 @@ private:
     std::uint8_t salvaCome(const Documento &documento);
     void scriviPannello(const Documento &documento);
     Risposta dueDomande(const QString &finale);
+    bool chiusuraConcessa();
     void collega(QAction *voce, void (TFormMain::*gestore)());
     void collega(QPushButton *bottone, void (TFormMain::*gestore)());
 
