@@ -3,7 +3,7 @@
 #include "engine/Alfabeto.h"
 #include "engine/Motore.h"
 
-#include "../common/Cp1252.h"
+#include "../common/TestiCp1252.h"
 
 #include <QTest>
 
