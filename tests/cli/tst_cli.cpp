@@ -2,7 +2,7 @@
 // standard input, the -v line, usage and errors.
 #include "engine/Motore.h"
 
-#include "../common/TestiCp1252.h"
+#include "../support/TestiCp1252.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

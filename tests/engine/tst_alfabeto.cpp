@@ -1,7 +1,7 @@
 // Tests of the Morse alphabet: letter codes, the encode table and token reading.
 #include "engine/Alfabeto.h"
 
-#include "../common/TestiCp1252.h"
+#include "../support/TestiCp1252.h"
 
 #include <QSet>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "engine/Alfabeto.h"
 #include "engine/Motore.h"
 
-#include "../common/TestiCp1252.h"
+#include "../support/TestiCp1252.h"
 
 #include <QTest>
 

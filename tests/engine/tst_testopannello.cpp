@@ -1,7 +1,7 @@
 // Tests of reading a pane file's bytes into pane text.
 #include "engine/TestoPannello.h"
 
-#include "../common/TestiCp1252.h"
+#include "../support/TestiCp1252.h"
 
 #include <QTest>
 
