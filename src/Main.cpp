@@ -22,6 +22,8 @@
 #include <QSaveFile>
 #include <QSpinBox>
 
+#include <utility>
+
 namespace {
 
 constexpr int larghezzaClient = 729;
@@ -329,6 +331,14 @@ void TFormMain::impostaLarghezzaTesto(int larghezza)
     disponi();
 }
 
+void TFormMain::impostaTitolo(const QString &testo)
+{
+    // Qt reads "[*]" in a title as its modified-mark placeholder; doubled, it shows as
+    // itself, so a file named with it is shown as named.
+    QString titoloQt = testo;
+    setWindowTitle(titoloQt.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+}
+
 void TFormMain::impostaMessaggio(const QString &testo)
 {
     StatusBar1->impostaTestoPannello(0, testo);
@@ -354,7 +364,7 @@ void TFormMain::FormCreate()
 {
     FileTesto.clear();
     FileMorse.clear();
-    setWindowTitle(titolo);
+    impostaTitolo(titolo);
     // The panes start at no width; the reset gives the text pane its own.
     impostaLarghezzaTesto(0);
     Toolbar->setEnabled(true);
@@ -399,11 +409,13 @@ void TFormMain::BitBtnCancellaClick()
 void TFormMain::MemoTestoChange()
 {
     impostaMessaggio({});
+    m_uscitaConcessa = false;
 }
 
 void TFormMain::MemoMorseChange()
 {
     impostaMessaggio({});
+    m_uscitaConcessa = false;
 }
 
 // --- View commands ----------------------------------------------------------------------
@@ -543,7 +555,7 @@ std::uint8_t TFormMain::salvaCome(const Documento &documento)
         QString &file = *documento.file;
         file = *scelto;
         impostaMessaggio(QStringLiteral("Salvataggio di ") + PercorsoBreve(file) + QStringLiteral(" in corso."));
-        setWindowTitle(NomeFile(file) + QStringLiteral(" @ ") + titolo);
+        impostaTitolo(NomeFile(file) + QStringLiteral(" @ ") + titolo);
         impostaMessaggio(QStringLiteral("Salvataggio di ") + PercorsoBreve(file) + QStringLiteral(" eseguito."));
         if (!QFileInfo(file).isFile())
             return 1;
@@ -577,6 +589,9 @@ void TFormMain::scriviPannello(const Documento &documento)
     const QString &percorso = *documento.file;
     const std::string byte = documento.pannello->testo();
     QSaveFile file(percorso);
+    // In a folder where nothing new may be created, a file that may be written is
+    // still written, in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw ErroreComando(QStringLiteral("Cannot create file ") + percorso);
     const auto dimensione = static_cast<qint64>(byte.size());
@@ -659,7 +674,7 @@ void TFormMain::Apri()
         return;
     FileTesto.clear();
     FileMorse.clear();
-    setWindowTitle(titolo);
+    impostaTitolo(titolo);
     Inizializza();
     const std::optional<QString> scelto = m_dialoghi.apri(this, OpenDialog1);
     if (!scelto)
@@ -683,7 +698,7 @@ void TFormMain::Apri()
         // showed would let "Salva" overwrite that file unseen.
         *documento(destinazione).file = percorso;
     }
-    setWindowTitle(NomeFile(percorso) + QStringLiteral(" @ ") + titolo);
+    impostaTitolo(NomeFile(percorso) + QStringLiteral(" @ ") + titolo);
     impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" eseguito."));
 }
 
@@ -693,7 +708,7 @@ void TFormMain::Chiudi()
         return;
     FileTesto.clear();
     FileMorse.clear();
-    setWindowTitle(titolo);
+    impostaTitolo(titolo);
     Inizializza();
 }
 
@@ -743,8 +758,10 @@ bool TFormMain::chiusuraConcessa()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
-    // The desktop session may already have run the close query for this ending.
-    if (m_uscitaConcessa || chiusuraConcessa())
+    // An ending session may already have run the close query; its answers hold for the
+    // one close that ends it, and only while the panes are as they were answered about.
+    const bool giaConcessa = std::exchange(m_uscitaConcessa, false);
+    if (giaConcessa || chiusuraConcessa())
         event->accept();
     else
         event->ignore();

@@ -178,6 +178,7 @@ private:
     void impostaLarghezzaTesto(int larghezza);
     void applicaModo(QAction *voce, int larghezza);
     void impostaMessaggio(const QString &testo);
+    void impostaTitolo(const QString &testo);
     std::uint8_t salvaCome(const Documento &documento);
     void scriviPannello(const Documento &documento);
     Risposta dueDomande(const QString &finale);

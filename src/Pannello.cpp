@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 #include "Errore.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -40,15 +41,30 @@ bool Pannello::vuoto() const
     return document()->isEmpty();
 }
 
+std::size_t Pannello::dimensione() const
+{
+    // Every line break is one character in the document and two bytes, CR LF, outside.
+    const QTextDocument *documento = document();
+    return static_cast<std::size_t>(documento->characterCount() - 1 + documento->blockCount() - 1);
+}
+
+bool Pannello::entra(std::size_t aggiunti) const
+{
+    if (dimensione() + aggiunti <= capacita)
+        return true;
+    QApplication::beep();
+    return false;
+}
+
 void Pannello::impostaTesto(std::string_view byte)
 {
-    if (byte.size() > capacita)
-        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
     const QString nuovo = cp1252::daByte(byte);
     QString attuale = document()->toRawText();
     attuale.replace(QChar::ParagraphSeparator, u'\n');
     if (attuale == nuovo)
         return;
+    if (byte.size() > capacita)
+        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
     m_impostando = true;
     setPlainText(nuovo);
     m_impostando = false;
@@ -59,15 +75,22 @@ void Pannello::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
-    insertPlainText(cp1252::rappresentabile(source->text()));
+    const QString testo = source->text();
+    if (!entra(static_cast<std::size_t>(testo.size() + testo.count(u'\n'))))
+        return;
+    insertPlainText(cp1252::rappresentabile(testo));
 }
 
 void Pannello::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Enter would insert a soft line separator the pane format has no byte for;
     // it makes an ordinary line break instead.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & Qt::ShiftModifier)) {
+    const bool aCapo = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool scrive = aCapo || (!event->text().isEmpty() && event->text().front().isPrint());
+    // A full pane takes no more typing; deleting and moving still work.
+    if (scrive && !entra(aCapo ? 2 : static_cast<std::size_t>(event->text().size())))
+        return;
+    if (aCapo && (event->modifiers() & Qt::ShiftModifier)) {
         textCursor().insertText(QStringLiteral("\n"));
         return;
     }

@@ -15,15 +15,17 @@ public:
 
     // The whole text as Windows-1252 bytes, lines joined by CR LF.
     std::string testo() const;
-    // The largest text, in bytes, a pane takes. Qt lays a paragraph out whole, and Morse
-    // comes as one paragraph: at this size showing it takes seconds and so does every
-    // keystroke in it, so beyond it the program would stop being usable.
+    // The largest text, in bytes, a pane takes, however it arrives. Qt lays a paragraph
+    // out whole, and Morse comes as one paragraph: at this size showing it takes seconds
+    // and so does every keystroke in it, so beyond it the program would stop being usable.
     static constexpr std::size_t capacita = 8 * 1024 * 1024;
 
-    // Replaces the whole text; an equal text is no change and fires nothing. A text
-    // larger than the capacity is refused with an ErroreComando, the pane unchanged.
+    // Replaces the whole text; an equal text is no change and fires nothing. A different
+    // text larger than the capacity is refused with an ErroreComando, the pane unchanged.
     void impostaTesto(std::string_view byte);
     bool vuoto() const;
+    // The size of testo(), without building it.
+    std::size_t dimensione() const;
 
 signals:
     // The text changed, by an edit or by impostaTesto() with a different text.
@@ -34,6 +36,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Whether `aggiunti` more bytes fit; beeps when they do not.
+    bool entra(std::size_t aggiunti) const;
     void rendiRappresentabile(int posizione, int rimossi, int aggiunti);
 
     bool m_impostando = false;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <csignal>
@@ -53,6 +54,11 @@ private slots:
     void chiusuraFinestra_data();
     void chiusuraFinestra();
     void fineSessione();
+    void logoutAnnullato();
+    void testoScrittoPrimaDelMorse();
+    void siPoiAnnulla();
+    void chiudiPannelliVuotiLegati();
+    void titoloConSegnaposto();
     void cartellaMancante();
     void scritturaInterrotta();
     void erroreFermaIlComando();
@@ -484,6 +490,74 @@ void TestDocumenti::fineSessione()
     // The ending session then closes the window without asking again.
     QVERIFY(f.close());
     QCOMPARE(m_dialoghi->registro.size(), 2);
+}
+
+void TestDocumenti::logoutAnnullato()
+{
+    // The session's end was agreed to and then called off: text typed afterwards is
+    // asked about again when the window closes.
+    TFormMain &f = *m_finestra;
+    f.MemoTesto->impostaTesto("t");
+    m_dialoghi->risposte = {Risposta::No};
+    QVERIFY(f.FineSessione());
+    f.MemoTesto->impostaTesto("altro");
+    m_dialoghi->risposte = {Risposta::Annulla};
+    QVERIFY(!f.close());
+    QCOMPARE(m_dialoghi->registro.size(), 2);
+}
+
+void TestDocumenti::testoScrittoPrimaDelMorse()
+{
+    // "Salva" finishes the text pane, file written, before the Morse pane's dialog.
+    TFormMain &f = *m_finestra;
+    f.MemoTesto->impostaTesto("t");
+    f.MemoMorse->impostaTesto("-");
+    m_dialoghi->fileScelti = {percorso(QStringLiteral("t.txt")), percorso(QStringLiteral("m.mrs"))};
+    QByteArrayList sulDisco;
+    m_dialoghi->duranteDialogoFile = [&] { sulDisco << leggiFile(QStringLiteral("t.txt")); };
+    f.Salva1->trigger();
+    QCOMPARE(sulDisco, (QByteArrayList{"<mancante>", "t"}));
+}
+
+void TestDocumenti::siPoiAnnulla()
+{
+    // Yes at the text pane writes its file; Cancel at the Morse pane then stops the
+    // open before anything is discarded.
+    TFormMain &f = *m_finestra;
+    f.MemoTesto->impostaTesto("t");
+    f.MemoMorse->impostaTesto("-");
+    f.FileTesto = percorso(QStringLiteral("t.txt"));
+    m_dialoghi->risposte = {Risposta::Si, Risposta::Annulla};
+    f.Apri1->trigger();
+    QCOMPARE(leggiFile(QStringLiteral("t.txt")), QByteArray("t"));
+    QCOMPARE(f.MemoMorse->testo(), std::string("-"));
+    QCOMPARE(f.FileTesto, percorso(QStringLiteral("t.txt")));
+    QVERIFY(m_dialoghi->registro.filter(QStringLiteral("apri: ")).isEmpty());
+}
+
+void TestDocumenti::chiudiPannelliVuotiLegati()
+{
+    TFormMain &f = *m_finestra;
+    f.FileTesto = percorso(QStringLiteral("t.txt"));
+    f.FileMorse = percorso(QStringLiteral("m.mrs"));
+    f.setWindowTitle(QStringLiteral("m.mrs @ Puntilinea"));
+    f.Chiudi1->trigger();
+    QVERIFY(m_dialoghi->registro.isEmpty());
+    QVERIFY(f.FileTesto.isEmpty());
+    QVERIFY(f.FileMorse.isEmpty());
+    QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
+    QVERIFY(f.close()); // empty panes: nothing asked
+    QVERIFY(m_dialoghi->registro.isEmpty());
+}
+
+void TestDocumenti::titoloConSegnaposto()
+{
+    // Qt gives "[*]" in a title a meaning of its own; the caption shows the name as it is.
+    const QString nome = QStringLiteral("a[*].txt");
+    scriviFile(nome, "a");
+    m_dialoghi->fileScelti = {percorso(nome)};
+    m_finestra->Apri1->trigger();
+    QCOMPARE(m_finestra->windowHandle()->title(), QStringLiteral("a[*].txt @ Puntilinea"));
 }
 
 void TestDocumenti::cartellaMancante()

@@ -473,6 +473,27 @@ void TestMain::capacita()
     }
     QVERIFY(rifiutato);
     QCOMPARE(m_finestra->MemoTesto->testo(), std::string("resto"));
+
+    // Nor does a full pane take typing or pasting; lines keep it quick to fill.
+    Pannello *pannello = m_finestra->MemoMorse;
+    std::string pieno;
+    while (pieno.size() + 1002 <= Pannello::capacita)
+        pieno += std::string(1000, '-') + "\r\n";
+    pieno += std::string(Pannello::capacita - pieno.size(), '-');
+    pannello->impostaTesto(pieno);
+    QCOMPARE(pannello->dimensione(), Pannello::capacita);
+    pannello->setFocus();
+    pannello->moveCursor(QTextCursor::End);
+    QTest::keyClick(pannello, Qt::Key_Period);
+    auto *dati = new QMimeData;
+    dati->setText(QStringLiteral("..."));
+    QGuiApplication::clipboard()->setMimeData(dati);
+    pannello->paste();
+    QCOMPARE(pannello->dimensione(), Pannello::capacita);
+    QTest::keyClick(pannello, Qt::Key_Backspace); // deleting still works
+    QCOMPARE(pannello->dimensione(), Pannello::capacita - 1);
+    // An equal text is no change, and so no error, whatever its size.
+    pannello->impostaTesto(pannello->testo());
 }
 
 void TestMain::finestreInformazioni()

@@ -24,6 +24,8 @@ private slots:
     void progressoSuTestoLungo();
     void menuModifica();
     void destinazioneTroppoGrande();
+    void dopoUnaTraduzione();
+    void salvataggioFallito();
 
 private:
     QString messaggio() const { return m_finestra->StatusBar1->testoPannello(0); }
@@ -219,6 +221,36 @@ void TestTraduzioni::destinazioneTroppoGrande()
     QVERIFY(f.MemoMorse->vuoto());
     QCOMPARE(messaggio(), QStringLiteral("Traduzione in Morse in corso..."));
     QCOMPARE(f.ProgressBar1->value(), 100);
+}
+
+void TestTraduzioni::dopoUnaTraduzione()
+{
+    // A command translates only what it has just read from its source: the engine's
+    // state from the translation before never shows through.
+    TFormMain &f = *m_finestra;
+    f.MemoTesto->impostaTesto("SOS");
+    f.BitBtnTestoMorse->click();
+    f.MemoTesto->impostaTesto("?!");
+    m_dialoghi->risposte = {Risposta::No};
+    f.BitBtnTestoMorse->click();
+    QVERIFY(f.MemoMorse->vuoto());
+    QCOMPARE(m_dialoghi->registro.filter(QStringLiteral("riepilogo: ")).size(), 1);
+    QCOMPARE(messaggio(), QString());
+}
+
+void TestTraduzioni::salvataggioFallito()
+{
+    // The target's save fails: the command ends there, the target keeps its text.
+    QTemporaryDir cartella;
+    TFormMain &f = *m_finestra;
+    f.MemoTesto->impostaTesto("SOS");
+    f.MemoMorse->impostaTesto("-- ---");
+    f.FileMorse = cartella.filePath(QStringLiteral("manca/prova.mrs"));
+    m_dialoghi->risposte = {Risposta::Si};
+    f.BitBtnTestoMorse->click();
+    QCOMPARE(m_dialoghi->registro.size(), 2);
+    QVERIFY(m_dialoghi->registro.at(1).startsWith(QStringLiteral("errore: Cannot create file ")));
+    QCOMPARE(f.MemoMorse->testo(), std::string("-- ---"));
 }
 
 QTEST_MAIN(TestTraduzioni)

@@ -23,8 +23,9 @@ public:
     QStringList registro;
     // The dialog settings as they were when each file dialog was shown.
     std::deque<DialogoFile> dialoghiMostrati;
-    // Runs while the summary box would be up.
+    // Run while the summary box, or a file dialog, would be up.
     std::function<void()> duranteRiepilogo;
+    std::function<void()> duranteDialogoFile;
     // Set when the program asked something the script had no answer for.
     bool sorpreso = false;
 
@@ -65,6 +66,8 @@ private:
     std::optional<QString> scegli(DialogoFile &dialogo)
     {
         dialoghiMostrati.push_back(dialogo);
+        if (duranteDialogoFile)
+            duranteDialogoFile();
         if (fileScelti.empty()) {
             sorpreso = true;
             return std::nullopt;
