@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -20,7 +21,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSpinBox>
+#include <QWindow>
 
 #include <utility>
 
@@ -329,6 +332,25 @@ void TFormMain::impostaLarghezzaTesto(int larghezza)
 {
     m_larghezzaTesto = larghezza;
     disponi();
+}
+
+void TFormMain::centra()
+{
+    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+    const QSize esterno = frameGeometry().size();
+    move(schermo.left() + (schermo.width() - esterno.width()) / 2,
+         schermo.top() + (schermo.height() - esterno.height()) / 2);
+}
+
+void TFormMain::moveEvent(QMoveEvent *event)
+{
+    // A window manager frames the window only once it is shown, which moves it; with the
+    // frame known the window is centred again, once, so the whole of it is in the centre.
+    QMainWindow::moveEvent(event);
+    if (!m_cornicePresa && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        m_cornicePresa = true;
+        centra();
+    }
 }
 
 void TFormMain::impostaTitolo(const QString &testo)

@@ -145,8 +145,12 @@ public:
     // is shown in the error box. Returns false when the command ended with an error.
     bool eseguiComando(const std::function<void()> &comando);
 
+    // Places the window in the centre of the screen, frame included.
+    void centra();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     // What the two panes' document flows differ in.
@@ -190,4 +194,5 @@ private:
     puntilinea::Motore m_motore;
     int m_larghezzaTesto = 0;
     bool m_uscitaConcessa = false;
+    bool m_cornicePresa = false; // the window has been centred with its real frame
 };

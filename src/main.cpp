@@ -6,7 +6,6 @@
 #include "Vespo.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QSessionManager>
 
 int main(int argc, char *argv[])
@@ -35,9 +34,8 @@ int main(int argc, char *argv[])
             sessione.cancel();
     });
 
-    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
     FormMain.adjustSize();
-    FormMain.move(schermo.center() - QPoint(FormMain.width() / 2, FormMain.height() / 2));
+    FormMain.centra();
     FormMain.show();
     return applicazione.exec();
 }

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,6 +50,7 @@ private slots:
     void caratteriNonRappresentabili();
     void capacita();
     void finestreInformazioni();
+    void centrata();
 
 private:
     QWidget *controllo(const char *nome) const
@@ -534,6 +536,21 @@ void TestMain::finestreInformazioni()
     FormVespo = nullptr;
     FormAbout = nullptr;
     CodiceForm = nullptr;
+}
+
+void TestMain::centrata()
+{
+    // Started the way the program starts it: centred on the screen, frame included.
+    DialoghiCopione dialoghi;
+    TFormMain finestra(dialoghi);
+    finestra.adjustSize();
+    finestra.centra();
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+    const QRect esterno = finestra.frameGeometry();
+    QCOMPARE(esterno.left(), (schermo.width() - esterno.width()) / 2);
+    QCOMPARE(esterno.top(), (schermo.height() - esterno.height()) / 2);
 }
 
 QTEST_MAIN(TestMain)
