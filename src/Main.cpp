@@ -366,17 +366,15 @@ void TFormMain::impostaMessaggio(const QString &testo)
     StatusBar1->impostaTestoPannello(0, testo);
 }
 
-bool TFormMain::eseguiComando(const std::function<void()> &comando)
+void TFormMain::eseguiComando(const std::function<void()> &comando)
 {
     try {
         comando();
-        return true;
     } catch (const ErroreComando &errore) {
         QString testo = errore.testo();
         if (!testo.isEmpty() && testo.back() > u'.')
             testo += u'.';
         m_dialoghi.errore(testo);
-        return false;
     }
 }
 

@@ -141,10 +141,6 @@ public:
     void Morse1Click();
     void Puntilinea2Click();
 
-    // Runs one command the way every menu item and button runs: an error that ends it
-    // is shown in the error box. Returns false when the command ended with an error.
-    bool eseguiComando(const std::function<void()> &comando);
-
     // Places the window in the centre of the screen, frame included.
     void centra();
 
@@ -176,6 +172,9 @@ private:
     };
     void traduci(const Direzione &direzione);
 
+    // Runs one command the way every menu item and button runs: an error that ends it
+    // is shown in the error box.
+    void eseguiComando(const std::function<void()> &comando);
     void creaControlli();
     void creaMenu();
     void disponi();
