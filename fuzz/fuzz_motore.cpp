@@ -1,7 +1,7 @@
 // libFuzzer target: both directions of the engine on any bytes, checked against the
 // rules written out plainly, one byte at a time, and against the shape of the results.
-#include "engine/Alfabeto.h"
-#include "engine/Motore.h"
+#include "Alfabeto.h"
+#include "Motore.h"
 
 #include <cmath>
 #include <cstddef>

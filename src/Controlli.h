@@ -2,7 +2,7 @@
 // bar of fixed panels, a progress bar the engine steps, and a bare splitter handle.
 #pragma once
 
-#include "engine/Progresso.h"
+#include "Progresso.h"
 
 #include <QProgressBar>
 #include <QString>

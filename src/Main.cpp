@@ -6,7 +6,7 @@
 #include "Codice.h"
 #include "Errore.h"
 #include "Vespo.h"
-#include "engine/TestoPannello.h"
+#include "TestoPannello.h"
 
 #include <QAction>
 #include <QCloseEvent>

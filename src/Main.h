@@ -11,7 +11,7 @@
 #include "Controlli.h"
 #include "Dialoghi.h"
 #include "Pannello.h"
-#include "engine/Motore.h"
+#include "Motore.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 // Holds the codes printed in the Morse chart picture against the engine's encode table.
 #include "CodiciTabella.h"
-#include "engine/Alfabeto.h"
+#include "Alfabeto.h"
 
 #include <QSet>
 #include <QTest>

@@ -2,7 +2,7 @@
 // to text on 1 MB and 64 MB of seeded English-like text and of its Morse, in process
 // and as whole puntilinea-cli runs on the 64 MB files.
 #include "TestoInglese.h"
-#include "engine/Motore.h"
+#include "Motore.h"
 
 #include <algorithm>
 #include <chrono>

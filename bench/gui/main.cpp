@@ -7,7 +7,7 @@
 #include "DialoghiCopione.h"
 #include "Main.h"
 #include "TestoInglese.h"
-#include "engine/Motore.h"
+#include "Motore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // puntilinea-cli: translates a text or Morse file (or standard input) with the engine
 // and writes the result's raw bytes to standard output.
-#include "engine/Memoria.h"
-#include "engine/Motore.h"
-#include "engine/TestoPannello.h"
+#include "Memoria.h"
+#include "Motore.h"
+#include "TestoPannello.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The Morse alphabet's lookups, over the tables of Tabelle.h.
-#include "engine/Alfabeto.h"
+#include "Alfabeto.h"
 
-#include "engine/Tabelle.h"
+#include "Tabelle.h"
 
 namespace puntilinea {
 

@@ -1,9 +1,9 @@
 // The translation engine: both normalizations and both translations, as byte loops over
 // the alphabet's tables, stepping the progress position for long texts.
-#include "engine/Motore.h"
+#include "Motore.h"
 
-#include "engine/Memoria.h"
-#include "engine/Tabelle.h"
+#include "Memoria.h"
+#include "Tabelle.h"
 
 #include <algorithm>
 #include <array>

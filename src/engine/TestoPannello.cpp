@@ -1,7 +1,7 @@
 // Reading a pane file: line breaks of any kind become CR LF, a zero byte ends the text.
-#include "engine/TestoPannello.h"
+#include "TestoPannello.h"
 
-#include "engine/Memoria.h"
+#include "Memoria.h"
 
 namespace puntilinea {
 

@@ -1,6 +1,6 @@
 // Tests of puntilinea-cli, run as a separate process: output bytes, input from a file or
 // standard input, the -v line, usage and errors.
-#include "engine/Motore.h"
+#include "Motore.h"
 
 #include "../support/TestiCp1252.h"
 

@@ -1,5 +1,5 @@
 // Tests of reading a pane file's bytes into pane text.
-#include "engine/TestoPannello.h"
+#include "TestoPannello.h"
 
 #include "../support/TestiCp1252.h"
 
