@@ -1,52 +1,72 @@
 # Puntilinea: every set-up step lives here, so a fresh Debian 12 machine needs only
 # `make run` or `make test`.
 
-# Debian packages the build, the tests, the pictures and the screenshots need.
-PACKAGES := cmake make g++ pkg-config \
-            qt6-base-dev qt6-base-dev-tools libgl-dev \
-            fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-dancingscript \
-            xvfb xauth imagemagick \
-            clang libclang-rt-14-dev
+# Debian packages that building and running the window need.
+RUN_PACKAGES := cmake make g++ pkg-config \
+                qt6-base-dev qt6-base-dev-tools libgl-dev \
+                fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-dancingscript
+# What the tests, the fuzzer, the screenshots and the install checks add.
+TEST_PACKAGES := xvfb xauth imagemagick \
+                 clang libclang-rt-14-dev \
+                 desktop-file-utils appstream shared-mime-info groff-base
+# What redrawing the pictures adds (the SVG icon).
+PICTURE_PACKAGES := qt6-svg-dev
 
 JOBS  ?= $(shell nproc)
 CMAKE ?= cmake
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: deps build run test bench fuzz fuzz-run pictures clean
+.PHONY: deps-run deps-test build run install uninstall test bench fuzz fuzz-run pictures clean
 
-# Install only what is missing; `apt-get update` runs once, and only when something is.
-deps:
+# Installs only what is missing; `apt-get update` runs once, and only when something is.
+define installa
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+endef
 
-build: deps
-	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-run:
+	$(call installa,$(RUN_PACKAGES))
+
+deps-test:
+	$(call installa,$(RUN_PACKAGES) $(TEST_PACKAGES))
+
+# The program and the converter only, without tests or benchmarks; configured once, after
+# which the build itself notices any change to the build files.
+build: deps-run
+	@grep -qs '^PUNTILINEA_TESTS:BOOL=OFF$$' build/CMakeCache.txt || \
+	  $(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPUNTILINEA_TESTS=OFF
 	$(CMAKE) --build build -j $(JOBS)
 
 run: build
 	./build/src/puntilinea
 
+# `make install PREFIX=/usr DESTDIR=/tmp/paccetto` stages the tree for a package.
+install: build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
+
+uninstall:
+	@test -f build/install_manifest.txt || { echo "Nothing installed from this tree."; exit 1; }
+	xargs -d '\n' rm -f -- < build/install_manifest.txt
+	rm -f build/install_manifest.txt
+
 # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, GUI tests offscreen.
-# With clang at hand the engine's fuzzer runs a few seconds first, so that ctest's
-# summary stays the last thing printed.
-test: deps
+# The engine's fuzzer runs a few seconds first, so that ctest's summary stays the last
+# thing printed.
+test: deps-test
 	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DPUNTILINEA_SANITIZE=ON
 	$(CMAKE) --build build-test -j $(JOBS)
-	@if command -v clang++ >/dev/null 2>&1; then \
-	  $(MAKE) --no-print-directory fuzz-run FUZZ_SECONDS=5; \
-	else \
-	  echo "clang++ not found: fuzzer skipped"; \
-	fi
+	$(MAKE) --no-print-directory fuzz-run FUZZ_SECONDS=5
 	cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The engine's libFuzzer target, both directions checked against the rules.
-fuzz: deps
+fuzz: deps-test
 	$(MAKE) --no-print-directory fuzz-run
 
 fuzz-run:
@@ -56,14 +76,15 @@ fuzz-run:
 	./build-fuzz/fuzz/fuzz-motore -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
 	  -artifact_prefix=build-fuzz/ -print_final_stats=1 build-fuzz/corpus fuzz/semi
 
-bench: deps
+bench: deps-test
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	$(CMAKE) --build build-bench -j $(JOBS)
 	cd build-bench && ./bench/run-benchmarks
 
 # Redraws the icons, glyphs and pictures into resources/ (they are committed, so the
 # normal build never needs this).
-pictures: deps
+pictures:
+	$(call installa,$(RUN_PACKAGES) $(PICTURE_PACKAGES))
 	$(CMAKE) -S resources/disegna -B build-disegna -DCMAKE_BUILD_TYPE=Release
 	$(CMAKE) --build build-disegna -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ./build-disegna/disegna resources

@@ -103,6 +103,14 @@ QImage iconaProgramma()
     return riduciColori(tela, 16);
 }
 
+void disegnaIconaDesktop(QPainter &p, qreal lato)
+{
+    // A hair inside the square, so the disc's rim is not clipped at small sizes.
+    const qreal margine = lato / 32.0;
+    disegnaEmblema(p, QRectF(margine, margine, lato - 2 * margine, lato - 2 * margine),
+                   QColor(0x22, 0x96, 0x3a), Qt::white, QColor(0x10, 0x5a, 0x20));
+}
+
 QImage glifoApri()
 {
     QImage tela = telaTrasparente(27, 20);
