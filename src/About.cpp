@@ -64,8 +64,8 @@ void TFormAbout::hideEvent(QHideEvent *event)
 void TFormAbout::keyPressEvent(QKeyEvent *event)
 {
     // Only keys that type a character close the box; arrows, F-keys and lone modifiers
-    // type nothing.
-    if (event->text().isEmpty()) {
+    // type nothing. X11 hands Delete the text DEL, yet Delete types no character either.
+    if (event->text().isEmpty() || event->text() == QStringLiteral("\x7f")) {
         FinestraFigura::keyPressEvent(event);
         return;
     }

@@ -442,25 +442,29 @@ void TestFinestre::aboutTasti_data()
     QTest::addColumn<int>("tasto");
     QTest::addColumn<Qt::KeyboardModifiers>("modificatori");
     QTest::addColumn<bool>("chiude");
+    // The text the window system gives the key where Qt's test keys give none.
+    QTest::addColumn<QString>("testo");
 
     const Qt::KeyboardModifiers nessuno;
-    QTest::newRow("Enter") << int(Qt::Key_Return) << nessuno << true;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << nessuno << true;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << nessuno << true;
-    QTest::newRow("space") << int(Qt::Key_Space) << nessuno << true;
-    QTest::newRow("letter") << int(Qt::Key_Q) << nessuno << true;
-    QTest::newRow("capital letter") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
-    QTest::newRow("digit") << int(Qt::Key_7) << nessuno << true;
-    QTest::newRow("punctuation") << int(Qt::Key_Comma) << nessuno << true;
-    QTest::newRow("left arrow") << int(Qt::Key_Left) << nessuno << false;
-    QTest::newRow("down arrow") << int(Qt::Key_Down) << nessuno << false;
-    QTest::newRow("F1") << int(Qt::Key_F1) << nessuno << false;
-    QTest::newRow("F10") << int(Qt::Key_F10) << nessuno << false;
-    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
-    QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("Alt alone") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
-    QTest::newRow("Home") << int(Qt::Key_Home) << nessuno << false;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << nessuno << true << QString();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true << QString();
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << nessuno << true << QString();
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << nessuno << true << QString();
+    QTest::newRow("space") << int(Qt::Key_Space) << nessuno << true << QString();
+    QTest::newRow("letter") << int(Qt::Key_Q) << nessuno << true << QString();
+    QTest::newRow("capital letter") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << QString();
+    QTest::newRow("digit") << int(Qt::Key_7) << nessuno << true << QString();
+    QTest::newRow("punctuation") << int(Qt::Key_Comma) << nessuno << true << QString();
+    QTest::newRow("left arrow") << int(Qt::Key_Left) << nessuno << false << QString();
+    QTest::newRow("down arrow") << int(Qt::Key_Down) << nessuno << false << QString();
+    QTest::newRow("F1") << int(Qt::Key_F1) << nessuno << false << QString();
+    QTest::newRow("F10") << int(Qt::Key_F10) << nessuno << false << QString();
+    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << QString();
+    QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << Qt::KeyboardModifiers(Qt::ControlModifier) << false << QString();
+    QTest::newRow("Alt alone") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier) << false << QString();
+    QTest::newRow("Home") << int(Qt::Key_Home) << nessuno << false << QString();
+    QTest::newRow("Delete, which X11 gives the text DEL") << int(Qt::Key_Delete) << nessuno << false
+                                                    << QStringLiteral("\x7f");
 }
 
 void TestFinestre::aboutTasti()
@@ -468,6 +472,7 @@ void TestFinestre::aboutTasti()
     QFETCH(int, tasto);
     QFETCH(Qt::KeyboardModifiers, modificatori);
     QFETCH(bool, chiude);
+    QFETCH(QString, testo);
 
     TFormAbout about(m_principale.get());
     ContaTasti conta;
@@ -477,7 +482,10 @@ void TestFinestre::aboutTasti()
     eseguiAbout(about, [&] {
         attiva = QTest::qWaitForWindowActive(&about);
         // Through the window system, as typed: the key finds the box by focus.
-        QTest::keyClick(about.windowHandle(), Qt::Key(tasto), modificatori);
+        if (testo.isEmpty())
+            QTest::keyClick(about.windowHandle(), Qt::Key(tasto), modificatori);
+        else
+            QTest::sendKeyEvent(QTest::Click, about.windowHandle(), Qt::Key(tasto), testo, modificatori);
         chiusa = !about.isVisible();
     });
     QVERIFY(attiva);
