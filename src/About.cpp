@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-TFormAbout *FormAbout = nullptr;
-
 TFormAbout::TFormAbout(QWidget *principale)
     : FinestraFigura({QStringLiteral("FormAbout"), QStringLiteral("Puntilinea 2.0"),
                       QStringLiteral(":/figure/about.bmp"), QStringLiteral("Informazioni su Puntilinea 2.1"),

@@ -32,5 +32,3 @@ private:
     bool m_primaVolta = true;
     QPointer<QWidget> m_attivaPrima; // the window to give the focus back to
 };
-
-extern TFormAbout *FormAbout;

@@ -18,11 +18,9 @@ int main(int argc, char *argv[])
     TFormMain FormMain(dialoghi);
     // Created hidden, in this order, after the main window; they live until the end.
     TFormVespo vespo(&FormMain);
-    FormVespo = &vespo;
     TFormAbout about(&FormMain);
-    FormAbout = &about;
     TCodiceForm codice(&FormMain);
-    CodiceForm = &codice;
+    FormMain.impostaFinestre({&vespo, &about, &codice});
 
     // A session that ends asks the same questions as any other way of leaving.
     QObject::connect(&applicazione, &QGuiApplication::commitDataRequest, &FormMain, [&FormMain](QSessionManager &sessione) {

@@ -3,21 +3,16 @@
 
 #include "FinestraFigura.h"
 
-class TCodiceForm : public FinestraFigura
+class TCodiceForm : public FinestraAngolo
 {
     Q_OBJECT
 
 public:
-    static constexpr QSize Dimensioni{476, 452}; // outer size on every showing
+    static constexpr Posto posto{{476, 452}, Qt::BottomLeftCorner};
 
     explicit TCodiceForm(QWidget *principale = nullptr);
 
     // Where the window goes on a screen: 50 pixels from the left, its bottom edge 50
-    // pixels above the screen's; not kept on the screen.
-    static QRect riquadro(const QRect &schermo);
-
-protected:
-    void FormShow() override;
+    // pixels above the screen's.
+    static QRect riquadro(const QRect &schermo) { return FinestraAngolo::riquadro(schermo, posto); }
 };
-
-extern TCodiceForm *CodiceForm;

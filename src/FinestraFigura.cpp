@@ -94,3 +94,24 @@ void FinestraFigura::verificaCornice()
         setFixedSize(m_esterno.size().shrunkBy(reale));
     }
 }
+
+FinestraAngolo::FinestraAngolo(const Aspetto &aspetto, const Posto &posto, QWidget *principale)
+    : FinestraFigura(aspetto, principale), m_posto(posto)
+{
+}
+
+QRect FinestraAngolo::riquadro(const QRect &schermo, const Posto &posto)
+{
+    constexpr int margine = 50;
+    const QSize &d = posto.dimensioni;
+    const bool destra = posto.angolo == Qt::TopRightCorner || posto.angolo == Qt::BottomRightCorner;
+    const bool basso = posto.angolo == Qt::BottomLeftCorner || posto.angolo == Qt::BottomRightCorner;
+    const int sinistra = destra ? schermo.left() + schermo.width() - d.width() - margine : schermo.left() + margine;
+    const int alto = basso ? schermo.top() + schermo.height() - d.height() - margine : schermo.top() + margine;
+    return {QPoint(sinistra, alto), d};
+}
+
+void FinestraAngolo::FormShow()
+{
+    impostaRiquadroEsterno(riquadro(schermo(), m_posto));
+}

@@ -59,3 +59,26 @@ private:
     QMargins m_corniceNota;      // this window's own frame, once seen
     bool m_daVerificare = false; // the frame was a guess, not yet compared with the real one
 };
+
+// A picture window kept 50 pixels from one corner of the screen, its own size on every
+// showing and not kept on the screen: the info window and the Morse chart differ only in
+// their size and corner.
+class FinestraAngolo : public FinestraFigura
+{
+    Q_OBJECT
+
+public:
+    struct Posto {
+        QSize dimensioni; // outer size
+        Qt::Corner angolo;
+    };
+
+    static QRect riquadro(const QRect &schermo, const Posto &posto);
+
+protected:
+    FinestraAngolo(const Aspetto &aspetto, const Posto &posto, QWidget *principale);
+    void FormShow() override;
+
+private:
+    Posto m_posto;
+};

@@ -6,6 +6,11 @@
 // document commands bind each pane to one file (`FileTesto`, `FileMorse`) and go through
 // the `Dialoghi` interface for every question, box and file dialog. A command that meets
 // an error (`ErroreComando`) ends there; `eseguiComando` shows the error box.
+//
+// The definitions are split by concern: Main.cpp (construction, the command runner, the
+// reset, the change handlers, the information windows), Vista.cpp (controls, menu,
+// layout and the view commands), Traduzioni.cpp (the translate commands) and
+// Documenti.cpp (saving, opening, closing, leaving).
 #pragma once
 
 #include "Controlli.h"
@@ -14,7 +19,9 @@
 #include "Motore.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -24,12 +31,25 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class TCodiceForm;
+class TFormAbout;
+class TFormVespo;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit TFormMain(Dialoghi &dialoghi, QWidget *parent = nullptr);
+
+    // The picture windows the "Info" commands and the info button show. They are created
+    // after the main window, as their parent; until they are given, those commands do
+    // nothing.
+    struct Finestre {
+        TFormVespo *vespo = nullptr;
+        TFormAbout *about = nullptr;
+        TCodiceForm *codice = nullptr;
+    };
+    void impostaFinestre(const Finestre &finestre);
 
     // Controls, by the names the window's layout gives them.
     QFrame *PanelRiga = nullptr;
@@ -113,7 +133,10 @@ public:
     void BitBtnTestoMorseClick();
     void BitBtnMorseTestoClick();
 
-    // Saving.
+    // Saving. SalvaTesto and Salvamorse give DaScrivere when their pane is to be written
+    // to its bound file, NienteDaScrivere otherwise.
+    static constexpr std::uint8_t NienteDaScrivere = 0;
+    static constexpr std::uint8_t DaScrivere = 1;
     std::uint8_t SalvaTesto();
     std::uint8_t Salvamorse();
     Risposta ChiediSalvataggio(Pannello *pannello, const QString &finale);
@@ -149,15 +172,17 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    // What the two panes' document flows differ in.
+    // What the two panes' document flows differ in; one entry per pane, built once.
     struct Documento {
         Pannello *pannello;
         QString *file;
-        DialogoFile *dialogo;
-        QString titolo;   // of its save dialog
-        QString soggetto; // of the save question when the pane is unbound
+        DialogoFile *dialogo; // its save dialog
+        QString titolo;       // of its save dialog
+        QString filtro;       // of its save dialog
+        QString estensione;   // added to a name typed without one
+        QString soggetto;     // of the save question when the pane is unbound
     };
-    Documento documento(Pannello *pannello);
+    const Documento &documento(const Pannello *pannello) const;
 
     // What the two translate commands differ in.
     struct Direzione {
@@ -175,22 +200,36 @@ private:
     // Runs one command the way every menu item and button runs: an error that ends it
     // is shown in the error box.
     void eseguiComando(const std::function<void()> &comando);
-    void creaControlli();
-    void creaMenu();
-    void disponi();
-    void impostaLarghezzaTesto(int larghezza);
-    void applicaModo(QAction *voce, int larghezza);
-    void impostaMessaggio(const QString &testo);
-    void impostaTitolo(const QString &testo);
-    std::uint8_t salvaCome(const Documento &documento);
-    void scriviPannello(const Documento &documento);
-    Risposta dueDomande(const QString &finale);
-    bool chiusuraConcessa();
     void collega(QAction *voce, void (TFormMain::*gestore)());
     void collega(QPushButton *bottone, void (TFormMain::*gestore)());
 
+    // Controls, menu and layout.
+    static QFont fontPannello(int punti);
+    void creaControlli();
+    void creaMenu();
+    void creaDocumenti();
+    void disponi();
+    void impostaLarghezzaTesto(int larghezza);
+    void applicaModo(QAction *voce, int larghezza);
+
+    void impostaMessaggio(const QString &testo);
+    void impostaTitolo(const QString &testo);
+
+    // Documents.
+    void mostraFile(const QString &percorso); // the caption for a file, or for none
+    void slegaTutto();                        // both panes unbound, the caption without a file
+    std::uint8_t salvaCome(const Documento &documento);
+    void scriviPannello(const Documento &documento);
+    void salvaPannello(const Documento &documento); // asks where if needed, then writes
+    Risposta dueDomande(const QString &finale);
+    bool chiusuraConcessa();
+
     Dialoghi &m_dialoghi;
     puntilinea::Motore m_motore;
+    std::array<Documento, 2> m_documenti; // text pane, Morse pane
+    QPointer<TFormVespo> m_vespo;
+    QPointer<TFormAbout> m_about;
+    QPointer<TCodiceForm> m_codice;
     int m_larghezzaTesto = 0;
     bool m_uscitaConcessa = false;
     bool m_cornicePresa = false; // the window has been centred with its real frame

@@ -3,21 +3,16 @@
 
 #include "FinestraFigura.h"
 
-class TFormVespo : public FinestraFigura
+class TFormVespo : public FinestraAngolo
 {
     Q_OBJECT
 
 public:
-    static constexpr QSize Dimensioni{549, 260}; // outer size on every showing
+    static constexpr Posto posto{{549, 260}, Qt::TopRightCorner};
 
     explicit TFormVespo(QWidget *principale = nullptr);
 
     // Where the window goes on a screen: its right edge 50 pixels inside the screen's,
-    // 50 pixels from the top; not kept on the screen.
-    static QRect riquadro(const QRect &schermo);
-
-protected:
-    void FormShow() override;
+    // 50 pixels from the top.
+    static QRect riquadro(const QRect &schermo) { return FinestraAngolo::riquadro(schermo, posto); }
 };
-
-extern TFormVespo *FormVespo;

@@ -501,12 +501,17 @@ void TestMain::capacita()
 void TestMain::finestreInformazioni()
 {
     TFormMain &f = *m_finestra;
+    // Without its windows the main window's information commands do nothing.
+    f.BitBtnVespo->click();
+    f.Morse1->trigger();
+    f.Puntilinea2->trigger();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(w == &f || !w->isVisible() || qobject_cast<QMenu *>(w), qPrintable(w->objectName()));
+
     TFormVespo vespo(&f);
     TFormAbout about(&f);
     TCodiceForm codice(&f);
-    FormVespo = &vespo;
-    FormAbout = &about;
-    CodiceForm = &codice;
+    f.impostaFinestre({&vespo, &about, &codice});
 
     // The info button toggles its window.
     f.BitBtnVespo->click();
@@ -532,10 +537,6 @@ void TestMain::finestreInformazioni()
     f.Puntilinea2->trigger();
     QCOMPARE(modaleIntanto, static_cast<QWidget *>(&about));
     QVERIFY(!about.isVisible());
-
-    FormVespo = nullptr;
-    FormAbout = nullptr;
-    CodiceForm = nullptr;
 }
 
 void TestMain::centrata()

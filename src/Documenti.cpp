@@ -1,0 +1,293 @@
+// The document commands: saving, opening, closing and leaving, each pane bound to one
+// file.
+#include "Main.h"
+
+#include "Errore.h"
+#include "TestoPannello.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <utility>
+
+namespace {
+
+const QString titolo = QStringLiteral("Puntilinea");
+
+} // namespace
+
+QString TFormMain::NomeFile(const QString &percorso)
+{
+    return percorso.mid(percorso.lastIndexOf(u'/') + 1);
+}
+
+QString TFormMain::PercorsoBreve(const QString &percorso)
+{
+    if (percorso.size() < 50)
+        return percorso;
+    return QStringLiteral("...") + percorso.right(51);
+}
+
+void TFormMain::creaDocumenti()
+{
+    m_documenti = {{
+        {MemoTesto, &FileTesto, &SaveDialog1, QStringLiteral("Salva il Testo come"),
+         QStringLiteral("File di Testo|*.txt"), QStringLiteral(".txt"), QStringLiteral("il testo")},
+        {MemoMorse, &FileMorse, &SaveDialog2, QStringLiteral("Salva il testo Morse come"),
+         QStringLiteral("File morse|*.mrs"), QStringLiteral(".mrs"), QStringLiteral("il testo Morse")},
+    }};
+    for (const Documento &d : m_documenti)
+        *d.dialogo = {d.titolo, d.filtro, d.estensione, {}, 1};
+    OpenDialog1 = {{}, QStringLiteral("File di testo|*.txt|File Morse|*.mrs"), {}, {}, 2};
+}
+
+const TFormMain::Documento &TFormMain::documento(const Pannello *pannello) const
+{
+    return pannello == MemoTesto ? m_documenti[0] : m_documenti[1];
+}
+
+void TFormMain::mostraFile(const QString &percorso)
+{
+    impostaTitolo(percorso.isEmpty() ? titolo : NomeFile(percorso) + QStringLiteral(" @ ") + titolo);
+}
+
+void TFormMain::slegaTutto()
+{
+    FileTesto.clear();
+    FileMorse.clear();
+    mostraFile({});
+}
+
+// --- Saving -------------------------------------------------------------------------------
+
+std::uint8_t TFormMain::salvaCome(const Documento &documento)
+{
+    if (documento.pannello->vuoto())
+        return NienteDaScrivere;
+    if (!documento.file->isEmpty())
+        return DaScrivere;
+    documento.dialogo->titolo = documento.titolo;
+    for (;;) {
+        const std::optional<QString> scelto = m_dialoghi.salva(this, *documento.dialogo);
+        if (!scelto)
+            return NienteDaScrivere;
+        QString &file = *documento.file;
+        file = *scelto;
+        impostaMessaggio(QStringLiteral("Salvataggio di ") + PercorsoBreve(file) + QStringLiteral(" in corso."));
+        mostraFile(file);
+        impostaMessaggio(QStringLiteral("Salvataggio di ") + PercorsoBreve(file) + QStringLiteral(" eseguito."));
+        if (!QFileInfo(file).isFile())
+            return DaScrivere;
+        switch (m_dialoghi.domanda(this, QStringLiteral("File già esistente, sostituire?"))) {
+        case Risposta::Si:
+            return DaScrivere;
+        case Risposta::No:
+            file.clear();
+            continue;
+        default:
+            file.clear();
+            return NienteDaScrivere;
+        }
+    }
+}
+
+std::uint8_t TFormMain::SalvaTesto()
+{
+    return salvaCome(documento(MemoTesto));
+}
+
+std::uint8_t TFormMain::Salvamorse()
+{
+    return salvaCome(documento(MemoMorse));
+}
+
+// The new content is written beside the file and moved over it only once it is whole,
+// so a failed save never leaves the old file damaged.
+void TFormMain::scriviPannello(const Documento &documento)
+{
+    const QString &percorso = *documento.file;
+    const std::string byte = documento.pannello->testo();
+    QSaveFile file(percorso);
+    // In a folder where nothing new may be created, a file that may be written is
+    // still written, in place.
+    file.setDirectWriteFallback(true);
+    const bool aperto = file.open(QIODevice::WriteOnly);
+    const auto dimensione = static_cast<qint64>(byte.size());
+    const bool scritto = aperto && file.write(byte.data(), dimensione) == dimensione && file.flush();
+    if (scritto && file.commit())
+        return;
+    // Whatever was not committed is discarded with `file`.
+    const bool erroreScrittura = aperto && (!scritto || file.error() == QFileDevice::WriteError);
+    throw ErroreComando(erroreScrittura ? QStringLiteral("Stream write error")
+                                        : QStringLiteral("Cannot create file ") + percorso);
+}
+
+void TFormMain::salvaPannello(const Documento &documento)
+{
+    if (salvaCome(documento) == DaScrivere)
+        scriviPannello(documento);
+}
+
+Risposta TFormMain::ChiediSalvataggio(Pannello *pannello, const QString &finale)
+{
+    if (pannello->vuoto())
+        return Risposta::Nessuna;
+    const Documento &doc = documento(pannello);
+    const QString soggetto = doc.file->isEmpty() ? doc.soggetto : QStringLiteral("le modifiche a ") + NomeFile(*doc.file);
+    const Risposta risposta = m_dialoghi.domanda(this, QStringLiteral("Salvare ") + soggetto + finale);
+    // Yes stays Yes whatever the save does: a cancelled dialog is no Cancel here.
+    if (risposta == Risposta::Si)
+        salvaPannello(doc);
+    return risposta;
+}
+
+void TFormMain::Salva1Click()
+{
+    for (const Documento &d : m_documenti)
+        salvaPannello(d);
+}
+
+void TFormMain::BitBtnSalvaClick()
+{
+    Salva1Click();
+}
+
+void TFormMain::SalvaTesto1Click()
+{
+    FileTesto.clear();
+    salvaPannello(documento(MemoTesto));
+}
+
+void TFormMain::SalvaMorse1Click()
+{
+    FileMorse.clear();
+    salvaPannello(documento(MemoMorse));
+}
+
+void TFormMain::SalvaTutto1Click()
+{
+    FileTesto.clear();
+    FileMorse.clear();
+    Salva1Click();
+}
+
+// --- Opening, closing and leaving ---------------------------------------------------------
+
+// The save question for the text pane, then, unless it was cancelled, for the Morse
+// pane; the answer to the last question asked.
+Risposta TFormMain::dueDomande(const QString &finale)
+{
+    Risposta risposta = ChiediSalvataggio(MemoTesto, finale);
+    if (risposta != Risposta::Annulla) {
+        const Risposta morse = ChiediSalvataggio(MemoMorse, finale);
+        if (morse != Risposta::Nessuna)
+            risposta = morse;
+    }
+    return risposta;
+}
+
+void TFormMain::Apri()
+{
+    if (dueDomande(QStringLiteral(" prima di aprire?")) == Risposta::Annulla)
+        return;
+    // The window is reset before the dialog, so a cancelled open leaves it empty and
+    // unbound, and again once a file is chosen: the dialog runs its own event loop, and
+    // the file must land in a freshly reset window whatever reached it meanwhile.
+    slegaTutto();
+    Inizializza();
+    const std::optional<QString> scelto = m_dialoghi.apri(this, OpenDialog1);
+    if (!scelto)
+        return;
+    Inizializza();
+    const QString percorso = *scelto;
+    const QString breve = PercorsoBreve(percorso);
+    impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" in corso."));
+    Pannello *destinazione = percorso.endsWith(QLatin1String("txt"))   ? MemoTesto
+                             : percorso.endsWith(QLatin1String("mrs")) ? MemoMorse
+                                                                       : nullptr;
+    if (destinazione) {
+        QFile file(percorso);
+        if (!file.open(QIODevice::ReadOnly))
+            throw ErroreComando(QStringLiteral("Cannot open file ") + percorso);
+        const QByteArray contenuto = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw ErroreComando(QStringLiteral("Stream read error"));
+        destinazione->impostaTesto(puntilinea::TestoDaFile({contenuto.constData(), static_cast<std::size_t>(contenuto.size())}));
+        // Bound only once the pane shows the file: a pane bound to a file it never
+        // showed would let "Salva" overwrite that file unseen.
+        *documento(destinazione).file = percorso;
+    }
+    mostraFile(percorso);
+    impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" eseguito."));
+}
+
+void TFormMain::Chiudi()
+{
+    if (dueDomande(QStringLiteral(" prima di chiudere?")) == Risposta::Annulla)
+        return;
+    slegaTutto();
+    Inizializza();
+}
+
+Risposta TFormMain::Esci()
+{
+    return dueDomande(QStringLiteral(" prima di uscire?"));
+}
+
+void TFormMain::Apri1Click()
+{
+    Apri();
+}
+
+void TFormMain::BitBtnApriClick()
+{
+    Apri();
+}
+
+void TFormMain::Chiudi1Click()
+{
+    Chiudi();
+}
+
+void TFormMain::BitBtnChiudiClick()
+{
+    Chiudi();
+}
+
+void TFormMain::Esci1Click()
+{
+    close();
+}
+
+void TFormMain::FormCloseQuery(bool &CanClose)
+{
+    CanClose = Esci() != Risposta::Annulla;
+}
+
+// The close query as every way of closing runs it. A save that fails while its questions
+// are answered ends the query before it answers, so the window stays open.
+bool TFormMain::chiusuraConcessa()
+{
+    bool CanClose = false;
+    eseguiComando([&] { FormCloseQuery(CanClose); });
+    return CanClose;
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    // An ending session may already have run the close query; its answers hold for the
+    // one close that ends it, and only while the panes are as they were answered about.
+    const bool giaConcessa = std::exchange(m_uscitaConcessa, false);
+    if (giaConcessa || chiusuraConcessa())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TFormMain::FineSessione()
+{
+    m_uscitaConcessa = chiusuraConcessa();
+    return m_uscitaConcessa;
+}

@@ -1,0 +1,374 @@
+// The main window's controls, menu and layout, and the "Visualizza" commands.
+#include "Main.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QWindow>
+
+namespace {
+
+constexpr int larghezzaClient = 729;
+constexpr int altezzaClient = 596;
+constexpr int altezzaRiga = 2;
+constexpr int altezzaToolbar = 30;
+constexpr int altezzaFont = 30;
+constexpr int altezzaStato = 20;
+constexpr int bordoTesti = 2;          // the bevel around the pane area
+constexpr int larghezzaSplitter = 2;
+constexpr int larghezzaTestiInterna = larghezzaClient - 2 * bordoTesti; // 725
+constexpr int margineModi = 52;        // window width the pane modes leave to frame and bevels
+const QColor blu(0, 0, 128);
+
+QFont fontFinestra()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont fontEtichetta()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Impact"), QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
+    font.setPixelSize(21);
+    font.setBold(true);
+    return font;
+}
+
+void coloraTesto(QWidget *widget, QPalette::ColorRole ruolo)
+{
+    QPalette tavolozza = widget->palette();
+    tavolozza.setColor(ruolo, blu);
+    widget->setPalette(tavolozza);
+}
+
+QFrame *pannelloIncassato(QWidget *genitore, const char *nome, int spessore)
+{
+    auto *pannello = new QFrame(genitore);
+    pannello->setObjectName(QLatin1String(nome));
+    pannello->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pannello->setLineWidth(spessore);
+    return pannello;
+}
+
+} // namespace
+
+QFont TFormMain::fontPannello(int punti)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::Monospace);
+    // The panes hold Western text only; skipping the shaper lays a long Morse line out
+    // noticeably faster.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setPointSize(punti);
+    return font;
+}
+
+void TFormMain::creaControlli()
+{
+    setFont(fontFinestra());
+    setWindowIcon(QIcon(QStringLiteral(":/icone/finestra.png")));
+    setMinimumSize(160, 31);
+
+    auto *centrale = new QWidget(this);
+    centrale->setFixedSize(larghezzaClient, altezzaClient);
+    setCentralWidget(centrale);
+
+    PanelRiga = pannelloIncassato(centrale, "PanelRiga", 1);
+
+    Toolbar = new QWidget(centrale);
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    struct Bottone {
+        QPushButton *&bottone;
+        const char *nome;
+        int sinistra;
+        int larghezza;
+        QString suggerimento;
+        const char *glifo;
+        QSize dimensioneGlifo;
+    };
+    const Bottone bottoni[] = {
+        {BitBtnApri, "BitBtnApri", 5, 40, QStringLiteral("Apri"), "apri", {27, 20}},
+        {BitBtnSalva, "BitBtnSalva", 47, 40, QStringLiteral("Salva"), "salva", {19, 19}},
+        {BitBtnChiudi, "BitBtnChiudi", 89, 40, QStringLiteral("Chiudi"), "chiudi", {27, 20}},
+        {BitBtnTestoMorse, "BitBtnTestoMorse", 140, 40, QStringLiteral("Traduci in Morse..."), "testomorse", {26, 20}},
+        {BitBtnMorseTesto, "BitBtnMorseTesto", 182, 40, QStringLiteral("Traduci in Testo..."), "morsetesto", {26, 20}},
+        {BitBtnCancella, "BitBtnCancella", 224, 40, QStringLiteral("Cancella tutto"), "cancella", {25, 21}},
+        {BitBtnVespo, "BitBtnVespo", 275, 25, QStringLiteral("Vespo Info..."), "vespo", {15, 15}},
+    };
+    QWidget *precedente = nullptr;
+    for (const Bottone &b : bottoni) {
+        b.bottone = new QPushButton(Toolbar);
+        b.bottone->setObjectName(QLatin1String(b.nome));
+        b.bottone->setGeometry(b.sinistra, 2, b.larghezza, 25);
+        b.bottone->setToolTip(b.suggerimento);
+        b.bottone->setAccessibleName(b.suggerimento);
+        b.bottone->setCursor(Qt::PointingHandCursor);
+        b.bottone->setIcon(QIcon(QStringLiteral(":/glifi/%1.png").arg(QLatin1String(b.glifo))));
+        b.bottone->setIconSize(b.dimensioneGlifo);
+        b.bottone->setFocusPolicy(Qt::TabFocus);
+        if (precedente)
+            setTabOrder(precedente, b.bottone);
+        precedente = b.bottone;
+    }
+
+    PanelTesti = pannelloIncassato(centrale, "PanelTesti", bordoTesti);
+    MemoTesto = new Pannello(PanelTesti);
+    MemoTesto->setObjectName(QStringLiteral("MemoTesto"));
+    MemoTesto->setAccessibleName(QStringLiteral("Testo"));
+    Splitter1 = new Divisore(PanelTesti);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    MemoMorse = new Pannello(PanelTesti);
+    MemoMorse->setObjectName(QStringLiteral("MemoMorse"));
+    MemoMorse->setAccessibleName(QStringLiteral("Morse"));
+    for (Pannello *pannello : {MemoTesto, MemoMorse}) {
+        pannello->setFont(fontPannello(8));
+        coloraTesto(pannello, QPalette::Text);
+    }
+    setTabOrder(MemoTesto, MemoMorse);
+    connect(MemoTesto, &Pannello::cambiato, this, &TFormMain::MemoTestoChange);
+    connect(MemoMorse, &Pannello::cambiato, this, &TFormMain::MemoMorseChange);
+    connect(Splitter1, &Divisore::trascinato, this, [this](int spostamento) {
+        impostaLarghezzaTesto(qBound(0, m_larghezzaTesto + spostamento, larghezzaTestiInterna - larghezzaSplitter));
+    });
+
+    PanelFont = pannelloIncassato(centrale, "PanelFont", 1);
+    auto etichetta = [this](const char *nome, const QString &testo, int alto, const QFont &font) {
+        auto *label = new QLabel(testo, PanelFont);
+        label->setObjectName(QLatin1String(nome));
+        label->setFont(font);
+        coloraTesto(label, QPalette::WindowText);
+        label->move(0, alto);
+        label->adjustSize();
+        return label;
+    };
+    auto spin = [this](const char *nome, const QString &suggerimento) {
+        auto *spinEdit = new QSpinBox(PanelFont);
+        spinEdit->setObjectName(QLatin1String(nome));
+        spinEdit->setRange(8, 40);
+        spinEdit->setSingleStep(1);
+        spinEdit->setValue(8);
+        spinEdit->setToolTip(suggerimento);
+        spinEdit->setAccessibleName(suggerimento);
+        spinEdit->setGeometry(0, 2, 40, 22);
+        coloraTesto(spinEdit, QPalette::Text);
+        return spinEdit;
+    };
+    LabelTesto = etichetta("LabelTesto", QStringLiteral("Testo"), 1, fontEtichetta());
+    LabelFontTesto = etichetta("LabelFontTesto", QStringLiteral("Font Testo"), 7, fontFinestra());
+    SpinEdit1 = spin("SpinEdit1", QStringLiteral("Dimensioni Carattere Testo"));
+    LabelMorse = etichetta("LabelMorse", QStringLiteral("Morse"), 1, fontEtichetta());
+    LabelFontMorse = etichetta("LabelFontMorse", QStringLiteral("Font Morse"), 7, fontFinestra());
+    SpinEdit2 = spin("SpinEdit2", QStringLiteral("Dimensioni Carattere Morse"));
+    setTabOrder(SpinEdit1, SpinEdit2);
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TFormMain::SpinEdit1Change);
+    connect(SpinEdit2, &QSpinBox::valueChanged, this, &TFormMain::SpinEdit2Change);
+
+    StatusBar1 = new BarraStato(centrale);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    // The layout stored with the window; the reset replaces these values before the
+    // window is first shown.
+    StatusBar1->impostaLarghezzaPannello(0, 444);
+    StatusBar1->impostaLarghezzaPannello(1, 50);
+
+    ProgressBar1 = new BarraProgresso(centrale);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Avanzamento"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setGeometry(464, 1029, 265, 16);
+    ProgressBar1->raise();
+
+    disponi();
+}
+
+void TFormMain::collega(QAction *voce, void (TFormMain::*gestore)())
+{
+    connect(voce, &QAction::triggered, this, [this, voce, gestore](bool spunta) {
+        // A checkable item toggles itself before it reports the click; here check marks
+        // change only where the commands set them, so that toggle is undone first.
+        if (voce->isCheckable())
+            voce->setChecked(!spunta);
+        eseguiComando([this, gestore] { (this->*gestore)(); });
+    });
+}
+
+void TFormMain::collega(QPushButton *bottone, void (TFormMain::*gestore)())
+{
+    connect(bottone, &QPushButton::clicked, this, [this, gestore] {
+        eseguiComando([this, gestore] { (this->*gestore)(); });
+    });
+}
+
+void TFormMain::creaMenu()
+{
+    QMenuBar *MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    auto menu = [](QWidget *genitore, const char *nome, const QString &testo) {
+        auto *m = new QMenu(testo, genitore);
+        m->setObjectName(QLatin1String(nome));
+        return m;
+    };
+    auto voce = [this](QMenu *m, const char *nome, const QString &testo, void (TFormMain::*gestore)()) {
+        QAction *a = m->addAction(testo);
+        a->setObjectName(QLatin1String(nome));
+        collega(a, gestore);
+        return a;
+    };
+    auto separatore = [](QMenu *m, const char *nome) { m->addSeparator()->setObjectName(QLatin1String(nome)); };
+
+    File1 = menu(MainMenu1, "File1", QStringLiteral("File"));
+    Apri1 = voce(File1, "Apri1", QStringLiteral("Apri"), &TFormMain::Apri1Click);
+    Salva1 = voce(File1, "Salva1", QStringLiteral("Salva"), &TFormMain::Salva1Click);
+    Sal1 = menu(File1, "Sal1", QStringLiteral("Salva come..."));
+    SalvaTesto1 = voce(Sal1, "SalvaTesto1", QStringLiteral("Salva Testo"), &TFormMain::SalvaTesto1Click);
+    SalvaMorse1 = voce(Sal1, "SalvaMorse1", QStringLiteral("Salva Morse"), &TFormMain::SalvaMorse1Click);
+    SalvaTutto1 = voce(Sal1, "SalvaTutto1", QStringLiteral("Salva Tutto"), &TFormMain::SalvaTutto1Click);
+    File1->addMenu(Sal1);
+    Chiudi1 = voce(File1, "Chiudi1", QStringLiteral("Chiudi"), &TFormMain::Chiudi1Click);
+    separatore(File1, "N1");
+    Esci1 = voce(File1, "Esci1", QStringLiteral("Esci"), &TFormMain::Esci1Click);
+
+    Modifica1 = menu(MainMenu1, "Modifica1", QStringLiteral("Modifica"));
+    TraduciinMorse1 = voce(Modifica1, "TraduciinMorse1", QStringLiteral("Traduci in Morse"), &TFormMain::TraduciTesto);
+    TraduciinTesto1 = voce(Modifica1, "TraduciinTesto1", QStringLiteral("Traduci in Testo"), &TFormMain::Traducimorse);
+
+    Visualizza1 = menu(MainMenu1, "Visualizza1", QStringLiteral("Visualizza"));
+    Toolbar1 = voce(Visualizza1, "Toolbar1", QStringLiteral("ToolBar"), &TFormMain::Toolbar1Click);
+    separatore(Visualizza1, "N2");
+    SoloTesto1 = voce(Visualizza1, "SoloTesto1", QStringLiteral("Solo Testo"), &TFormMain::SoloTesto1Click);
+    SoloMorse1 = voce(Visualizza1, "SoloMorse1", QStringLiteral("Solo Morse"), &TFormMain::SoloMorse1Click);
+    TestoeMorse1 = voce(Visualizza1, "TestoeMorse1", QStringLiteral("Testo e Morse"), &TFormMain::TestoeMorse1Click);
+    for (QAction *a : {Toolbar1, SoloTesto1, SoloMorse1, TestoeMorse1})
+        a->setCheckable(true);
+    Toolbar1->setChecked(true);
+    TestoeMorse1->setChecked(true);
+
+    Info1 = menu(MainMenu1, "Info1", QStringLiteral("Info"));
+    Morse1 = voce(Info1, "Morse1", QStringLiteral("Codice Morse"), &TFormMain::Morse1Click);
+    separatore(Info1, "N3");
+    Puntilinea2 = voce(Info1, "Puntilinea2", QStringLiteral("About Puntilinea 2.1"), &TFormMain::Puntilinea2Click);
+
+    for (QMenu *m : {File1, Modifica1, Visualizza1, Info1})
+        MainMenu1->addMenu(m);
+
+    collega(BitBtnApri, &TFormMain::BitBtnApriClick);
+    collega(BitBtnSalva, &TFormMain::BitBtnSalvaClick);
+    collega(BitBtnChiudi, &TFormMain::BitBtnChiudiClick);
+    collega(BitBtnTestoMorse, &TFormMain::BitBtnTestoMorseClick);
+    collega(BitBtnMorseTesto, &TFormMain::BitBtnMorseTestoClick);
+    collega(BitBtnCancella, &TFormMain::BitBtnCancellaClick);
+    collega(BitBtnVespo, &TFormMain::BitBtnVespoClick);
+}
+
+// Lays the window's children out the way their alignments ask: line, toolbar (when
+// shown) and pane area from the top, status bar and font bar from the bottom; in the
+// pane area the text pane on the left at its width, the splitter, and the Morse pane
+// filling the rest.
+void TFormMain::disponi()
+{
+    int alto = 0;
+    PanelRiga->setGeometry(0, alto, larghezzaClient, altezzaRiga);
+    alto += altezzaRiga;
+    if (!Toolbar->isHidden()) {
+        Toolbar->setGeometry(0, alto, larghezzaClient, altezzaToolbar);
+        alto += altezzaToolbar;
+    }
+    const int altoStato = altezzaClient - altezzaStato;
+    const int altoFont = altoStato - altezzaFont;
+    StatusBar1->setGeometry(0, altoStato, larghezzaClient, altezzaStato);
+    PanelFont->setGeometry(0, altoFont, larghezzaClient, altezzaFont);
+    PanelTesti->setGeometry(0, alto, larghezzaClient, altoFont - alto);
+
+    const int altezzaPannelli = PanelTesti->height() - 2 * bordoTesti;
+    const int sinistraMorse = bordoTesti + m_larghezzaTesto + larghezzaSplitter;
+    MemoTesto->setGeometry(bordoTesti, bordoTesti, m_larghezzaTesto, altezzaPannelli);
+    Splitter1->setGeometry(bordoTesti + m_larghezzaTesto, bordoTesti, larghezzaSplitter, altezzaPannelli);
+    MemoMorse->setGeometry(sinistraMorse, bordoTesti, qMax(0, larghezzaTestiInterna + bordoTesti - sinistraMorse),
+                           altezzaPannelli);
+}
+
+void TFormMain::impostaLarghezzaTesto(int larghezza)
+{
+    m_larghezzaTesto = larghezza;
+    disponi();
+}
+
+void TFormMain::centra()
+{
+    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+    const QSize esterno = frameGeometry().size();
+    move(schermo.left() + (schermo.width() - esterno.width()) / 2,
+         schermo.top() + (schermo.height() - esterno.height()) / 2);
+}
+
+void TFormMain::moveEvent(QMoveEvent *event)
+{
+    // A window manager frames the window only once it is shown, which moves it; with the
+    // frame known the window is centred again, once, so the whole of it is in the centre.
+    QMainWindow::moveEvent(event);
+    if (!m_cornicePresa && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        m_cornicePresa = true;
+        centra();
+    }
+}
+
+// --- View commands -------------------------------------------------------------------
+
+void TFormMain::Toolbar1Click()
+{
+    if (Toolbar1->isChecked()) {
+        Toolbar1->setChecked(false);
+        Toolbar->hide();
+    } else {
+        Toolbar1->setChecked(true);
+        Toolbar->show();
+    }
+    disponi();
+}
+
+void TFormMain::applicaModo(QAction *voce, int larghezza)
+{
+    // A checked mode is applied again when the text pane no longer has its width
+    // (after a drag of the splitter or the reset).
+    if (voce->isChecked() && MemoTesto->width() == larghezza)
+        return;
+    TestoeMorse1->setChecked(voce == TestoeMorse1);
+    SoloTesto1->setChecked(voce == SoloTesto1);
+    SoloMorse1->setChecked(voce == SoloMorse1);
+    impostaLarghezzaTesto(larghezza);
+}
+
+void TFormMain::TestoeMorse1Click()
+{
+    applicaModo(TestoeMorse1, (frameGeometry().width() - margineModi) / 2);
+}
+
+void TFormMain::SoloTesto1Click()
+{
+    applicaModo(SoloTesto1, frameGeometry().width() - margineModi);
+}
+
+void TFormMain::SoloMorse1Click()
+{
+    applicaModo(SoloMorse1, 0);
+}
+
+void TFormMain::SpinEdit1Change()
+{
+    MemoTesto->setFont(fontPannello(SpinEdit1->value()));
+}
+
+void TFormMain::SpinEdit2Change()
+{
+    MemoMorse->setFont(fontPannello(SpinEdit2->value()));
+}
