@@ -1,7 +1,6 @@
 // Saving, opening, closing and leaving, through the scripted dialog layer and files in
 // a temporary folder.
-#include "DialoghiCopione.h"
-#include "Main.h"
+#include "ProvaFinestra.h"
 
 #include <QAction>
 #include <QFile>
@@ -14,20 +13,7 @@
 #include <memory>
 #include <sys/resource.h>
 
-namespace {
-
-// "SNA" as the answers Yes, No, Cancel.
-std::deque<Risposta> risposte(const QString &sigle)
-{
-    std::deque<Risposta> r;
-    for (const QChar c : sigle)
-        r.push_back(c == u'S' ? Risposta::Si : c == u'N' ? Risposta::No : Risposta::Annulla);
-    return r;
-}
-
-} // namespace
-
-class TestDocumenti : public QObject {
+class TestDocumenti : public ProvaFinestra {
     Q_OBJECT
 
 private slots:
@@ -82,148 +68,138 @@ private:
     {
         return nome == u'-' ? std::nullopt : std::optional<QString>(percorso(nome));
     }
-    QString messaggio() const { return m_finestra->StatusBar1->testoPannello(0); }
     QString eseguito(const QString &nome) const
     {
         return QStringLiteral("Salvataggio di ") + TFormMain::PercorsoBreve(percorso(nome)) + QStringLiteral(" eseguito.");
     }
 
     std::unique_ptr<QTemporaryDir> m_cartella;
-    std::unique_ptr<DialoghiCopione> m_dialoghi;
-    std::unique_ptr<TFormMain> m_finestra;
 };
 
 void TestDocumenti::init()
 {
     m_cartella = std::make_unique<QTemporaryDir>();
     QVERIFY(m_cartella->isValid());
-    m_dialoghi = std::make_unique<DialoghiCopione>();
-    m_finestra = std::make_unique<TFormMain>(*m_dialoghi);
-    m_finestra->show();
+    apriFinestra();
 }
 
 void TestDocumenti::cleanup()
 {
-    QVERIFY2(!m_dialoghi->sorpreso, qPrintable(m_dialoghi->registro.join(u'\n')));
-    QVERIFY(m_dialoghi->risposte.empty());
-    QVERIFY(m_dialoghi->fileScelti.empty());
-    m_finestra.reset();
-    m_dialoghi.reset();
+    chiudiFinestra();
     m_cartella.reset();
 }
 
+namespace {
+
+// One save through a "File" command: the window before, the script, and what follows.
+struct Salvataggio {
+    QString comando; // "Salva", "SalvaTesto", "SalvaMorse" or "SalvaTutto"
+    QByteArray testo;
+    QByteArray morse;
+    QString legatoTesto;
+    QString legatoMorse;
+    QStringList esistenti; // files holding "vecchio" beforehand
+    QString risposte;
+    QStringList scelti; // "-" cancels the dialog
+    QStringList registro;
+    QByteArrayList file; // "name=content" afterwards
+    QString dopoTesto;
+    QString dopoMorse;
+    QString titolo;  // "" : unchanged
+    QString statoDi; // file named by the status, "" : none
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Salvataggio)
+
 void TestDocumenti::salva_data()
 {
-    QTest::addColumn<QString>("comando");
-    QTest::addColumn<QByteArray>("testo");
-    QTest::addColumn<QByteArray>("morse");
-    QTest::addColumn<QString>("legatoTesto");
-    QTest::addColumn<QString>("legatoMorse");
-    QTest::addColumn<QStringList>("esistenti"); // files holding "vecchio" beforehand
-    QTest::addColumn<QString>("risposte");
-    QTest::addColumn<QStringList>("scelti");     // "-" cancels the dialog
-    QTest::addColumn<QStringList>("registro");
-    QTest::addColumn<QByteArrayList>("file");    // "name=content" afterwards
-    QTest::addColumn<QString>("dopoTesto");
-    QTest::addColumn<QString>("dopoMorse");
-    QTest::addColumn<QString>("titolo");         // "" : unchanged
-    QTest::addColumn<QString>("statoDi");        // file named by the status, "" : none
+    QTest::addColumn<Salvataggio>("caso");
 
     const QString dTesto = QStringLiteral("salva: Salva il Testo come");
     const QString dMorse = QStringLiteral("salva: Salva il testo Morse come");
     const QString sostituire = QStringLiteral("domanda: File già esistente, sostituire?");
 
-    QTest::newRow("Salva, both panes empty")
-        << "Salva" << QByteArray() << QByteArray() << "" << "" << QStringList() << "" << QStringList()
-        << QStringList() << QByteArrayList() << "" << "" << "" << "";
+    QTest::newRow("Salva, both panes empty") << Salvataggio{.comando = "Salva"};
     QTest::newRow("Salva, bound text then unbound Morse")
-        << "Salva" << QByteArray("ab\r\nc") << QByteArray("\xB7-") << "t.txt" << "" << QStringList() << ""
-        << QStringList{"m.mrs"} << QStringList{dMorse} << QByteArrayList{"t.txt=ab\r\nc", "m.mrs=\xB7-"}
-        << "t.txt" << "m.mrs" << "m.mrs @ Puntilinea" << "m.mrs";
+        << Salvataggio{.comando = "Salva", .testo = "ab\r\nc", .morse = "\xB7-", .legatoTesto = "t.txt",
+                       .scelti = {"m.mrs"}, .registro = {dMorse}, .file = {"t.txt=ab\r\nc", "m.mrs=\xB7-"},
+                       .dopoTesto = "t.txt", .dopoMorse = "m.mrs", .titolo = "m.mrs @ Puntilinea", .statoDi = "m.mrs"};
     QTest::newRow("Salva, both unbound")
-        << "Salva" << QByteArray("ab\r\nc\r\n") << QByteArray("\xB7-/ -\xB7\xB7\xB7") << "" << "" << QStringList()
-        << "" << QStringList{"t.txt", "m.mrs"} << QStringList{dTesto, dMorse}
-        << QByteArrayList{"t.txt=ab\r\nc\r\n", "m.mrs=\xB7-/ -\xB7\xB7\xB7"} << "t.txt" << "m.mrs"
-        << "m.mrs @ Puntilinea" << "m.mrs";
+        << Salvataggio{.comando = "Salva", .testo = "ab\r\nc\r\n", .morse = "\xB7-/ -\xB7\xB7\xB7",
+                       .scelti = {"t.txt", "m.mrs"}, .registro = {dTesto, dMorse},
+                       .file = {"t.txt=ab\r\nc\r\n", "m.mrs=\xB7-/ -\xB7\xB7\xB7"}, .dopoTesto = "t.txt",
+                       .dopoMorse = "m.mrs", .titolo = "m.mrs @ Puntilinea", .statoDi = "m.mrs"};
     QTest::newRow("Salva, only a line break")
-        << "Salva" << QByteArray("\r\n") << QByteArray() << "" << "" << QStringList() << "" << QStringList{"t.txt"}
-        << QStringList{dTesto} << QByteArrayList{"t.txt=\r\n"} << "t.txt" << "" << "t.txt @ Puntilinea" << "t.txt";
+        << Salvataggio{.comando = "Salva", .testo = "\r\n", .scelti = {"t.txt"}, .registro = {dTesto},
+                       .file = {"t.txt=\r\n"}, .dopoTesto = "t.txt", .titolo = "t.txt @ Puntilinea", .statoDi = "t.txt"};
     QTest::newRow("Salva Testo, empty pane only unbinds")
-        << "SalvaTesto" << QByteArray() << QByteArray("x") << "t.txt" << "m.mrs" << QStringList() << ""
-        << QStringList() << QStringList() << QByteArrayList() << "" << "m.mrs" << "" << "";
+        << Salvataggio{.comando = "SalvaTesto", .morse = "x", .legatoTesto = "t.txt", .legatoMorse = "m.mrs",
+                       .dopoMorse = "m.mrs"};
     QTest::newRow("Salva Testo, bound, dialog cancelled")
-        << "SalvaTesto" << QByteArray("nuovo") << QByteArray() << "t.txt" << "" << QStringList{"t.txt"} << ""
-        << QStringList{"-"} << QStringList{dTesto} << QByteArrayList{"t.txt=vecchio"} << "" << "" << "" << "";
+        << Salvataggio{.comando = "SalvaTesto", .testo = "nuovo", .legatoTesto = "t.txt", .esistenti = {"t.txt"},
+                       .scelti = {"-"}, .registro = {dTesto}, .file = {"t.txt=vecchio"}};
     QTest::newRow("replace: Yes")
-        << "SalvaTesto" << QByteArray("nuovo") << QByteArray() << "" << "" << QStringList{"t.txt"} << "S"
-        << QStringList{"t.txt"} << QStringList{dTesto, sostituire} << QByteArrayList{"t.txt=nuovo"} << "t.txt" << ""
-        << "t.txt @ Puntilinea" << "t.txt";
+        << Salvataggio{.comando = "SalvaTesto", .testo = "nuovo", .esistenti = {"t.txt"}, .risposte = "S",
+                       .scelti = {"t.txt"}, .registro = {dTesto, sostituire}, .file = {"t.txt=nuovo"},
+                       .dopoTesto = "t.txt", .titolo = "t.txt @ Puntilinea", .statoDi = "t.txt"};
     QTest::newRow("replace: No, then a new name")
-        << "SalvaTesto" << QByteArray("nuovo") << QByteArray() << "" << "" << QStringList{"t.txt"} << "N"
-        << QStringList{"t.txt", "n.txt"} << QStringList{dTesto, sostituire, dTesto}
-        << QByteArrayList{"t.txt=vecchio", "n.txt=nuovo"} << "n.txt" << "" << "n.txt @ Puntilinea" << "n.txt";
+        << Salvataggio{.comando = "SalvaTesto", .testo = "nuovo", .esistenti = {"t.txt"}, .risposte = "N",
+                       .scelti = {"t.txt", "n.txt"}, .registro = {dTesto, sostituire, dTesto},
+                       .file = {"t.txt=vecchio", "n.txt=nuovo"}, .dopoTesto = "n.txt", .titolo = "n.txt @ Puntilinea",
+                       .statoDi = "n.txt"};
     QTest::newRow("replace: No, then cancelled")
-        << "SalvaTesto" << QByteArray("nuovo") << QByteArray() << "" << "" << QStringList{"t.txt"} << "N"
-        << QStringList{"t.txt", "-"} << QStringList{dTesto, sostituire, dTesto} << QByteArrayList{"t.txt=vecchio"}
-        << "" << "" << "t.txt @ Puntilinea" << "t.txt";
+        << Salvataggio{.comando = "SalvaTesto", .testo = "nuovo", .esistenti = {"t.txt"}, .risposte = "N",
+                       .scelti = {"t.txt", "-"}, .registro = {dTesto, sostituire, dTesto}, .file = {"t.txt=vecchio"},
+                       .titolo = "t.txt @ Puntilinea", .statoDi = "t.txt"};
     QTest::newRow("replace: Cancel")
-        << "SalvaMorse" << QByteArray() << QByteArray("-") << "" << "" << QStringList{"m.mrs"} << "A"
-        << QStringList{"m.mrs"} << QStringList{dMorse, sostituire} << QByteArrayList{"m.mrs=vecchio"} << "" << ""
-        << "m.mrs @ Puntilinea" << "m.mrs";
+        << Salvataggio{.comando = "SalvaMorse", .morse = "-", .esistenti = {"m.mrs"}, .risposte = "A",
+                       .scelti = {"m.mrs"}, .registro = {dMorse, sostituire}, .file = {"m.mrs=vecchio"},
+                       .titolo = "m.mrs @ Puntilinea", .statoDi = "m.mrs"};
     QTest::newRow("Salva Morse unbinds first")
-        << "SalvaMorse" << QByteArray("t") << QByteArray("-") << "t.txt" << "m.mrs" << QStringList() << ""
-        << QStringList{"n.mrs"} << QStringList{dMorse} << QByteArrayList{"n.mrs=-", "m.mrs=<mancante>"} << "t.txt"
-        << "n.mrs" << "n.mrs @ Puntilinea" << "n.mrs";
+        << Salvataggio{.comando = "SalvaMorse", .testo = "t", .morse = "-", .legatoTesto = "t.txt",
+                       .legatoMorse = "m.mrs", .scelti = {"n.mrs"}, .registro = {dMorse},
+                       .file = {"n.mrs=-", "m.mrs=<mancante>"}, .dopoTesto = "t.txt", .dopoMorse = "n.mrs",
+                       .titolo = "n.mrs @ Puntilinea", .statoDi = "n.mrs"};
     QTest::newRow("Salva Tutto asks for both, bound or not")
-        << "SalvaTutto" << QByteArray("t") << QByteArray("-") << "t.txt" << "m.mrs" << QStringList() << ""
-        << QStringList{"a.txt", "b.mrs"} << QStringList{dTesto, dMorse} << QByteArrayList{"a.txt=t", "b.mrs=-"}
-        << "a.txt" << "b.mrs" << "b.mrs @ Puntilinea" << "b.mrs";
+        << Salvataggio{.comando = "SalvaTutto", .testo = "t", .morse = "-", .legatoTesto = "t.txt",
+                       .legatoMorse = "m.mrs", .scelti = {"a.txt", "b.mrs"}, .registro = {dTesto, dMorse},
+                       .file = {"a.txt=t", "b.mrs=-"}, .dopoTesto = "a.txt", .dopoMorse = "b.mrs",
+                       .titolo = "b.mrs @ Puntilinea", .statoDi = "b.mrs"};
 }
 
 void TestDocumenti::salva()
 {
-    QFETCH(QString, comando);
-    QFETCH(QByteArray, testo);
-    QFETCH(QByteArray, morse);
-    QFETCH(QString, legatoTesto);
-    QFETCH(QString, legatoMorse);
-    QFETCH(QStringList, esistenti);
-    QFETCH(QString, risposte);
-    QFETCH(QStringList, scelti);
-    QFETCH(QStringList, registro);
-    QFETCH(QByteArrayList, file);
-    QFETCH(QString, dopoTesto);
-    QFETCH(QString, dopoMorse);
-    QFETCH(QString, titolo);
-    QFETCH(QString, statoDi);
+    QFETCH(Salvataggio, caso);
 
     TFormMain &f = *m_finestra;
-    for (const QString &nome : esistenti)
+    for (const QString &nome : caso.esistenti)
         scriviFile(nome, "vecchio");
-    f.MemoTesto->impostaTesto(testo.toStdString());
-    f.MemoMorse->impostaTesto(morse.toStdString());
-    f.FileTesto = legatoTesto.isEmpty() ? QString() : percorso(legatoTesto);
-    f.FileMorse = legatoMorse.isEmpty() ? QString() : percorso(legatoMorse);
+    f.MemoTesto->impostaTesto(caso.testo.toStdString());
+    f.MemoMorse->impostaTesto(caso.morse.toStdString());
+    f.FileTesto = caso.legatoTesto.isEmpty() ? QString() : percorso(caso.legatoTesto);
+    f.FileMorse = caso.legatoMorse.isEmpty() ? QString() : percorso(caso.legatoMorse);
     f.setWindowTitle(QStringLiteral("prima @ Puntilinea"));
-    m_dialoghi->risposte = ::risposte(risposte);
-    for (const QString &nome : scelti)
+    m_dialoghi->rispondi(caso.risposte);
+    for (const QString &nome : caso.scelti)
         m_dialoghi->fileScelti.push_back(scelta(nome));
 
-    QAction *voce = comando == u"Salva"        ? f.Salva1
-                    : comando == u"SalvaTesto" ? f.SalvaTesto1
-                    : comando == u"SalvaMorse" ? f.SalvaMorse1
-                                               : f.SalvaTutto1;
+    QAction *voce = caso.comando == u"Salva"        ? f.Salva1
+                    : caso.comando == u"SalvaTesto" ? f.SalvaTesto1
+                    : caso.comando == u"SalvaMorse" ? f.SalvaMorse1
+                                                    : f.SalvaTutto1;
     voce->trigger();
 
-    QCOMPARE(m_dialoghi->registro, registro);
-    for (const QByteArray &atteso : file) {
+    QCOMPARE(m_dialoghi->registro, caso.registro);
+    for (const QByteArray &atteso : caso.file) {
         const qsizetype uguale = atteso.indexOf('=');
         QCOMPARE(leggiFile(QString::fromLatin1(atteso.left(uguale))), atteso.mid(uguale + 1));
     }
-    QCOMPARE(f.FileTesto, dopoTesto.isEmpty() ? QString() : percorso(dopoTesto));
-    QCOMPARE(f.FileMorse, dopoMorse.isEmpty() ? QString() : percorso(dopoMorse));
-    QCOMPARE(f.windowTitle(), titolo.isEmpty() ? QStringLiteral("prima @ Puntilinea") : titolo);
-    QCOMPARE(messaggio(), statoDi.isEmpty() ? QString() : eseguito(statoDi));
+    QCOMPARE(f.FileTesto, caso.dopoTesto.isEmpty() ? QString() : percorso(caso.dopoTesto));
+    QCOMPARE(f.FileMorse, caso.dopoMorse.isEmpty() ? QString() : percorso(caso.dopoMorse));
+    QCOMPARE(f.windowTitle(), caso.titolo.isEmpty() ? QStringLiteral("prima @ Puntilinea") : caso.titolo);
+    QCOMPARE(messaggio(), caso.statoDi.isEmpty() ? QString() : eseguito(caso.statoDi));
     for (const DialogoFile &d : m_dialoghi->dialoghiMostrati)
         QCOMPARE(d.estensione, d.filtro.endsWith(QLatin1String("*.txt")) ? QStringLiteral(".txt") : QStringLiteral(".mrs"));
 }
@@ -434,7 +410,7 @@ void TestDocumenti::dueDomande()
     f.MemoTesto->impostaTesto("testo");
     f.MemoMorse->impostaTesto("-");
     f.FileMorse = percorso(QStringLiteral("m.mrs"));
-    m_dialoghi->risposte = ::risposte(risposte);
+    m_dialoghi->rispondi(risposte);
     if (risposte.startsWith(u'S'))
         m_dialoghi->fileScelti.push_back(std::nullopt); // the unbound text pane's dialog
     if (comando == u"Apri" && avanti)
@@ -466,7 +442,7 @@ void TestDocumenti::chiusuraFinestra()
     TFormMain &f = *m_finestra;
     f.MemoTesto->impostaTesto("t");
     f.MemoMorse->impostaTesto("-");
-    m_dialoghi->risposte = ::risposte(risposte);
+    m_dialoghi->rispondi(risposte);
     f.Esci1->trigger();
     QCOMPARE(f.isVisible(), !chiusa);
     // Each request asked once per pane, never twice.

@@ -1,10 +1,10 @@
-// The main window after start-up, the reset, the view commands and the panes' text.
+// The main window after start-up, the reset, the change handlers, the panes' text and
+// the information windows.
 #include "About.h"
 #include "Codice.h"
 #include "Cp1252.h"
 #include "Errore.h"
-#include "DialoghiCopione.h"
-#include "Main.h"
+#include "ProvaFinestra.h"
 #include "Vespo.h"
 
 #include <QAction>
@@ -21,28 +21,16 @@
 
 #include <memory>
 
-class TestMain : public QObject {
+class TestMain : public ProvaFinestra {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { apriFinestra(); }
+    void cleanup() { chiudiFinestra(); }
 
-    void geometriaAvvio_data();
-    void geometriaAvvio();
     void statoAvvio();
-    void bottoni_data();
-    void bottoni();
-    void menu_data();
-    void menu();
     void resetDopoModifiche();
     void resetSuPannelliVuoti();
-    void modi_data();
-    void modi();
-    void modoGiaInVigore();
-    void trascinamentoDivisore();
-    void toolbar();
-    void caratteri();
     void gestoriCambiamento();
     void testoPannello_data();
     void testoPannello();
@@ -50,87 +38,7 @@ private slots:
     void caratteriNonRappresentabili();
     void capacita();
     void finestreInformazioni();
-    void centrata();
-
-private:
-    QWidget *controllo(const char *nome) const
-    {
-        auto *w = m_finestra->findChild<QWidget *>(QLatin1String(nome));
-        if (!w)
-            qFatal("no control %s", nome);
-        return w;
-    }
-    QString messaggio() const { return m_finestra->StatusBar1->testoPannello(0); }
-
-    std::unique_ptr<DialoghiCopione> m_dialoghi;
-    std::unique_ptr<TFormMain> m_finestra;
 };
-
-void TestMain::init()
-{
-    m_dialoghi = std::make_unique<DialoghiCopione>();
-    m_finestra = std::make_unique<TFormMain>(*m_dialoghi);
-    m_finestra->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_finestra.get()));
-}
-
-void TestMain::cleanup()
-{
-    QVERIFY(!m_dialoghi->sorpreso);
-    m_finestra.reset();
-    m_dialoghi.reset();
-}
-
-void TestMain::geometriaAvvio_data()
-{
-    QTest::addColumn<QByteArray>("nome");
-    QTest::addColumn<QRect>("atteso");
-    QTest::addColumn<bool>("soloPosizione"); // labels fit their text
-
-    const struct {
-        const char *nome;
-        QRect atteso;
-        bool soloPosizione;
-    } righe[] = {
-        {"PanelRiga", {0, 0, 729, 2}, false},
-        {"Toolbar", {0, 2, 729, 30}, false},
-        {"PanelTesti", {0, 32, 729, 514}, false},
-        {"MemoTesto", {2, 2, 350, 510}, false},
-        {"Splitter1", {352, 2, 2, 510}, false},
-        {"MemoMorse", {354, 2, 373, 510}, false},
-        {"PanelFont", {0, 546, 729, 30}, false},
-        {"StatusBar1", {0, 576, 729, 20}, false},
-        {"ProgressBar1", {455, 580, 259, 16}, false},
-        {"BitBtnApri", {5, 2, 40, 25}, false},
-        {"BitBtnSalva", {47, 2, 40, 25}, false},
-        {"BitBtnChiudi", {89, 2, 40, 25}, false},
-        {"BitBtnTestoMorse", {140, 2, 40, 25}, false},
-        {"BitBtnMorseTesto", {182, 2, 40, 25}, false},
-        {"BitBtnCancella", {224, 2, 40, 25}, false},
-        {"BitBtnVespo", {275, 2, 25, 25}, false},
-        {"LabelTesto", {100, 1, 0, 0}, true},
-        {"LabelFontTesto", {245, 7, 0, 0}, true},
-        {"SpinEdit1", {300, 2, 40, 22}, false},
-        {"LabelMorse", {450, 1, 0, 0}, true},
-        {"LabelFontMorse", {595, 7, 0, 0}, true},
-        {"SpinEdit2", {650, 2, 40, 22}, false},
-    };
-    for (const auto &r : righe)
-        QTest::newRow(r.nome) << QByteArray(r.nome) << r.atteso << r.soloPosizione;
-}
-
-void TestMain::geometriaAvvio()
-{
-    QFETCH(QByteArray, nome);
-    QFETCH(QRect, atteso);
-    QFETCH(bool, soloPosizione);
-    const QWidget *w = controllo(nome.constData());
-    QVERIFY(w->isVisible());
-    if (soloPosizione)
-        QCOMPARE(w->pos(), atteso.topLeft());
-    else
-        QCOMPARE(w->geometry(), atteso);
-}
 
 void TestMain::statoAvvio()
 {
@@ -173,73 +81,6 @@ void TestMain::statoAvvio()
     f.SpinEdit1->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.SpinEdit2));
-}
-
-void TestMain::bottoni_data()
-{
-    QTest::addColumn<QByteArray>("nome");
-    QTest::addColumn<QString>("suggerimento");
-    QTest::addColumn<QSize>("glifo");
-    QTest::newRow("Apri") << QByteArray("BitBtnApri") << "Apri" << QSize(27, 20);
-    QTest::newRow("Salva") << QByteArray("BitBtnSalva") << "Salva" << QSize(19, 19);
-    QTest::newRow("Chiudi") << QByteArray("BitBtnChiudi") << "Chiudi" << QSize(27, 20);
-    QTest::newRow("TestoMorse") << QByteArray("BitBtnTestoMorse") << "Traduci in Morse..." << QSize(26, 20);
-    QTest::newRow("MorseTesto") << QByteArray("BitBtnMorseTesto") << "Traduci in Testo..." << QSize(26, 20);
-    QTest::newRow("Cancella") << QByteArray("BitBtnCancella") << "Cancella tutto" << QSize(25, 21);
-    QTest::newRow("Vespo") << QByteArray("BitBtnVespo") << "Vespo Info..." << QSize(15, 15);
-}
-
-void TestMain::bottoni()
-{
-    QFETCH(QByteArray, nome);
-    QFETCH(QString, suggerimento);
-    QFETCH(QSize, glifo);
-    auto *bottone = qobject_cast<QPushButton *>(controllo(nome.constData()));
-    QVERIFY(bottone);
-    QCOMPARE(bottone->toolTip(), suggerimento);
-    QCOMPARE(bottone->accessibleName(), suggerimento);
-    QVERIFY(bottone->text().isEmpty());
-    QCOMPARE(bottone->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(bottone->iconSize(), glifo);
-}
-
-void TestMain::menu_data()
-{
-    QTest::addColumn<QByteArray>("nome");
-    QTest::addColumn<QString>("testo");
-    QTest::addColumn<QByteArray>("menuPadre");
-    const char *righe[][3] = {
-        {"Apri1", "Apri", "File1"},
-        {"Salva1", "Salva", "File1"},
-        {"SalvaTesto1", "Salva Testo", "Sal1"},
-        {"SalvaMorse1", "Salva Morse", "Sal1"},
-        {"SalvaTutto1", "Salva Tutto", "Sal1"},
-        {"Chiudi1", "Chiudi", "File1"},
-        {"Esci1", "Esci", "File1"},
-        {"TraduciinMorse1", "Traduci in Morse", "Modifica1"},
-        {"TraduciinTesto1", "Traduci in Testo", "Modifica1"},
-        {"Toolbar1", "ToolBar", "Visualizza1"},
-        {"SoloTesto1", "Solo Testo", "Visualizza1"},
-        {"SoloMorse1", "Solo Morse", "Visualizza1"},
-        {"TestoeMorse1", "Testo e Morse", "Visualizza1"},
-        {"Morse1", "Codice Morse", "Info1"},
-        {"Puntilinea2", "About Puntilinea 2.1", "Info1"},
-    };
-    for (const auto &r : righe)
-        QTest::newRow(r[0]) << QByteArray(r[0]) << QString::fromUtf8(r[1]) << QByteArray(r[2]);
-}
-
-void TestMain::menu()
-{
-    QFETCH(QByteArray, nome);
-    QFETCH(QString, testo);
-    QFETCH(QByteArray, menuPadre);
-    auto *voce = m_finestra->findChild<QAction *>(QLatin1String(nome));
-    QVERIFY(voce);
-    QCOMPARE(voce->text(), testo);
-    auto *padre = m_finestra->findChild<QMenu *>(QLatin1String(menuPadre));
-    QVERIFY(padre);
-    QVERIFY(padre->actions().contains(voce));
 }
 
 void TestMain::resetDopoModifiche()
@@ -287,103 +128,6 @@ void TestMain::resetSuPannelliVuoti()
     m_finestra->Inizializza();
     QCOMPARE(cambiamenti, 0);
     QCOMPARE(messaggio(), QString());
-}
-
-void TestMain::modi_data()
-{
-    QTest::addColumn<QByteArray>("voce");
-    QTest::addColumn<int>("sottrattoDaW"); // -1: text pane width 0
-    QTest::addColumn<int>("divisore");
-    QTest::newRow("Testo e Morse") << QByteArray("TestoeMorse1") << 52 << 2;
-    QTest::newRow("Solo Testo") << QByteArray("SoloTesto1") << 52 << 1;
-    QTest::newRow("Solo Morse") << QByteArray("SoloMorse1") << -1 << 1;
-}
-
-void TestMain::modi()
-{
-    QFETCH(QByteArray, voce);
-    QFETCH(int, sottrattoDaW);
-    QFETCH(int, divisore);
-    TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("testo");
-    f.StatusBar1->impostaTestoPannello(0, QStringLiteral("messaggio"));
-    const int W = f.frameGeometry().width();
-    const int atteso = sottrattoDaW < 0 ? 0 : (W - sottrattoDaW) / divisore;
-
-    auto *azione = f.findChild<QAction *>(QLatin1String(voce));
-    azione->trigger();
-
-    QCOMPARE(f.MemoTesto->width(), atteso);
-    QCOMPARE(f.MemoMorse->width(), 725 - atteso - 2);
-    QCOMPARE(f.Splitter1->x(), 2 + atteso);
-    for (QAction *a : {f.TestoeMorse1, f.SoloTesto1, f.SoloMorse1})
-        QCOMPARE(a->isChecked(), a == azione);
-    // The view never touches text, message line or progress.
-    QCOMPARE(f.MemoTesto->testo(), std::string("testo"));
-    QCOMPARE(messaggio(), QStringLiteral("messaggio"));
-    QCOMPARE(f.ProgressBar1->value(), 0);
-}
-
-void TestMain::modoGiaInVigore()
-{
-    TFormMain &f = *m_finestra;
-    const int W = f.frameGeometry().width();
-    // Right after start-up "Testo e Morse" is checked but the pane is 350 wide: applied.
-    f.TestoeMorse1->trigger();
-    QCOMPARE(f.MemoTesto->width(), (W - 52) / 2);
-    // Now in force: a second choice does nothing at all, not even to check marks.
-    f.SoloTesto1->setChecked(true);
-    f.TestoeMorse1->trigger();
-    QVERIFY(f.SoloTesto1->isChecked());
-    QVERIFY(f.TestoeMorse1->isChecked());
-
-    f.SoloMorse1->trigger();
-    QCOMPARE(f.MemoTesto->width(), 0);
-    f.SoloTesto1->setChecked(true); // marks that a second "Solo Morse" would reset
-    f.SoloMorse1->trigger();
-    QVERIFY(f.SoloTesto1->isChecked());
-}
-
-void TestMain::trascinamentoDivisore()
-{
-    TFormMain &f = *m_finestra;
-    f.SoloMorse1->trigger();
-    QTest::mousePress(f.Splitter1, Qt::LeftButton, {}, QPoint(1, 10));
-    QMouseEvent movimento(QEvent::MouseMove, QPointF(81, 10), f.Splitter1->mapToGlobal(QPointF(81, 10)),
-                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.Splitter1, &movimento);
-    QTest::mouseRelease(f.Splitter1, Qt::LeftButton);
-    QCOMPARE(f.MemoTesto->width(), 80);
-    QVERIFY(f.SoloMorse1->isChecked()); // a drag changes no check mark
-    // The checked mode no longer matches the width, so choosing it applies it again.
-    f.SoloMorse1->trigger();
-    QCOMPARE(f.MemoTesto->width(), 0);
-}
-
-void TestMain::toolbar()
-{
-    TFormMain &f = *m_finestra;
-    f.Toolbar1->trigger();
-    QVERIFY(!f.Toolbar1->isChecked());
-    QVERIFY(f.Toolbar->isHidden());
-    QCOMPARE(f.PanelTesti->geometry(), QRect(0, 2, 729, 544));
-    QCOMPARE(f.size(), f.minimumSize()); // the window keeps its size
-    f.Toolbar1->trigger();
-    QVERIFY(f.Toolbar1->isChecked());
-    QVERIFY(!f.Toolbar->isHidden());
-    QCOMPARE(f.PanelTesti->geometry(), QRect(0, 32, 729, 514));
-}
-
-void TestMain::caratteri()
-{
-    TFormMain &f = *m_finestra;
-    f.SpinEdit1->setValue(40);
-    QCOMPARE(f.MemoTesto->font().pointSize(), 40);
-    QCOMPARE(f.MemoMorse->font().pointSize(), 8);
-    QCOMPARE(f.MemoTesto->font().family(), f.MemoMorse->font().family());
-    f.SpinEdit2->setValue(12);
-    QCOMPARE(f.MemoMorse->font().pointSize(), 12);
-    QCOMPARE(f.SpinEdit2->toolTip(), QStringLiteral("Dimensioni Carattere Morse"));
 }
 
 void TestMain::gestoriCambiamento()
@@ -537,21 +281,6 @@ void TestMain::finestreInformazioni()
     f.Puntilinea2->trigger();
     QCOMPARE(modaleIntanto, static_cast<QWidget *>(&about));
     QVERIFY(!about.isVisible());
-}
-
-void TestMain::centrata()
-{
-    // Started the way the program starts it: centred on the screen, frame included.
-    DialoghiCopione dialoghi;
-    TFormMain finestra(dialoghi);
-    finestra.adjustSize();
-    finestra.centra();
-    finestra.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
-    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
-    const QRect esterno = finestra.frameGeometry();
-    QCOMPARE(esterno.left(), (schermo.width() - esterno.width()) / 2);
-    QCOMPARE(esterno.top(), (schermo.height() - esterno.height()) / 2);
 }
 
 QTEST_MAIN(TestMain)

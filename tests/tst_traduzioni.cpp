@@ -1,6 +1,5 @@
 // The two translate commands, end to end through the window and the scripted dialogs.
-#include "DialoghiCopione.h"
-#include "Main.h"
+#include "ProvaFinestra.h"
 
 #include <QAction>
 #include <QFile>
@@ -10,7 +9,7 @@
 
 #include <memory>
 
-class TestTraduzioni : public QObject {
+class TestTraduzioni : public ProvaFinestra {
     Q_OBJECT
 
 private slots:
@@ -26,28 +25,16 @@ private slots:
     void destinazioneTroppoGrande();
     void dopoUnaTraduzione();
     void salvataggioFallito();
-
-private:
-    QString messaggio() const { return m_finestra->StatusBar1->testoPannello(0); }
-
-    std::unique_ptr<DialoghiCopione> m_dialoghi;
-    std::unique_ptr<TFormMain> m_finestra;
 };
 
 void TestTraduzioni::init()
 {
-    m_dialoghi = std::make_unique<DialoghiCopione>();
-    m_finestra = std::make_unique<TFormMain>(*m_dialoghi);
-    m_finestra->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_finestra.get()));
+    apriFinestra();
 }
 
 void TestTraduzioni::cleanup()
 {
-    QVERIFY2(!m_dialoghi->sorpreso, qPrintable(m_dialoghi->registro.join(u'\n')));
-    QVERIFY(m_dialoghi->risposte.empty());
-    m_finestra.reset();
-    m_dialoghi.reset();
+    chiudiFinestra();
 }
 
 void TestTraduzioni::traduci_data()
@@ -115,8 +102,7 @@ void TestTraduzioni::traduci()
     f.MemoTesto->impostaTesto(testo.toStdString());
     f.MemoMorse->impostaTesto(morse.toStdString());
     f.StatusBar1->impostaTestoPannello(0, QStringLiteral("prima"));
-    for (const QChar c : risposte)
-        m_dialoghi->risposte.push_back(c == u'N' ? Risposta::No : Risposta::Annulla);
+    m_dialoghi->rispondi(risposte);
 
     (versoTesto ? f.BitBtnMorseTesto : f.BitBtnTestoMorse)->click();
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <deque>
 #include <functional>
@@ -15,6 +16,15 @@ class DialoghiCopione final : public Dialoghi {
 public:
     // Answers, consumed in order.
     std::deque<Risposta> risposte;
+    // Appends answers written as letters: "SNA" is Yes, No, Cancel.
+    void rispondi(QStringView sigle)
+    {
+        for (const QChar c : sigle) {
+            Q_ASSERT(c == u'S' || c == u'N' || c == u'A');
+            risposte.push_back(c == u'S' ? Risposta::Si : c == u'N' ? Risposta::No : Risposta::Annulla);
+        }
+    }
+
     std::deque<std::optional<QString>> fileScelti; // save and open dialogs alike
     std::deque<int> filtriScelti; // the filter pair in use when a file is chosen, if given
 

@@ -1,0 +1,45 @@
+// The main window as the window tests meet it: built on the scripted dialogs and shown,
+// its controls and message line at hand, and the checks every such test ends with.
+#pragma once
+
+#include "DialoghiCopione.h"
+#include "Main.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// A base for a QTest class: its init() calls apriFinestra(), its cleanup() chiudiFinestra().
+class ProvaFinestra : public QObject {
+protected:
+    void apriFinestra()
+    {
+        m_dialoghi = std::make_unique<DialoghiCopione>();
+        m_finestra = std::make_unique<TFormMain>(*m_dialoghi);
+        m_finestra->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_finestra.get()));
+    }
+
+    // Every question the test caused was scripted, and every scripted answer was used.
+    void chiudiFinestra()
+    {
+        QVERIFY2(!m_dialoghi->sorpreso, qPrintable(m_dialoghi->registro.join(u'\n')));
+        QVERIFY(m_dialoghi->risposte.empty());
+        QVERIFY(m_dialoghi->fileScelti.empty());
+        m_finestra.reset();
+        m_dialoghi.reset();
+    }
+
+    QWidget *controllo(const char *nome) const
+    {
+        auto *w = m_finestra->findChild<QWidget *>(QLatin1String(nome));
+        if (!w)
+            qFatal("no control %s", nome);
+        return w;
+    }
+
+    QString messaggio() const { return m_finestra->StatusBar1->testoPannello(0); }
+
+    std::unique_ptr<DialoghiCopione> m_dialoghi;
+    std::unique_ptr<TFormMain> m_finestra;
+};
