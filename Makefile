@@ -3,7 +3,7 @@
 
 # Debian packages that building and running the window need.
 RUN_PACKAGES := cmake make g++ pkg-config \
-                qt6-base-dev qt6-base-dev-tools libgl-dev \
+                qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n \
                 fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-dancingscript
 # What the tests, the fuzzer, the screenshots and the install checks add.
 TEST_PACKAGES := xvfb xauth imagemagick \

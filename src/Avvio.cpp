@@ -1,4 +1,4 @@
-// Program entry: the application, its four windows, and the event loop.
+// Program entry: the command line, the application, its four windows, and the event loop.
 #include "About.h"
 #include "Codice.h"
 #include "DialoghiQt.h"
@@ -6,13 +6,96 @@
 #include "Vespo.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSessionManager>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// Whether Qt can reach a window system: without one it aborts, so the program says so
+// itself first. An explicit platform (offscreen, for one) is trusted as given.
+bool schermoDisponibile()
+{
+    for (const char *variabile : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(variabile))
+            return true;
+    }
+    return false;
+}
+
+// Qt's own boxes and file dialogs speak Italian like the rest of the window, whatever
+// the system's language.
+void caricaTraduzioniQt(QApplication &applicazione)
+{
+    auto *traduzioni = new QTranslator(&applicazione);
+    if (traduzioni->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traduzioni);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QStringList argomenti;
+    for (int i = 0; i < argc; ++i)
+        argomenti << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Traduce tra testo e codice Morse."));
+    const QCommandLineOption aiuto({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Mostra questo aiuto ed esce."));
+    const QCommandLineOption versione({QStringLiteral("v"), QStringLiteral("version")},
+                                      QStringLiteral("Mostra la versione ed esce."));
+    parser.addOption(aiuto);
+    parser.addOption(versione);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Un file .txt o .mrs da aprire."),
+                                 QStringLiteral("[FILE]"));
+    // Parsed before the application exists, so that --help and --version answer on a
+    // terminal without a desktop session.
+    if (!parser.parse(argomenti)) {
+        const QStringList sconosciute = parser.unknownOptionNames();
+        const QString errore = sconosciute.isEmpty() ? parser.errorText()
+                                                     : QStringLiteral("opzione sconosciuta '%1'.").arg(sconosciute.first());
+        std::fprintf(stderr, "puntilinea: %s\nProva 'puntilinea --help'.\n", qPrintable(errore));
+        return 2;
+    }
+    if (parser.isSet(aiuto)) {
+        // Without an application object Qt knows neither the program's name nor Italian.
+        QString testo = parser.helpText();
+        for (const auto &[inglese, italiano] : {std::pair{"<executable_name>", "puntilinea"}, {"Usage:", "Uso:"},
+                                                {"[options]", "[opzioni]"}, {"Options:", "Opzioni:"},
+                                                {"Arguments:", "Argomenti:"}})
+            testo.replace(QLatin1String(inglese), QLatin1String(italiano));
+        std::fputs(qPrintable(testo), stdout);
+        return 0;
+    }
+    if (parser.isSet(versione)) {
+        std::puts("puntilinea " PUNTILINEA_VERSIONE);
+        return 0;
+    }
+    if (parser.positionalArguments().size() > 1) {
+        std::fputs("puntilinea: si può aprire un solo file.\nProva 'puntilinea --help'.\n", stderr);
+        return 2;
+    }
+    if (!schermoDisponibile()) {
+        std::fputs("puntilinea: serve una sessione grafica (nessun display disponibile).\n", stderr);
+        return 1;
+    }
+
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Puntilinea"));
+    QApplication::setOrganizationName(QStringLiteral("Puntilinea"));
+    QApplication::setApplicationVersion(QStringLiteral(PUNTILINEA_VERSIONE));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icone/programma.png")));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.puntilinea"));
+    caricaTraduzioniQt(applicazione);
 
     DialoghiQt dialoghi;
     TFormMain FormMain(dialoghi);
@@ -35,5 +118,11 @@ int main(int argc, char *argv[])
     FormMain.adjustSize();
     FormMain.centra();
     FormMain.show();
+    // A file named on the command line opens once the window is up, so an error box
+    // about it has the window behind it.
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString file = parser.positionalArguments().constFirst();
+        QTimer::singleShot(0, &FormMain, [&FormMain, file] { FormMain.ApriFile(file); });
+    }
     return applicazione.exec();
 }

@@ -1,6 +1,7 @@
 // Status bar panels, the engine's progress bar and the splitter handle.
 #include "Controlli.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -10,6 +11,7 @@
 BarraStato::BarraStato(QWidget *parent)
     : QWidget(parent)
 {
+    setAccessibleDescription(QStringLiteral("Riga dei messaggi"));
 }
 
 void BarraStato::impostaLarghezzaPannello(int indice, int larghezza)
@@ -23,6 +25,13 @@ void BarraStato::impostaTestoPannello(int indice, const QString &testo)
     if (m_testi.at(indice) == testo)
         return;
     m_testi.at(indice) = testo;
+    // The message line is what a screen reader reads of the bar, and a new message is
+    // announced.
+    if (indice == 0) {
+        setAccessibleName(testo);
+        QAccessibleEvent evento(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&evento);
+    }
     update();
 }
 

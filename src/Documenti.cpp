@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QSaveFile>
 
 #include <utility>
@@ -116,8 +117,10 @@ void TFormMain::scriviPannello(const Documento &documento)
     const bool aperto = file.open(QIODevice::WriteOnly);
     const auto dimensione = static_cast<qint64>(byte.size());
     const bool scritto = aperto && file.write(byte.data(), dimensione) == dimensione && file.flush();
-    if (scritto && file.commit())
+    if (scritto && file.commit()) {
+        ricorda(percorso);
         return;
+    }
     // Whatever was not committed is discarded with `file`.
     const bool erroreScrittura = aperto && (!scritto || file.error() == QFileDevice::WriteError);
     throw ErroreComando(erroreScrittura ? QStringLiteral("Stream write error")
@@ -188,20 +191,39 @@ Risposta TFormMain::dueDomande(const QString &finale)
     return risposta;
 }
 
-void TFormMain::Apri()
+bool TFormMain::preparaApertura()
 {
     if (dueDomande(QStringLiteral(" prima di aprire?")) == Risposta::Annulla)
-        return;
+        return false;
+    slegaTutto();
+    Inizializza();
+    return true;
+}
+
+void TFormMain::Apri()
+{
     // The window is reset before the dialog, so a cancelled open leaves it empty and
     // unbound, and again once a file is chosen: the dialog runs its own event loop, and
     // the file must land in a freshly reset window whatever reached it meanwhile.
-    slegaTutto();
-    Inizializza();
+    if (!preparaApertura())
+        return;
     const std::optional<QString> scelto = m_dialoghi.apri(this, OpenDialog1);
     if (!scelto)
         return;
     Inizializza();
-    const QString percorso = *scelto;
+    carica(*scelto);
+}
+
+void TFormMain::ApriFile(const QString &percorso)
+{
+    eseguiComando([&] {
+        if (preparaApertura())
+            carica(QFileInfo(percorso).absoluteFilePath());
+    });
+}
+
+void TFormMain::carica(const QString &percorso)
+{
     const QString breve = PercorsoBreve(percorso);
     impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" in corso."));
     Pannello *destinazione = percorso.endsWith(QLatin1String("txt"))   ? MemoTesto
@@ -218,6 +240,7 @@ void TFormMain::Apri()
         // Bound only once the pane shows the file: a pane bound to a file it never
         // showed would let "Salva" overwrite that file unseen.
         *documento(destinazione).file = percorso;
+        ricorda(percorso);
     }
     mostraFile(percorso);
     impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" eseguito."));
@@ -290,4 +313,37 @@ bool TFormMain::FineSessione()
 {
     m_uscitaConcessa = chiusuraConcessa();
     return m_uscitaConcessa;
+}
+
+// --- Recent files -------------------------------------------------------------------------
+
+void TFormMain::ricorda(const QString &percorso)
+{
+    m_recenti.aggiungi(percorso);
+}
+
+void TFormMain::aggiornaRecenti()
+{
+    FileRecenti1->clear();
+    const QStringList elenco = m_recenti.elenco();
+    if (elenco.isEmpty()) {
+        FileRecenti1->addAction(QStringLiteral("Nessun file recente"))->setEnabled(false);
+        return;
+    }
+    for (qsizetype i = 0; i < elenco.size(); ++i) {
+        const QString percorso = elenco[i];
+        // "&&" shows a '&' of the path as itself rather than as a mnemonic.
+        QAction *voce = FileRecenti1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QString(PercorsoBreve(percorso)).replace(u'&', QLatin1String("&&"))));
+        voce->setToolTip(percorso);
+        connect(voce, &QAction::triggered, this, [this, percorso] {
+            if (QFileInfo::exists(percorso)) {
+                ApriFile(percorso);
+                return;
+            }
+            m_recenti.togli(percorso);
+            impostaMessaggio(QStringLiteral("Il file ") + PercorsoBreve(percorso)
+                             + QStringLiteral(" non esiste più: tolto dai file recenti."));
+        });
+    }
 }

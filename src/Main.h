@@ -15,6 +15,7 @@
 
 #include "Controlli.h"
 #include "Dialoghi.h"
+#include "FileRecenti.h"
 #include "Pannello.h"
 #include "Motore.h"
 
@@ -85,6 +86,7 @@ public:
     QAction *SalvaMorse1 = nullptr;
     QAction *SalvaTutto1 = nullptr;
     QAction *Chiudi1 = nullptr;
+    QMenu *FileRecenti1 = nullptr;
     QAction *Esci1 = nullptr;
     QMenu *Modifica1 = nullptr;
     QAction *TraduciinMorse1 = nullptr;
@@ -148,6 +150,9 @@ public:
 
     // Opening, closing and leaving.
     void Apri();
+    // Opens a file named outside the open dialog (the command line, a drop, the recent
+    // files) through the open command's questions and rules.
+    void ApriFile(const QString &percorso);
     void Chiudi();
     Risposta Esci();
     void Apri1Click();
@@ -168,7 +173,10 @@ public:
     void centra();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
@@ -211,6 +219,7 @@ private:
     void disponi();
     void impostaLarghezzaTesto(int larghezza);
     void applicaModo(QAction *voce, int larghezza);
+    void applicaColori();
 
     void impostaMessaggio(const QString &testo);
     void impostaTitolo(const QString &testo);
@@ -222,11 +231,16 @@ private:
     void scriviPannello(const Documento &documento);
     void salvaPannello(const Documento &documento); // asks where if needed, then writes
     Risposta dueDomande(const QString &finale);
+    bool preparaApertura(); // the open command's questions and reset; false: cancelled
+    void carica(const QString &percorso);
+    void ricorda(const QString &percorso); // puts a file first among the recent ones
+    void aggiornaRecenti();
     bool chiusuraConcessa();
 
     Dialoghi &m_dialoghi;
     puntilinea::Motore m_motore;
     std::array<Documento, 2> m_documenti; // text pane, Morse pane
+    FileRecenti m_recenti;
     QPointer<TFormVespo> m_vespo;
     QPointer<TFormAbout> m_about;
     QPointer<TCodiceForm> m_codice;

@@ -5,6 +5,7 @@
 #include "Errore.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -79,6 +80,44 @@ void Pannello::insertFromMimeData(const QMimeData *source)
     if (!entra(static_cast<std::size_t>(testo.size() + testo.count(u'\n'))))
         return;
     insertPlainText(cp1252::rappresentabile(testo));
+}
+
+QString Pannello::fileIn(const QMimeData *dati)
+{
+    if (!dati || !dati->hasUrls())
+        return {};
+    for (const QUrl &indirizzo : dati->urls()) {
+        if (indirizzo.isLocalFile())
+            return indirizzo.toLocalFile();
+    }
+    return {};
+}
+
+void Pannello::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (fileIn(event->mimeData()).isEmpty())
+        QPlainTextEdit::dragEnterEvent(event);
+    else
+        event->acceptProposedAction();
+}
+
+void Pannello::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (fileIn(event->mimeData()).isEmpty())
+        QPlainTextEdit::dragMoveEvent(event);
+    else
+        event->acceptProposedAction();
+}
+
+void Pannello::dropEvent(QDropEvent *event)
+{
+    const QString file = fileIn(event->mimeData());
+    if (file.isEmpty()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit fileTrascinato(file);
 }
 
 void Pannello::keyPressEvent(QKeyEvent *event)

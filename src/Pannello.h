@@ -27,13 +27,22 @@ public:
     // The size of testo(), without building it.
     std::size_t dimensione() const;
 
+    // The first local file a drag carries, or "" when it carries none (text, or links
+    // to elsewhere): a file dropped on a pane is opened, not typed in as its address.
+    static QString fileIn(const QMimeData *dati);
+
 signals:
     // The text changed, by an edit or by impostaTesto() with a different text.
     void cambiato();
+    // A local file was dropped on the pane.
+    void fileTrascinato(const QString &percorso);
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // Whether `aggiunti` more bytes fit; beeps when they do not.

@@ -2,6 +2,7 @@
 #include "Main.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,6 +13,10 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -26,6 +31,8 @@ constexpr int larghezzaSplitter = 2;
 constexpr int larghezzaTestiInterna = larghezzaClient - 2 * bordoTesti; // 725
 constexpr int margineModi = 52;        // window width the pane modes leave to frame and bevels
 const QColor blu(0, 0, 128);
+const QColor bluChiaro(160, 196, 255); // for a dark window ground
+
 
 QFont fontFinestra()
 {
@@ -44,12 +51,19 @@ QFont fontEtichetta()
     return font;
 }
 
-void coloraTesto(QWidget *widget, QPalette::ColorRole ruolo)
+// The contrast ratio of two colours as accessibility guidelines measure it: 1 to 21.
+double contrasto(const QColor &a, const QColor &b)
 {
-    QPalette tavolozza = widget->palette();
-    tavolozza.setColor(ruolo, blu);
-    widget->setPalette(tavolozza);
+    const auto luminanza = [](const QColor &c) {
+        const auto lineare = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) + 0.0722 * lineare(c.blueF());
+    };
+    const double la = luminanza(a);
+    const double lb = luminanza(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+constexpr double contrastoMinimo = 4.5;
 
 QFrame *pannelloIncassato(QWidget *genitore, const char *nome, int spessore)
 {
@@ -131,23 +145,25 @@ void TFormMain::creaControlli()
     MemoMorse = new Pannello(PanelTesti);
     MemoMorse->setObjectName(QStringLiteral("MemoMorse"));
     MemoMorse->setAccessibleName(QStringLiteral("Morse"));
-    for (Pannello *pannello : {MemoTesto, MemoMorse}) {
+    for (Pannello *pannello : {MemoTesto, MemoMorse})
         pannello->setFont(fontPannello(8));
-        coloraTesto(pannello, QPalette::Text);
-    }
     setTabOrder(MemoTesto, MemoMorse);
     connect(MemoTesto, &Pannello::cambiato, this, &TFormMain::MemoTestoChange);
+    // A file dropped on a pane, or anywhere on the window, opens as "Apri" would open it.
+    setAcceptDrops(true);
+    for (Pannello *pannello : {MemoTesto, MemoMorse})
+        connect(pannello, &Pannello::fileTrascinato, this, &TFormMain::ApriFile);
     connect(MemoMorse, &Pannello::cambiato, this, &TFormMain::MemoMorseChange);
     connect(Splitter1, &Divisore::trascinato, this, [this](int spostamento) {
         impostaLarghezzaTesto(qBound(0, m_larghezzaTesto + spostamento, larghezzaTestiInterna - larghezzaSplitter));
     });
 
     PanelFont = pannelloIncassato(centrale, "PanelFont", 1);
+    PanelFont->setAccessibleName(QStringLiteral("Dimensioni dei caratteri"));
     auto etichetta = [this](const char *nome, const QString &testo, int alto, const QFont &font) {
         auto *label = new QLabel(testo, PanelFont);
         label->setObjectName(QLatin1String(nome));
         label->setFont(font);
-        coloraTesto(label, QPalette::WindowText);
         label->move(0, alto);
         label->adjustSize();
         return label;
@@ -161,7 +177,6 @@ void TFormMain::creaControlli()
         spinEdit->setToolTip(suggerimento);
         spinEdit->setAccessibleName(suggerimento);
         spinEdit->setGeometry(0, 2, 40, 22);
-        coloraTesto(spinEdit, QPalette::Text);
         return spinEdit;
     };
     LabelTesto = etichetta("LabelTesto", QStringLiteral("Testo"), 1, fontEtichetta());
@@ -188,7 +203,38 @@ void TFormMain::creaControlli()
     ProgressBar1->setGeometry(464, 1029, 265, 16);
     ProgressBar1->raise();
 
+    applicaColori();
     disponi();
+}
+
+// The panes, the font fields and the labels are navy, on the ground the theme gives
+// wherever navy reads on it. Under a dark theme the fields keep a white ground, as
+// drawn, and the labels, which lie on the window's own ground, turn a light blue.
+void TFormMain::applicaColori()
+{
+    if (!MemoTesto)
+        return; // a palette change while the controls are being built
+    const QPalette tema = palette();
+    for (QWidget *campo : std::initializer_list<QWidget *>{MemoTesto, MemoMorse, SpinEdit1, SpinEdit2}) {
+        QPalette tavolozza = campo->palette();
+        tavolozza.setColor(QPalette::Text, blu);
+        const QColor fondo = tema.color(QPalette::Base);
+        tavolozza.setColor(QPalette::Base, contrasto(blu, fondo) >= contrastoMinimo ? fondo : QColor(Qt::white));
+        campo->setPalette(tavolozza);
+    }
+    const QColor scritta = contrasto(blu, tema.color(QPalette::Window)) >= contrastoMinimo ? blu : bluChiaro;
+    for (QLabel *label : {LabelTesto, LabelFontTesto, LabelMorse, LabelFontMorse}) {
+        QPalette tavolozza = label->palette();
+        tavolozza.setColor(QPalette::WindowText, scritta);
+        label->setPalette(tavolozza);
+    }
+}
+
+void TFormMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applicaColori();
 }
 
 void TFormMain::collega(QAction *voce, void (TFormMain::*gestore)())
@@ -226,37 +272,54 @@ void TFormMain::creaMenu()
     };
     auto separatore = [](QMenu *m, const char *nome) { m->addSeparator()->setObjectName(QLatin1String(nome)); };
 
-    File1 = menu(MainMenu1, "File1", QStringLiteral("File"));
-    Apri1 = voce(File1, "Apri1", QStringLiteral("Apri"), &TFormMain::Apri1Click);
-    Salva1 = voce(File1, "Salva1", QStringLiteral("Salva"), &TFormMain::Salva1Click);
-    Sal1 = menu(File1, "Sal1", QStringLiteral("Salva come..."));
-    SalvaTesto1 = voce(Sal1, "SalvaTesto1", QStringLiteral("Salva Testo"), &TFormMain::SalvaTesto1Click);
-    SalvaMorse1 = voce(Sal1, "SalvaMorse1", QStringLiteral("Salva Morse"), &TFormMain::SalvaMorse1Click);
-    SalvaTutto1 = voce(Sal1, "SalvaTutto1", QStringLiteral("Salva Tutto"), &TFormMain::SalvaTutto1Click);
+    // The texts carry their mnemonics ("&File" opens with Alt+F); the menus show them
+    // underlined, not as characters.
+    File1 = menu(MainMenu1, "File1", QStringLiteral("&File"));
+    Apri1 = voce(File1, "Apri1", QStringLiteral("&Apri"), &TFormMain::Apri1Click);
+    Salva1 = voce(File1, "Salva1", QStringLiteral("&Salva"), &TFormMain::Salva1Click);
+    Sal1 = menu(File1, "Sal1", QStringLiteral("Salva &come..."));
+    SalvaTesto1 = voce(Sal1, "SalvaTesto1", QStringLiteral("Salva &Testo"), &TFormMain::SalvaTesto1Click);
+    SalvaMorse1 = voce(Sal1, "SalvaMorse1", QStringLiteral("Salva &Morse"), &TFormMain::SalvaMorse1Click);
+    SalvaTutto1 = voce(Sal1, "SalvaTutto1", QStringLiteral("Salva T&utto"), &TFormMain::SalvaTutto1Click);
     File1->addMenu(Sal1);
-    Chiudi1 = voce(File1, "Chiudi1", QStringLiteral("Chiudi"), &TFormMain::Chiudi1Click);
+    Chiudi1 = voce(File1, "Chiudi1", QStringLiteral("&Chiudi"), &TFormMain::Chiudi1Click);
+    FileRecenti1 = menu(File1, "FileRecenti1", QStringLiteral("File &recenti"));
+    File1->addMenu(FileRecenti1);
+    connect(FileRecenti1, &QMenu::aboutToShow, this, &TFormMain::aggiornaRecenti);
     separatore(File1, "N1");
-    Esci1 = voce(File1, "Esci1", QStringLiteral("Esci"), &TFormMain::Esci1Click);
+    Esci1 = voce(File1, "Esci1", QStringLiteral("&Esci"), &TFormMain::Esci1Click);
 
-    Modifica1 = menu(MainMenu1, "Modifica1", QStringLiteral("Modifica"));
-    TraduciinMorse1 = voce(Modifica1, "TraduciinMorse1", QStringLiteral("Traduci in Morse"), &TFormMain::TraduciTesto);
-    TraduciinTesto1 = voce(Modifica1, "TraduciinTesto1", QStringLiteral("Traduci in Testo"), &TFormMain::Traducimorse);
+    Modifica1 = menu(MainMenu1, "Modifica1", QStringLiteral("&Modifica"));
+    TraduciinMorse1 = voce(Modifica1, "TraduciinMorse1", QStringLiteral("Traduci in &Morse"), &TFormMain::TraduciTesto);
+    TraduciinTesto1 = voce(Modifica1, "TraduciinTesto1", QStringLiteral("Traduci in &Testo"), &TFormMain::Traducimorse);
 
-    Visualizza1 = menu(MainMenu1, "Visualizza1", QStringLiteral("Visualizza"));
-    Toolbar1 = voce(Visualizza1, "Toolbar1", QStringLiteral("ToolBar"), &TFormMain::Toolbar1Click);
+    Visualizza1 = menu(MainMenu1, "Visualizza1", QStringLiteral("&Visualizza"));
+    Toolbar1 = voce(Visualizza1, "Toolbar1", QStringLiteral("Tool&Bar"), &TFormMain::Toolbar1Click);
     separatore(Visualizza1, "N2");
-    SoloTesto1 = voce(Visualizza1, "SoloTesto1", QStringLiteral("Solo Testo"), &TFormMain::SoloTesto1Click);
-    SoloMorse1 = voce(Visualizza1, "SoloMorse1", QStringLiteral("Solo Morse"), &TFormMain::SoloMorse1Click);
-    TestoeMorse1 = voce(Visualizza1, "TestoeMorse1", QStringLiteral("Testo e Morse"), &TFormMain::TestoeMorse1Click);
+    SoloTesto1 = voce(Visualizza1, "SoloTesto1", QStringLiteral("Solo &Testo"), &TFormMain::SoloTesto1Click);
+    SoloMorse1 = voce(Visualizza1, "SoloMorse1", QStringLiteral("Solo &Morse"), &TFormMain::SoloMorse1Click);
+    TestoeMorse1 = voce(Visualizza1, "TestoeMorse1", QStringLiteral("Testo &e Morse"), &TFormMain::TestoeMorse1Click);
     for (QAction *a : {Toolbar1, SoloTesto1, SoloMorse1, TestoeMorse1})
         a->setCheckable(true);
     Toolbar1->setChecked(true);
     TestoeMorse1->setChecked(true);
 
-    Info1 = menu(MainMenu1, "Info1", QStringLiteral("Info"));
-    Morse1 = voce(Info1, "Morse1", QStringLiteral("Codice Morse"), &TFormMain::Morse1Click);
+    Info1 = menu(MainMenu1, "Info1", QStringLiteral("&Info"));
+    Morse1 = voce(Info1, "Morse1", QStringLiteral("&Codice Morse"), &TFormMain::Morse1Click);
     separatore(Info1, "N3");
-    Puntilinea2 = voce(Info1, "Puntilinea2", QStringLiteral("About Puntilinea 2.1"), &TFormMain::Puntilinea2Click);
+    Puntilinea2 = voce(Info1, "Puntilinea2", QStringLiteral("&About Puntilinea 2.1"), &TFormMain::Puntilinea2Click);
+
+    // None of these is an editing key of the panes, so everything a pane takes from the
+    // keyboard still reaches it.
+    // Written out rather than taken from the platform's standard keys, which differ
+    // between desktops and leave "Esci" without one on some.
+    Apri1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Salva1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Chiudi1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    Esci1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    TraduciinMorse1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    TraduciinTesto1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    BitBtnCancella->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
 
     for (QMenu *m : {File1, Modifica1, Visualizza1, Info1})
         MainMenu1->addMenu(m);
@@ -371,4 +434,21 @@ void TFormMain::SpinEdit1Change()
 void TFormMain::SpinEdit2Change()
 {
     MemoMorse->setFont(fontPannello(SpinEdit2->value()));
+}
+
+// --- Dropped files ----------------------------------------------------------------------
+
+void TFormMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!Pannello::fileIn(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent *event)
+{
+    const QString file = Pannello::fileIn(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    ApriFile(file);
 }

@@ -1,4 +1,5 @@
-// The real program starts, shows its window and keeps running until asked to close.
+// The real program: its command line, and that it starts, shows its window and keeps
+// running until asked to close.
 #include <QProcess>
 #include <QtTest>
 
@@ -6,22 +7,74 @@ class TestAvvio : public QObject {
     Q_OBJECT
 
 private slots:
+    void parteERestaAperto_data();
     void parteERestaAperto();
+    void rigaDiComando_data();
+    void rigaDiComando();
 };
+
+void TestAvvio::parteERestaAperto_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::newRow("no file") << QStringList();
+    // A missing file gets its error box on the window, which stays up.
+    QTest::newRow("a missing file") << QStringList{QStringLiteral("/nonesiste/lettera.txt")};
+}
 
 void TestAvvio::parteERestaAperto()
 {
+    QFETCH(QStringList, argomenti);
     QProcess programma;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     programma.setProcessEnvironment(ambiente);
-    programma.start(QStringLiteral(PUNTILINEA_PROGRAMMA), {});
+    programma.start(QStringLiteral(PUNTILINEA_PROGRAMMA), argomenti);
     QVERIFY(programma.waitForStarted());
     // Still running after start-up has had ample time: it did not crash or quit.
     QVERIFY(!programma.waitForFinished(3000));
     QCOMPARE(programma.state(), QProcess::Running);
     programma.terminate();
     QVERIFY(programma.waitForFinished(10000));
+}
+
+void TestAvvio::rigaDiComando_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<bool>("conDisplay");
+    QTest::addColumn<int>("uscita");
+    QTest::addColumn<QString>("output");      // the start of standard output
+    QTest::addColumn<QString>("errore");      // standard error, whole
+
+    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << "puntilinea 2.1\n" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << "Uso: puntilinea [opzioni] [FILE]\n" << "";
+    QTest::newRow("unknown option") << QStringList{"--colore"} << true << 2 << ""
+                                    << "puntilinea: opzione sconosciuta 'colore'.\nProva 'puntilinea --help'.\n";
+    QTest::newRow("two files") << QStringList{"a.txt", "b.mrs"} << true << 2 << ""
+                               << "puntilinea: si può aprire un solo file.\nProva 'puntilinea --help'.\n";
+    QTest::newRow("no display") << QStringList{"a.txt"} << false << 1 << ""
+                                << "puntilinea: serve una sessione grafica (nessun display disponibile).\n";
+}
+
+void TestAvvio::rigaDiComando()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(bool, conDisplay);
+    QFETCH(int, uscita);
+    QFETCH(QString, output);
+    QFETCH(QString, errore);
+    QProcess programma;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char *variabile : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        ambiente.remove(QLatin1String(variabile));
+    if (conDisplay)
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    programma.setProcessEnvironment(ambiente);
+    programma.start(QStringLiteral(PUNTILINEA_PROGRAMMA), argomenti);
+    QVERIFY(programma.waitForFinished(10000));
+    QCOMPARE(programma.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programma.exitCode(), uscita);
+    QCOMPARE(QString::fromUtf8(programma.readAllStandardOutput()).left(output.size()), output);
+    QCOMPARE(QString::fromUtf8(programma.readAllStandardError()), errore);
 }
 
 QTEST_GUILESS_MAIN(TestAvvio)

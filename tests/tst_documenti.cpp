@@ -3,6 +3,10 @@
 #include "ProvaFinestra.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -35,6 +39,11 @@ private slots:
     void apriAnnullato();
     void filtroApertura();
     void apriFileIlleggibile();
+    void apriFileDaNome();
+    void trascinamento_data();
+    void trascinamento();
+    void fileRecenti();
+    void fileRecentiMancante();
     void dueDomande_data();
     void dueDomande();
     void chiusuraFinestra_data();
@@ -93,20 +102,20 @@ namespace {
 
 // One save through a "File" command: the window before, the script, and what follows.
 struct Salvataggio {
-    QString comando; // "Salva", "SalvaTesto", "SalvaMorse" or "SalvaTutto"
-    QByteArray testo;
-    QByteArray morse;
-    QString legatoTesto;
-    QString legatoMorse;
-    QStringList esistenti; // files holding "vecchio" beforehand
-    QString risposte;
-    QStringList scelti; // "-" cancels the dialog
-    QStringList registro;
-    QByteArrayList file; // "name=content" afterwards
-    QString dopoTesto;
-    QString dopoMorse;
-    QString titolo;  // "" : unchanged
-    QString statoDi; // file named by the status, "" : none
+    QString comando{}; // "Salva", "SalvaTesto", "SalvaMorse" or "SalvaTutto"
+    QByteArray testo{};
+    QByteArray morse{};
+    QString legatoTesto{};
+    QString legatoMorse{};
+    QStringList esistenti{}; // files holding "vecchio" beforehand
+    QString risposte{};
+    QStringList scelti{}; // "-" cancels the dialog
+    QStringList registro{};
+    QByteArrayList file{}; // "name=content" afterwards
+    QString dopoTesto{};
+    QString dopoMorse{};
+    QString titolo{};  // "" : unchanged
+    QString statoDi{}; // file named by the status, "" : none
 };
 
 } // namespace
@@ -383,6 +392,140 @@ void TestDocumenti::apriFileIlleggibile()
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
     // Left unbound: a later "Salva" must not overwrite a file the pane never showed.
     QVERIFY(f.FileTesto.isEmpty());
+}
+
+void TestDocumenti::apriFileDaNome()
+{
+    // A name given outside the dialog (the command line) may be relative: the pane is bound
+    // to the whole path, as after the dialog.
+    TFormMain &f = *m_finestra;
+    scriviFile(QStringLiteral("lettera.txt"), "Ciao\r\n");
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(m_cartella->path());
+    f.ApriFile(QStringLiteral("lettera.txt"));
+    QDir::setCurrent(prima);
+    QCOMPARE(f.MemoTesto->testo(), std::string("Ciao\r\n"));
+    QCOMPARE(f.FileTesto, percorso(QStringLiteral("lettera.txt")));
+    QCOMPARE(f.windowTitle(), QStringLiteral("lettera.txt @ Puntilinea"));
+
+    // A missing file gets the open command's error box, and the window stays unbound.
+    const QString mancante = percorso(QStringLiteral("mancante.mrs"));
+    m_dialoghi->rispondi(u"N");
+    f.ApriFile(mancante);
+    QCOMPARE(m_dialoghi->registro,
+             QStringList({QStringLiteral("domanda: Salvare le modifiche a lettera.txt prima di aprire?"),
+                          QStringLiteral("errore: Cannot open file ") + mancante + u'.'}));
+    QVERIFY(f.FileTesto.isEmpty() && f.FileMorse.isEmpty());
+    QVERIFY(f.MemoTesto->vuoto());
+}
+
+void TestDocumenti::trascinamento_data()
+{
+    QTest::addColumn<QByteArray>("dove");     // the control dropped on
+    QTest::addColumn<bool>("file");           // a file from a file manager, or text
+    QTest::addColumn<QByteArray>("testoDopo");
+    QTest::addColumn<QByteArray>("morseDopo");
+    QTest::addColumn<QString>("legatoMorse");
+
+    QTest::newRow("file on the text pane") << QByteArray("MemoTesto") << true << QByteArray("vecchio")
+                                           << QByteArray("-\xB7-") << "k.mrs";
+    QTest::newRow("file on the Morse pane") << QByteArray("MemoMorse") << true << QByteArray() << QByteArray("-\xB7-")
+                                            << "k.mrs";
+    QTest::newRow("file on the toolbar") << QByteArray("Toolbar") << true << QByteArray() << QByteArray("-\xB7-")
+                                         << "k.mrs";
+    QTest::newRow("text stays text") << QByteArray("MemoMorse") << false << QByteArray("vecchio")
+                                     << QByteArray("file:///k.mrs") << "";
+}
+
+void TestDocumenti::trascinamento()
+{
+    QFETCH(QByteArray, dove);
+    QFETCH(bool, file);
+    QFETCH(QByteArray, testoDopo);
+    QFETCH(QByteArray, morseDopo);
+    QFETCH(QString, legatoMorse);
+    TFormMain &f = *m_finestra;
+    scriviFile(QStringLiteral("k.mrs"), "-\xB7-");
+    f.MemoTesto->impostaTesto("vecchio");
+    QMimeData dati;
+    if (file) {
+        dati.setUrls({QUrl::fromLocalFile(percorso(QStringLiteral("k.mrs")))});
+        // The open command's questions come first; No keeps the pane's text unsaved.
+        m_dialoghi->rispondi(u"N");
+    } else {
+        dati.setText(QStringLiteral("file:///k.mrs"));
+    }
+    QWidget *bersaglio = controllo(dove.constData());
+    if (auto *pannello = qobject_cast<Pannello *>(bersaglio))
+        bersaglio = pannello->viewport();
+    const QPointF punto(5, 5);
+    QDragEnterEvent entra(punto.toPoint(), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bersaglio, &entra);
+    QVERIFY(entra.isAccepted());
+    QDropEvent lascia(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bersaglio, &lascia);
+
+    if (file)
+        QCOMPARE(m_dialoghi->registro, QStringList(QStringLiteral("domanda: Salvare il testo prima di aprire?")));
+    QCOMPARE(QByteArray::fromStdString(f.MemoTesto->testo()), file ? QByteArray() : testoDopo);
+    QCOMPARE(QByteArray::fromStdString(f.MemoMorse->testo()), morseDopo);
+    QCOMPARE(f.FileMorse, legatoMorse.isEmpty() ? QString() : percorso(legatoMorse));
+}
+
+void TestDocumenti::fileRecenti()
+{
+    TFormMain &f = *m_finestra;
+    const auto voci = [&f] {
+        emit f.FileRecenti1->aboutToShow();
+        QStringList testi;
+        for (const QAction *a : f.FileRecenti1->actions())
+            testi << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (spenta)"));
+        return testi;
+    };
+    QCOMPARE(voci(), QStringList(QStringLiteral("Nessun file recente (spenta)")));
+
+    // Opened and saved files, newest first, each once, eight at most.
+    m_dialoghi->rispondi(u"NNNNNNNNN"); // each open but the first asks about the pane's text
+    for (int i = 1; i <= 9; ++i) {
+        const QString nome = QStringLiteral("f%1.txt").arg(i);
+        scriviFile(nome, "x");
+        f.ApriFile(percorso(nome));
+    }
+    f.ApriFile(percorso(QStringLiteral("f5.txt")));
+    m_dialoghi->fileScelti = {percorso(QStringLiteral("salvato.mrs"))};
+    f.MemoMorse->impostaTesto("-");
+    f.SalvaMorse1->trigger();
+    QStringList attese{QStringLiteral("&1 ") + percorso(QStringLiteral("salvato.mrs"))};
+    for (int i : {5, 9, 8, 7, 6, 4, 3})
+        attese << QStringLiteral("&%1 ").arg(attese.size() + 1) + percorso(QStringLiteral("f%1.txt").arg(i));
+    QCOMPARE(voci(), attese);
+
+    // Kept between runs: a new window shows the same list.
+    m_finestra.reset();
+    m_finestra = std::make_unique<TFormMain>(*m_dialoghi);
+    TFormMain &nuova = *m_finestra;
+    emit nuova.FileRecenti1->aboutToShow();
+    QCOMPARE(nuova.FileRecenti1->actions().size(), 8);
+
+    // Choosing one opens it through the open command.
+    nuova.FileRecenti1->actions().at(2)->trigger();
+    QCOMPARE(nuova.FileTesto, percorso(QStringLiteral("f9.txt")));
+}
+
+void TestDocumenti::fileRecentiMancante()
+{
+    TFormMain &f = *m_finestra;
+    scriviFile(QStringLiteral("via.txt"), "x");
+    f.ApriFile(percorso(QStringLiteral("via.txt")));
+    QVERIFY(QFile::remove(percorso(QStringLiteral("via.txt"))));
+    emit f.FileRecenti1->aboutToShow();
+    f.FileRecenti1->actions().at(0)->trigger();
+    QVERIFY(m_dialoghi->registro.isEmpty());
+    QCOMPARE(messaggio(), QStringLiteral("Il file ") + TFormMain::PercorsoBreve(percorso(QStringLiteral("via.txt")))
+                              + QStringLiteral(" non esiste più: tolto dai file recenti."));
+    emit f.FileRecenti1->aboutToShow();
+    QCOMPARE(f.FileRecenti1->actions().size(), 1);
+    QVERIFY(!f.FileRecenti1->actions().at(0)->isEnabled());
 }
 
 void TestDocumenti::dueDomande_data()

@@ -7,6 +7,7 @@
 #include "ProvaFinestra.h"
 #include "Vespo.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -38,6 +39,7 @@ private slots:
     void caratteriNonRappresentabili();
     void capacita();
     void finestreInformazioni();
+    void accessibilita();
 };
 
 void TestMain::statoAvvio()
@@ -281,6 +283,29 @@ void TestMain::finestreInformazioni()
     f.Puntilinea2->trigger();
     QCOMPARE(modaleIntanto, static_cast<QWidget *>(&about));
     QVERIFY(!about.isVisible());
+}
+
+void TestMain::accessibilita()
+{
+    TFormMain &f = *m_finestra;
+    // The message line is read as the status bar's name. (Qt hands change events to
+    // assistive tools only while one is attached, which no test platform does.)
+    f.MemoTesto->impostaTesto("SOS");
+    f.TraduciinMorse1->trigger();
+    QAccessibleInterface *stato = QAccessible::queryAccessibleInterface(f.StatusBar1);
+    QVERIFY(stato);
+    QCOMPARE(stato->text(QAccessible::Name), QStringLiteral("Traduzione in Morse completata"));
+
+    // The progress bar gives its name and value, the font bar its name and its fields'.
+    QAccessibleInterface *progresso = QAccessible::queryAccessibleInterface(f.ProgressBar1);
+    QCOMPARE(progresso->role(), QAccessible::ProgressBar);
+    QCOMPARE(progresso->text(QAccessible::Name), QStringLiteral("Avanzamento"));
+    QVERIFY(progresso->valueInterface());
+    QCOMPARE(progresso->valueInterface()->currentValue().toInt(), 0);
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.PanelFont)->text(QAccessible::Name),
+             QStringLiteral("Dimensioni dei caratteri"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.SpinEdit1)->text(QAccessible::Name),
+             QStringLiteral("Dimensioni Carattere Testo"));
 }
 
 QTEST_MAIN(TestMain)

@@ -11,6 +11,9 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 #include <memory>
 
 class TestVista : public ProvaFinestra {
@@ -26,6 +29,10 @@ private slots:
     void bottoni();
     void menu_data();
     void menu();
+    void scorciatoie_data();
+    void scorciatoie();
+    void mnemonici();
+    void temaScuro();
     void modi_data();
     void modi();
     void modoGiaInVigore();
@@ -117,27 +124,28 @@ void TestVista::bottoni()
 void TestVista::menu_data()
 {
     QTest::addColumn<QByteArray>("nome");
-    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("testo");     // as shown, with its mnemonic letter marked by '&'
     QTest::addColumn<QByteArray>("menuPadre");
-    const char *righe[][3] = {
-        {"Apri1", "Apri", "File1"},
-        {"Salva1", "Salva", "File1"},
-        {"SalvaTesto1", "Salva Testo", "Sal1"},
-        {"SalvaMorse1", "Salva Morse", "Sal1"},
-        {"SalvaTutto1", "Salva Tutto", "Sal1"},
-        {"Chiudi1", "Chiudi", "File1"},
-        {"Esci1", "Esci", "File1"},
-        {"TraduciinMorse1", "Traduci in Morse", "Modifica1"},
-        {"TraduciinTesto1", "Traduci in Testo", "Modifica1"},
-        {"Toolbar1", "ToolBar", "Visualizza1"},
-        {"SoloTesto1", "Solo Testo", "Visualizza1"},
-        {"SoloMorse1", "Solo Morse", "Visualizza1"},
-        {"TestoeMorse1", "Testo e Morse", "Visualizza1"},
-        {"Morse1", "Codice Morse", "Info1"},
-        {"Puntilinea2", "About Puntilinea 2.1", "Info1"},
+    QTest::addColumn<QString>("scorciatoia");
+    const char *righe[][4] = {
+        {"Apri1", "&Apri", "File1", "Ctrl+O"},
+        {"Salva1", "&Salva", "File1", "Ctrl+S"},
+        {"SalvaTesto1", "Salva &Testo", "Sal1", ""},
+        {"SalvaMorse1", "Salva &Morse", "Sal1", ""},
+        {"SalvaTutto1", "Salva T&utto", "Sal1", ""},
+        {"Chiudi1", "&Chiudi", "File1", "Ctrl+W"},
+        {"Esci1", "&Esci", "File1", "Ctrl+Q"},
+        {"TraduciinMorse1", "Traduci in &Morse", "Modifica1", "Ctrl+M"},
+        {"TraduciinTesto1", "Traduci in &Testo", "Modifica1", "Ctrl+T"},
+        {"Toolbar1", "Tool&Bar", "Visualizza1", ""},
+        {"SoloTesto1", "Solo &Testo", "Visualizza1", ""},
+        {"SoloMorse1", "Solo &Morse", "Visualizza1", ""},
+        {"TestoeMorse1", "Testo &e Morse", "Visualizza1", ""},
+        {"Morse1", "&Codice Morse", "Info1", ""},
+        {"Puntilinea2", "&About Puntilinea 2.1", "Info1", ""},
     };
     for (const auto &r : righe)
-        QTest::newRow(r[0]) << QByteArray(r[0]) << QString::fromUtf8(r[1]) << QByteArray(r[2]);
+        QTest::newRow(r[0]) << QByteArray(r[0]) << QString::fromUtf8(r[1]) << QByteArray(r[2]) << QString::fromUtf8(r[3]);
 }
 
 void TestVista::menu()
@@ -145,12 +153,78 @@ void TestVista::menu()
     QFETCH(QByteArray, nome);
     QFETCH(QString, testo);
     QFETCH(QByteArray, menuPadre);
+    QFETCH(QString, scorciatoia);
     auto *voce = m_finestra->findChild<QAction *>(QLatin1String(nome));
     QVERIFY(voce);
     QCOMPARE(voce->text(), testo);
+    QCOMPARE(voce->shortcut().toString(QKeySequence::PortableText), scorciatoia);
     auto *padre = m_finestra->findChild<QMenu *>(QLatin1String(menuPadre));
     QVERIFY(padre);
     QVERIFY(padre->actions().contains(voce));
+}
+
+void TestVista::scorciatoie_data()
+{
+    QTest::addColumn<QKeySequence>("tasti");
+    QTest::addColumn<QString>("risposte");
+    QTest::addColumn<bool>("dialogoAnnullato");
+    QTest::addColumn<QString>("primoMostrato"); // "": nothing shown, and the reset ran
+
+    const auto riga = [](const char *nome, QKeyCombination tasti, const char *risposte, bool dialogo, const char *mostrato) {
+        QTest::newRow(nome) << QKeySequence(tasti) << QString::fromUtf8(risposte) << dialogo << QString::fromUtf8(mostrato);
+    };
+    riga("Ctrl+O opens", Qt::CTRL | Qt::Key_O, "A", false, "domanda: Salvare il testo prima di aprire?");
+    riga("Ctrl+S saves", Qt::CTRL | Qt::Key_S, "", true, "salva: Salva il Testo come");
+    riga("Ctrl+W closes", Qt::CTRL | Qt::Key_W, "A", false, "domanda: Salvare il testo prima di chiudere?");
+    riga("Ctrl+Q leaves", Qt::CTRL | Qt::Key_Q, "A", false, "domanda: Salvare il testo prima di uscire?");
+    riga("Ctrl+M translates into Morse", Qt::CTRL | Qt::Key_M, "", false, "riepilogo: 3 caratteri tradotti in 13.");
+    riga("Ctrl+T translates into text", Qt::CTRL | Qt::Key_T, "N", false,
+         "domanda: Salvare il testo prima di tradurre dal Morse?");
+    riga("Ctrl+Shift+Del clears all", Qt::CTRL | Qt::SHIFT | Qt::Key_Delete, "", false, "");
+}
+
+void TestVista::scorciatoie()
+{
+    QFETCH(QKeySequence, tasti);
+    QFETCH(QString, risposte);
+    QFETCH(bool, dialogoAnnullato);
+    QFETCH(QString, primoMostrato);
+    TFormMain &f = *m_finestra;
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.MemoTesto->setFocus();
+    f.MemoTesto->impostaTesto("SOS");
+    m_dialoghi->rispondi(risposte);
+    if (dialogoAnnullato)
+        m_dialoghi->fileScelti.push_back(std::nullopt);
+
+    // Typed in a pane, where a key the pane took for itself would never reach the command.
+    QTest::keySequence(f.MemoTesto, tasti);
+
+    if (primoMostrato.isEmpty()) {
+        // A button's shortcut clicks it the way a mouse would, after showing it pressed.
+        QTRY_VERIFY(f.MemoTesto->vuoto());
+        QVERIFY(m_dialoghi->registro.isEmpty());
+    } else {
+        QVERIFY(!m_dialoghi->registro.isEmpty());
+        QCOMPARE(m_dialoghi->registro.first(), primoMostrato);
+    }
+}
+
+void TestVista::mnemonici()
+{
+    TFormMain &f = *m_finestra;
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.MemoTesto->setFocus();
+    QTest::keyClick(f.MemoTesto, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(f.File1->isVisible());
+    QVERIFY(f.MemoTesto->vuoto()); // Alt+F typed nothing
+    f.File1->close();
+    // The pane still takes ordinary typing, accented letters included.
+    QTest::keyClick(f.MemoTesto, Qt::Key_F);
+    QTest::sendKeyEvent(QTest::Click, f.MemoTesto, Qt::Key_Egrave, QStringLiteral("è"), Qt::NoModifier);
+    QCOMPARE(f.MemoTesto->testo(), std::string("f\xE8"));
 }
 
 void TestVista::modi_data()
@@ -263,6 +337,74 @@ void TestVista::centrata()
     const QRect esterno = finestra.frameGeometry();
     QCOMPARE(esterno.left(), (schermo.width() - esterno.width()) / 2);
     QCOMPARE(esterno.top(), (schermo.height() - esterno.height()) / 2);
+}
+
+namespace {
+
+double luminanza(QRgb c)
+{
+    const auto lineare = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lineare(qRed(c)) + 0.7152 * lineare(qGreen(c)) + 0.0722 * lineare(qBlue(c));
+}
+
+// The contrast between the ground of a rendered control (its most common colour) and
+// the pixel of its writing that stands out most from it.
+double contrastoDisegnato(QWidget *w)
+{
+    const QImage immagine = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> conteggi;
+    for (int y = 0; y < immagine.height(); ++y)
+        for (int x = 0; x < immagine.width(); ++x)
+            ++conteggi[immagine.pixel(x, y)];
+    QRgb fondo = 0;
+    for (auto it = conteggi.cbegin(); it != conteggi.cend(); ++it)
+        if (it.value() > conteggi.value(fondo))
+            fondo = it.key();
+    const double lf = luminanza(fondo);
+    double migliore = 1;
+    for (auto it = conteggi.cbegin(); it != conteggi.cend(); ++it) {
+        const double l = luminanza(it.key());
+        migliore = std::max(migliore, (std::max(l, lf) + 0.05) / (std::min(l, lf) + 0.05));
+    }
+    return migliore;
+}
+
+} // namespace
+
+void TestVista::temaScuro()
+{
+    TFormMain &f = *m_finestra;
+    const QPalette prima = QApplication::palette();
+    QPalette scura;
+    for (const auto &[ruolo, colore] : {std::pair{QPalette::Window, QColor(0x31, 0x36, 0x3b)},
+                                        {QPalette::Base, QColor(0x23, 0x26, 0x29)},
+                                        {QPalette::Text, QColor(0xfc, 0xfc, 0xfc)},
+                                        {QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc)},
+                                        {QPalette::Button, QColor(0x31, 0x36, 0x3b)}})
+        scura.setColor(ruolo, colore);
+    QApplication::setPalette(scura);
+
+    f.SpinEdit1->setValue(40);
+    f.SpinEdit2->setValue(40);
+    f.MemoTesto->impostaTesto("MW");
+    f.MemoMorse->impostaTesto("-\xB7-");
+    const struct {
+        QWidget *controllo;
+        const char *nome;
+    } controlli[] = {{f.MemoTesto, "text pane"}, {f.MemoMorse, "Morse pane"}, {f.LabelTesto, "label"},
+                     {f.SpinEdit1, "font field"}};
+    for (const auto &c : controlli) {
+        const double contrasto = contrastoDisegnato(c.controllo);
+        QVERIFY2(contrasto >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.nome)).arg(contrasto)));
+    }
+    // Navy stays the panes' writing, whatever the theme.
+    QCOMPARE(f.MemoTesto->palette().color(QPalette::Text), QColor(0, 0, 128));
+
+    QApplication::setPalette(prima);
+    QCOMPARE(f.MemoTesto->palette().color(QPalette::Base), prima.color(QPalette::Base));
 }
 
 QTEST_MAIN(TestVista)

@@ -5,6 +5,8 @@
 #include "DialoghiCopione.h"
 #include "Main.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -14,6 +16,10 @@ class ProvaFinestra : public QObject {
 protected:
     void apriFinestra()
     {
+        // Settings (the recent files) in a folder of the test's own, fresh for each test.
+        m_impostazioni = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_impostazioni->isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_impostazioni->path());
         m_dialoghi = std::make_unique<DialoghiCopione>();
         m_finestra = std::make_unique<TFormMain>(*m_dialoghi);
         m_finestra->show();
@@ -28,6 +34,7 @@ protected:
         QVERIFY(m_dialoghi->fileScelti.empty());
         m_finestra.reset();
         m_dialoghi.reset();
+        m_impostazioni.reset();
     }
 
     QWidget *controllo(const char *nome) const
@@ -40,6 +47,7 @@ protected:
 
     QString messaggio() const { return m_finestra->StatusBar1->testoPannello(0); }
 
+    std::unique_ptr<QTemporaryDir> m_impostazioni;
     std::unique_ptr<DialoghiCopione> m_dialoghi;
     std::unique_ptr<TFormMain> m_finestra;
 };
