@@ -1,189 +1,22 @@
 // libFuzzer target: both directions of the engine on any bytes, checked against the
 // rules written out plainly, one byte at a time, and against the shape of the results.
-#include "Alfabeto.h"
 #include "Motore.h"
+#include "Regole.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <string_view>
-
-using namespace puntilinea;
-
-namespace {
-
-void verifica(bool riuscito, const char *cosa)
-{
-    if (!riuscito) {
-        std::fprintf(stderr, "check failed: %s\n", cosa);
-        std::abort();
-    }
-}
-
-// The engine only ever sets 0, its translation start (80 or 85) or one more than it
-// read; anything else is a fault. Above 100 reads back as 100, as the bar does.
-class ProgressoControllato final : public Progresso {
-public:
-    int posizione() const override { return m_valore; }
-    void impostaPosizione(int valore) override
-    {
-        verifica(valore == 0 || valore == 80 || valore == 85 || valore == m_valore + 1,
-                 "progress set to a value the engine never sets");
-        m_valore = valore > 100 ? 100 : valore;
-    }
-
-private:
-    int m_valore = 0;
-};
-
-bool eLettera(char c)
-{
-    return TraduciInAscii(static_cast<unsigned char>(c)) != 0;
-}
-
-// Steps taken over `lunghezza` bytes: R rounded half to even, in floating point.
-int passi(std::size_t lunghezza, double divisore)
-{
-    if (lunghezza <= 3000)
-        return 0;
-    const auto r = static_cast<std::size_t>(std::nearbyint(static_cast<double>(lunghezza) / divisore));
-    return static_cast<int>(lunghezza / r);
-}
-
-int limitata(int valore)
-{
-    return valore > 100 ? 100 : valore;
-}
-
-std::string aggiustaTesto(std::string_view t)
-{
-    std::string a;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (!eLettera(c)) {
-            if (!a.empty() && a.back() != '/' && i + 1 != t.size())
-                a += '/';
-        } else if (i == 0 || c != t[i - 1] || (c >= '0' && c <= '9')) {
-            a += c;
-        }
-    }
-    return a;
-}
-
-std::string traduciInMorse(std::string_view a)
-{
-    std::string m;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        m += CodiceMorse(TraduciInAscii(static_cast<unsigned char>(a[i])));
-        if (i + 1 < a.size() && eLettera(a[i + 1]))
-            m += "/ ";
-    }
-    return m;
-}
-
-std::string aggiustaMorse(std::string_view t)
-{
-    std::string a;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        // An empty result counts as ending in a dot or dash.
-        const bool dopoBarra = !a.empty() && a.back() == '/';
-        switch (t[i]) {
-        case '.': case Punto: a += Punto; break;
-        case '/': case '\\': a += '/'; break;
-        case '-': case '_': a += '-'; break;
-        case ' ':
-            if (!dopoBarra || (i > 0 && t[i - 1] == ' '))
-                a += '/';
-            break;
-        case '\n': a += dopoBarra ? "/" : "//"; break;
-        default: break;
-        }
-    }
-    return a;
-}
-
-std::string pannello(std::string_view a)
-{
-    std::string p;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        p += a[i];
-        if (a[i] == '/' && (i + 1 == a.size() || a[i + 1] != '/'))
-            p += ' ';
-    }
-    return p;
-}
-
-std::string traduciInTesto(std::string_view a)
-{
-    std::string testo, token;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == '/') {
-            testo += token.empty() ? ' ' : TraduciLettera(token);
-            token.clear();
-        } else {
-            token += a[i];
-            if (i + 1 == a.size())
-                testo += TraduciLettera(token);
-        }
-    }
-    if (!testo.empty() && testo[0] >= 'a' && testo[0] <= 'z')
-        testo[0] = static_cast<char>(testo[0] - 32);
-    return testo;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t lunghezza)
 {
+    // One engine for every input, as in the program.
+    static puntilinea::Motore motore;
     const std::string_view ingresso(reinterpret_cast<const char *>(dati), lunghezza);
-    // One engine for every input, as in the program: what earlier inputs left in its
-    // buffers must never show through.
-    static Motore motore;
-    ProgressoControllato progresso;
-
-    // Text to Morse.
-    motore.AggiustaTesto(ingresso, progresso);
-    const std::string &aggiustato = motore.Aggiustato;
-    verifica(motore.LunghezzaTesto == static_cast<std::int32_t>(lunghezza), "LunghezzaTesto");
-    verifica(aggiustato.empty() || aggiustato.front() != '/', "Aggiustato begins with /");
-    verifica(aggiustato.find("//") == std::string::npos, "Aggiustato holds //");
-    verifica(aggiustato.size() <= lunghezza, "Aggiustato longer than the text");
-    verifica(aggiustato == aggiustaTesto(ingresso), "AggiustaTesto differs from the rules");
-    verifica(progresso.posizione() == limitata(passi(lunghezza, 80)), "progress after AggiustaTesto");
-    if (!aggiustato.empty()) {
-        const int inizio = progresso.posizione() != 0 ? 80 : 0;
-        motore.TraduciInMorse(progresso);
-        const std::string &morse = motore.Tradotto;
-        verifica(morse.front() != ' ' && morse.back() != ' ', "Tradotto begins or ends with a space");
-        verifica((morse.back() == '/') == (aggiustato.back() == '/'), "Tradotto ends with / unlike Aggiustato");
-        verifica(morse == traduciInMorse(aggiustato), "TraduciInMorse differs from the rules");
-        verifica(progresso.posizione() == limitata(inizio + passi(aggiustato.size(), 80)),
-                 "progress after TraduciInMorse");
-    }
-
-    // Morse to text, on the same bytes.
-    const std::string pannelloRifatto = motore.AggiustaMorse(ingresso, progresso);
-    verifica(motore.LunghezzaMorse == static_cast<std::int32_t>(lunghezza), "LunghezzaMorse");
-    verifica(aggiustato.find_first_not_of("\xB7-/") == std::string::npos, "Aggiustato holds more than signs and /");
-    verifica(aggiustato == aggiustaMorse(ingresso), "AggiustaMorse differs from the rules");
-    verifica(pannelloRifatto == pannello(aggiustato), "rebuilt pane differs from the rules");
-    verifica(progresso.posizione() == limitata(passi(lunghezza, 85)), "progress after AggiustaMorse");
-    if (!aggiustato.empty()) {
-        const int inizio = progresso.posizione() != 0 ? 85 : 0;
-        motore.TraduciInTesto(progresso);
-        verifica(motore.Tradotto == traduciInTesto(aggiustato), "TraduciInTesto differs from the rules");
-        verifica(progresso.posizione() == limitata(inizio + passi(aggiustato.size(), 85)),
-                 "progress after TraduciInTesto");
-    }
-
-    // Decoding holds for any bytes, not just those AggiustaMorse leaves.
-    motore.Aggiustato.assign(ingresso);
-    if (!ingresso.empty()) {
-        motore.TraduciInTesto(progresso);
-        verifica(motore.Tradotto == traduciInTesto(ingresso), "TraduciInTesto on any bytes");
+    if (const char *errore = puntilinea::regole::confronta(motore, ingresso)) {
+        std::fprintf(stderr, "check failed: %s\n", errore);
+        std::abort();
     }
     return 0;
 }

@@ -86,7 +86,7 @@ constexpr std::array<char, 256> scrittoTesto = [] {
 constexpr std::uint8_t appesiDa(unsigned char c, bool dopoBarra, bool dopoSpazio)
 {
     switch (c) {
-    case '.': case static_cast<unsigned char>(tabelle::puntoMedio):
+    case '.': case static_cast<unsigned char>(Punto):
     case '-': case '_':
     case '/': case '\\':
         return 1;
@@ -117,8 +117,8 @@ constexpr std::array<AzioneMorse, 256> azioniMorse = [] {
     for (std::size_t byte = 0; byte < t.size(); ++byte) {
         const auto c = static_cast<unsigned char>(byte);
         AzioneMorse &z = t[byte];
-        const bool segno = c == '.' || c == static_cast<unsigned char>(tabelle::puntoMedio) || c == '-' || c == '_';
-        z.scritto = c == '-' || c == '_' ? '-' : segno ? tabelle::puntoMedio : '/';
+        const bool segno = c == '.' || c == static_cast<unsigned char>(Punto) || c == '-' || c == '_';
+        z.scritto = c == '-' || c == '_' ? '-' : segno ? Punto : '/';
         for (unsigned stato = 0; stato < z.appesi.size(); ++stato)
             z.appesi[stato] = appesiDa(c, stato & statoDopoBarra, stato & statoDopoSpazio);
         z.rottura = !segno && z.appesi[0] != 0;
@@ -176,9 +176,10 @@ char leggiToken(const unsigned char *in, std::size_t inizio, std::size_t fine)
         return tabelle::letturaPerIndice[tabelle::indiceDi(in + inizio, lunghezza)];
     const unsigned nellaParola = lunghezza < 8 ? static_cast<unsigned>(lunghezza) : 8u;
     const unsigned maschera = (1u << nellaParola) - 1; // the token's bytes, after the shift
+    // "& 63": an empty token would shift by 64, which is undefined; by 0, its mask keeps no byte.
     const std::uint64_t token = parolaDa(in + fine - 8) >> ((8 * (8 - nellaParola)) & 63);
     const std::uint64_t linee = byteUguali(token, '-');
-    const unsigned segni = raccogli(linee | byteUguali(token, static_cast<unsigned char>(tabelle::puntoMedio)));
+    const unsigned segni = raccogli(linee | byteUguali(token, static_cast<unsigned char>(Punto)));
     const bool leggibile = (segni & maschera) == maschera && lunghezza <= tabelle::segniMassimi;
     const unsigned indice = leggibile ? (1u << nellaParola) | (raccogli(linee) & maschera) : tabelle::indiceMorto;
     return tabelle::letturaPerIndice[indice];

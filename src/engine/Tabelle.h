@@ -2,6 +2,8 @@
 // one-letter functions of Alfabeto and the byte loops of Motore.
 #pragma once
 
+#include "Alfabeto.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +18,6 @@ inline constexpr std::array<std::string_view, 36> segni = {
     ".-",    "-...",  "-.-.",  "-..",   ".",     "..-.",  "--.",   "....",  "..",    ".---",
     "-.-",   ".-..",  "--",    "-.",    "---",   ".--.",  "--.-",  ".-.",   "...",   "-",
     "..-",   "...-",  ".--",   "-..-",  "-.--",  "--.."};
-
-inline constexpr char puntoMedio = '\xB7';
 
 // Byte ranges that are letter characters, each with the letter code of its first byte.
 struct Intervallo {
@@ -72,7 +72,7 @@ inline constexpr std::array<Scritto, 37> righeBase = [] {
     for (std::size_t s = 0; s < segni.size(); ++s) {
         const bool cifra = s < 10;
         for (char simbolo : segni[s])
-            t[s + 1].aggiungi((simbolo == '.' && !cifra) ? puntoMedio : simbolo);
+            t[s + 1].aggiungi((simbolo == '.' && !cifra) ? Punto : simbolo);
     }
     return t;
 }();
@@ -109,7 +109,7 @@ constexpr unsigned indiceDi(const unsigned char *token, std::size_t lunghezza)
     for (std::size_t j = 0; j < lunghezza; ++j) {
         if (token[j] == '-')
             linee |= 1u << j;
-        else if (token[j] != static_cast<unsigned char>(puntoMedio))
+        else if (token[j] != static_cast<unsigned char>(Punto))
             return indiceMorto;
     }
     return (1u << lunghezza) | linee;
