@@ -23,7 +23,7 @@ T entro(T valore, T minimo, T massimo)
 ImpostazioniSuono ammesse(ImpostazioniSuono i)
 {
     i.wpm = std::max(i.wpm, 1);
-    i.wpmComplessiva = entro(i.wpmComplessiva, 1, i.wpm);
+    i.wpmComplessiva = i.wpmComplessiva == 0 ? i.wpm : entro(i.wpmComplessiva, 1, i.wpm);
     i.campionamento = std::max(i.campionamento, 1000);
     i.frequenza = entro(i.frequenza, 1, i.campionamento / 2);
     i.volume = std::isnan(i.volume) ? 0.0 : entro(i.volume, 0.0, 1.0);

@@ -21,7 +21,7 @@ namespace puntilinea {
 
 struct ImpostazioniSuono {
     int wpm = 20;              // character speed W: the signs and the gaps within a letter
-    int wpmComplessiva = 20;   // overall speed F; below W the gaps between letters and words stretch
+    int wpmComplessiva = 0;    // overall speed F; below W the gaps between letters and words stretch; 0 is W
     int frequenza = 600;       // tone in Hz
     double volume = 1.0;       // 0..1 of the full 16-bit range
     int campionamento = 44100; // samples per second
@@ -34,7 +34,7 @@ struct ImpostazioniSuono {
 //   TempiMorse t({.wpm = 20});   t.campioneA(50 * t.unita()) == 132300   // 3.0 s
 class TempiMorse {
 public:
-    // Values out of range are brought within it: W and F at least 1, F at most W, the
+    // Values out of range are brought within it: W at least 1, F within 1..W (0 is W), the
     // sample rate at least 1000, the tone between 1 Hz and half the sample rate, the
     // volume within 0..1.
     explicit TempiMorse(const ImpostazioniSuono &impostazioni);
@@ -93,7 +93,8 @@ public:
     bool prossimo(EventoSuono &evento);
 
     // The event that holds sample `campione`, reading on as far as needed; never goes
-    // back, so it suits a player whose position only grows. nullptr past the end.
+    // back, so it suits a player whose position only grows. nullptr past the end. A
+    // reader is walked either with this or with prossimo, not both.
     const EventoSuono *avanzaFino(std::uint64_t campione);
 
 private:

@@ -105,6 +105,8 @@ void TestSuono::durate_data()
     QTest::newRow("Farnsworth 18/5, leading word break") << QByteArray("/.") << 18 << 5 << QList<qint64>{-161391, 2940};
     QTest::newRow("Farnsworth 20/10, letter gap") << QByteArray(". -") << 20 << 10 << QList<qint64>{2646, -28827, 7938};
     QTest::newRow("Farnsworth 20/10, word gap") << QByteArray(".  -") << 20 << 10 << QList<qint64>{2646, -67264, 7938};
+    QTest::newRow("no overall speed is the character speed")
+        << QByteArray(". -") << 5 << 0 << QList<qint64>{10584, -31752, 31752};
     QTest::newRow("overall speed above character speed counts as equal")
         << QByteArray(". -") << 20 << 40 << QList<qint64>{2646, -7938, 7938};
 
