@@ -7,11 +7,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSessionManager>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <utility>
@@ -27,16 +24,6 @@ bool schermoDisponibile()
             return true;
     }
     return false;
-}
-
-// Qt's own boxes and file dialogs speak Italian like the rest of the window, whatever
-// the system's language.
-void caricaTraduzioniQt(QApplication &applicazione)
-{
-    auto *traduzioni = new QTranslator(&applicazione);
-    if (traduzioni->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(traduzioni);
 }
 
 } // namespace

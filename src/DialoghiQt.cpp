@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QStringList>
 
 namespace {
@@ -86,4 +89,15 @@ std::optional<QString> DialoghiQt::salva(QWidget *proprietario, DialogoFile &dia
 std::optional<QString> DialoghiQt::apri(QWidget *proprietario, DialogoFile &dialogo)
 {
     return mostraDialogoFile(proprietario, dialogo, QFileDialog::AcceptOpen);
+}
+
+bool caricaTraduzioniQt(QCoreApplication &applicazione)
+{
+    auto *traduzioni = new QTranslator(&applicazione);
+    if (!traduzioni->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduzioni;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traduzioni);
 }

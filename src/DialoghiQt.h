@@ -3,6 +3,8 @@
 
 #include "Dialoghi.h"
 
+class QCoreApplication;
+
 class DialoghiQt final : public Dialoghi {
 public:
     Risposta domanda(QWidget *proprietario, const QString &testo) override;
@@ -11,3 +13,7 @@ public:
     std::optional<QString> salva(QWidget *proprietario, DialogoFile &dialogo) override;
     std::optional<QString> apri(QWidget *proprietario, DialogoFile &dialogo) override;
 };
+
+// Loads Qt's Italian texts, so that its buttons and file dialogs speak Italian like the
+// rest of the window whatever the system's language. False when they are not installed.
+bool caricaTraduzioniQt(QCoreApplication &applicazione);

@@ -29,9 +29,14 @@ class TestDialoghiQt : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Puntilinea")); }
+    void initTestCase()
+    {
+        QApplication::setApplicationName(QStringLiteral("Puntilinea"));
+        QVERIFY(caricaTraduzioniQt(*qApp));
+    }
     void domanda_data();
     void domanda();
+    void inItaliano();
     void riepilogoEErrore_data();
     void riepilogoEErrore();
     void salvaAggiungeEstensione();
@@ -39,6 +44,20 @@ private slots:
 private:
     DialoghiQt m_dialoghi;
 };
+
+void TestDialoghiQt::inItaliano()
+{
+    QStringList testi;
+    quandoModale([&](QWidget *modale) {
+        auto *box = qobject_cast<QMessageBox *>(modale);
+        QVERIFY(box);
+        for (auto bottone : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            testi << box->button(bottone)->text().remove(u'&');
+        box->button(QMessageBox::Cancel)->click();
+    });
+    m_dialoghi.domanda(nullptr, QStringLiteral("Salvare il testo prima di chiudere?"));
+    QCOMPARE(testi, QStringList({QStringLiteral("Sì"), QStringLiteral("No"), QStringLiteral("Annulla")}));
+}
 
 void TestDialoghiQt::domanda_data()
 {
