@@ -18,27 +18,28 @@
 
 namespace {
 
+using puntilinea::Codifica;
 using puntilinea::Flusso;
 
 // Every command, one entry each: the help lists them from here and the command line
-// looks them up here.
+// looks them up here. A command's translator reads the pane text in Windows-1252 bytes
+// and writes in the encoding it is given.
 struct Comando {
     std::string_view nome;
     std::string_view aiuto; // its line in the help
-    bool testuale;          // its output is characters, written in the chosen encoding
-    std::unique_ptr<Flusso> (*crea)();
+    std::unique_ptr<Flusso> (*crea)(Codifica uscita);
 };
 
 template <typename F>
-std::unique_ptr<Flusso> crea()
+std::unique_ptr<Flusso> crea(Codifica uscita)
 {
-    return std::make_unique<F>();
+    return std::make_unique<F>(uscita);
 }
 
 constexpr Comando comandi[] = {
-    {"morse", "traduce in Morse il testo di FILE", true, crea<puntilinea::FlussoMorse>},
-    {"testo", "traduce in testo il Morse di FILE", true, crea<puntilinea::FlussoTesto>},
-    {"aggiusta", "riscrive il Morse di FILE nella forma standard", true, crea<puntilinea::FlussoAggiusta>},
+    {"morse", "traduce in Morse il testo di FILE", crea<puntilinea::FlussoMorse>},
+    {"testo", "traduce in testo il Morse di FILE", crea<puntilinea::FlussoTesto>},
+    {"aggiusta", "riscrive il Morse di FILE nella forma standard", crea<puntilinea::FlussoAggiusta>},
 };
 
 constexpr std::string_view nomeProgramma = "puntilinea-cli";
@@ -46,8 +47,6 @@ constexpr std::string_view nomeProgramma = "puntilinea-cli";
 // Bytes read at a time: large enough that the system calls cost nothing, small enough
 // that every buffer behind them stays in the processor's cache.
 constexpr std::size_t pezzo = std::size_t{128} << 10;
-
-enum class Codifica { Utf8, Windows1252 };
 
 struct Argomenti {
     const Comando *comando = nullptr;
@@ -237,19 +236,12 @@ int traduci(const Argomenti &a)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint only
     }
 
-    const std::unique_ptr<Flusso> flusso = a.comando->crea();
+    const std::unique_ptr<Flusso> flusso = a.comando->crea(a.codifica);
     const bool utf8 = a.codifica == Codifica::Utf8;
     puntilinea::DaUtf8 decodifica;
     std::string letto(pezzo, '\0');
-    std::string codificato;
     std::uint64_t posizione = 0; // bytes of the input before the current piece
 
-    // The output of one step, in the chosen encoding.
-    const auto scrivi = [&](std::string_view uscita) {
-        if (utf8 && a.comando->testuale)
-            uscita = puntilinea::AUtf8(uscita, codificato);
-        return scriviUscita(uscita);
-    };
     const auto erroreUtf8 = [&] {
         scriviErrore("Input is not valid UTF-8 at byte " + std::to_string(decodifica.posizioneErrore())
                      + "; try --encoding windows-1252.");
@@ -281,7 +273,7 @@ int traduci(const Argomenti &a)
             if (zero && decodifica.valido() && decodifica.inSospeso())
                 decodifica.concludi(); // the zero byte cuts a character short
         }
-        if (const std::optional<Uscita> errore = scrivi(flusso->traduci(righe)))
+        if (const std::optional<Uscita> errore = scriviUscita(flusso->traduci(righe)))
             return errore->codice;
         if (!decodifica.valido())
             return erroreUtf8();
@@ -297,7 +289,7 @@ int traduci(const Argomenti &a)
         if (!decodifica.valido())
             return erroreUtf8();
     }
-    if (const std::optional<Uscita> errore = scrivi(flusso->concludi()))
+    if (const std::optional<Uscita> errore = scriviUscita(flusso->concludi()))
         return errore->codice;
 
     if (a.dettagli)

@@ -65,14 +65,39 @@ inline char *aggiustaTesto(const unsigned char *in, std::size_t da, std::size_t 
     return o;
 }
 
+// The encoder's slots once more with the middle dot as UTF-8, two bytes: a slot of
+// sixteen bytes holds "/ " and five signs, its last byte the length.
+struct ScrittoUtf8 {
+    std::array<char, 16> byte{};
+    constexpr std::uint8_t lunghezza() const { return static_cast<std::uint8_t>(byte[15]); }
+    constexpr void aggiungi(char c) { byte[static_cast<std::size_t>(byte[15]++)] = c; }
+};
+
+inline constexpr std::array<ScrittoUtf8, 256> scrittoPerByteUtf8 = [] {
+    std::array<ScrittoUtf8, 256> t{};
+    for (std::size_t c = 0; c < t.size(); ++c) {
+        for (char simbolo : tabelle::scrittoPerByte[c].vista()) {
+            if (simbolo == tabelle::puntoMedio) {
+                t[c].aggiungi('\xC2');
+                t[c].aggiungi('\xB7');
+            } else {
+                t[c].aggiungi(simbolo);
+            }
+        }
+    }
+    return t;
+}();
+
 // Writes the Morse of the normalized bytes [da, a), none of them the first of the text,
-// into `o`, which needs a slot's room beyond what is written. Returns its end.
-inline char *scriviMorse(const unsigned char *in, std::size_t da, std::size_t a, char *o)
+// into `o`, which needs a slot's room beyond what is written, from the slots of
+// `scritto`, one per byte. Returns its end.
+template <typename Slot>
+inline char *scriviMorse(const std::array<Slot, 256> &scritto, const unsigned char *in, std::size_t da,
+                         std::size_t a, char *o)
 {
-    constexpr std::size_t slot = sizeof(tabelle::Scritto);
     for (std::size_t i = da; i < a; ++i) {
-        const tabelle::Scritto &s = tabelle::scrittoPerByte[in[i]];
-        std::memcpy(o, s.byte.data(), slot);
+        const Slot &s = scritto[in[i]];
+        std::memcpy(o, s.byte.data(), sizeof(Slot));
         o += s.lunghezza();
     }
     return o;

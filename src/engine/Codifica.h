@@ -8,6 +8,9 @@
 
 namespace puntilinea {
 
+// The two encodings a text is read or written in.
+enum class Codifica { Utf8, Windows1252 };
+
 // UTF-8 to Windows-1252 over the pieces of one input. A character Windows-1252 cannot
 // hold becomes "?", neither letter nor digit, as in the window; bytes that are not UTF-8
 // are an error, never a guess.

@@ -40,6 +40,27 @@ char *Flusso::uscita(std::size_t n)
     return almeno(m_uscita, n);
 }
 
+std::string_view Flusso::inCodifica(std::size_t n)
+{
+    const std::string_view byte(m_uscita.data(), n);
+    return m_codifica == Codifica::Utf8 ? AUtf8(byte, m_utf8) : byte;
+}
+
+namespace {
+
+// Characters in an output: in UTF-8, the bytes that begin one.
+std::uint64_t caratteri(std::string_view uscita, Codifica codifica)
+{
+    if (codifica == Codifica::Windows1252)
+        return uscita.size();
+    std::uint64_t seguiti = 0;
+    for (const char c : uscita)
+        seguiti += (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+    return uscita.size() - seguiti;
+}
+
+} // namespace
+
 std::string_view Flusso::traduci(std::string_view pezzo)
 {
     // Line breaks become CR LF as the window reads a file: a CR gives CR LF at once, and
@@ -75,21 +96,23 @@ std::string_view Flusso::traduci(std::string_view pezzo)
 
     const std::string_view righe(r, static_cast<std::size_t>(o - r));
     m_letti += righe.size();
-    const std::size_t scritti = righe.empty() ? 0 : traduciRighe(righe);
-    m_scritti += scritti;
-    return {m_uscita.data(), scritti};
+    if (righe.empty())
+        return {};
+    const std::string_view scritto = traduciRighe(righe);
+    m_scritti += caratteri(scritto, m_codifica);
+    return scritto;
 }
 
 std::string_view Flusso::concludi()
 {
-    const std::size_t scritti = concludiRighe();
-    m_scritti += scritti;
-    return {m_uscita.data(), scritti};
+    const std::string_view scritto = concludiRighe();
+    m_scritti += caratteri(scritto, m_codifica);
+    return scritto;
 }
 
 // --- Text to Morse ---------------------------------------------------------------------
 
-std::size_t FlussoMorse::traduciRighe(std::string_view righe)
+std::string_view FlussoMorse::traduciRighe(std::string_view righe)
 {
     const unsigned char *in = byteDi(righe.data());
     const std::size_t n = righe.size();
@@ -106,24 +129,30 @@ std::size_t FlussoMorse::traduciRighe(std::string_view righe)
     a -= m_barraInSospeso;
     m_precedente = in[n - 1];
 
+    // The Morse is written straight in the output's encoding, from slots that hold it.
+    const bool utf8 = m_codifica == Codifica::Utf8;
     const std::size_t m = static_cast<std::size_t>(a - aggiustato);
-    char *inizio = uscita(7 * m + sizeof(tabelle::Scritto));
+    char *inizio = uscita((utf8 ? 12 : 7) * m + sizeof(cicli::ScrittoUtf8));
     char *o = inizio;
     std::size_t da = 0;
     if (!m_iniziato && m > 0) {
-        const std::string_view primo = cicli::morseDelPrimo(byteDi(aggiustato)[0]);
-        o = std::copy(primo.begin(), primo.end(), o);
+        for (const char c : cicli::morseDelPrimo(byteDi(aggiustato)[0])) {
+            if (utf8 && c == tabelle::puntoMedio)
+                *o++ = '\xC2';
+            *o++ = c;
+        }
         da = 1;
         m_iniziato = true;
     }
-    o = cicli::scriviMorse(byteDi(aggiustato), da, m, o);
-    return static_cast<std::size_t>(o - inizio);
+    o = utf8 ? cicli::scriviMorse(cicli::scrittoPerByteUtf8, byteDi(aggiustato), da, m, o)
+             : cicli::scriviMorse(tabelle::scrittoPerByte, byteDi(aggiustato), da, m, o);
+    return {inizio, static_cast<std::size_t>(o - inizio)};
 }
 
-std::size_t FlussoMorse::concludiRighe()
+std::string_view FlussoMorse::concludiRighe()
 {
     m_barraInSospeso = false; // the separator was the last byte: it gives nothing
-    return 0;
+    return {};
 }
 
 // --- Morse to text and to the Morse pane -------------------------------------------------
@@ -137,7 +166,7 @@ std::size_t FlussoDaMorse::aggiusta(std::string_view righe, std::size_t da)
     return static_cast<std::size_t>(fine - aggiustato);
 }
 
-std::size_t FlussoTesto::traduciRighe(std::string_view righe)
+std::string_view FlussoTesto::traduciRighe(std::string_view righe)
 {
     const std::size_t m = aggiusta(righe, m_token);
     const unsigned char *a = byteDi(m_aggiustato.data());
@@ -153,27 +182,27 @@ std::size_t FlussoTesto::traduciRighe(std::string_view righe)
             *inizio = static_cast<char>(*inizio - ('a' - 'A'));
         m_iniziato = true;
     }
-    return static_cast<std::size_t>(o - inizio);
+    return inCodifica(static_cast<std::size_t>(o - inizio));
 }
 
-std::size_t FlussoTesto::concludiRighe()
+std::string_view FlussoTesto::concludiRighe()
 {
     if (m_token == 0) // Aggiustato is empty or ends with "/"
-        return 0;
+        return {};
     char c = cicli::leggiToken(byteDi(m_aggiustato.data()), 0, m_token);
     if (!m_iniziato && c >= 'a' && c <= 'z')
         c = static_cast<char>(c - ('a' - 'A'));
     m_token = 0;
     m_iniziato = true;
     *uscita(1) = c;
-    return 1;
+    return inCodifica(1);
 }
 
-std::size_t FlussoAggiusta::traduciRighe(std::string_view righe)
+std::string_view FlussoAggiusta::traduciRighe(std::string_view righe)
 {
     const std::size_t m = aggiusta(righe, 0);
     if (m == 0)
-        return 0;
+        return {};
     const std::string_view aggiustato(m_aggiustato.data(), m);
 
     // A run of "/" that ended the last piece has ended for good if this one starts
@@ -185,16 +214,16 @@ std::size_t FlussoAggiusta::traduciRighe(std::string_view righe)
     m_spazioInSospeso = aggiustato.back() == '/';
     if (m_spazioInSospeso)
         m_uscita.pop_back();
-    return m_uscita.size();
+    return inCodifica(m_uscita.size());
 }
 
-std::size_t FlussoAggiusta::concludiRighe()
+std::string_view FlussoAggiusta::concludiRighe()
 {
     if (!m_spazioInSospeso)
-        return 0;
+        return {};
     m_spazioInSospeso = false;
     *uscita(1) = ' ';
-    return 1;
+    return inCodifica(1);
 }
 
 } // namespace puntilinea

@@ -110,7 +110,7 @@ void Motore::TraduciInMorse(Progresso &progresso)
             out = std::copy(primo.begin(), primo.end(), out);
             da = 1;
         }
-        out = cicli::scriviMorse(in, da, a, out);
+        out = cicli::scriviMorse(scritto, in, da, a, out);
     });
     Tradotto.resize(totale);
 }

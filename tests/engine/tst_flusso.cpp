@@ -1,6 +1,6 @@
 // Tests of the streaming translators: for every way of cutting an input into pieces,
-// the pieces' outputs joined are what Motore gives for the whole file, and only a byte
-// at most waits for the end of the input.
+// the pieces' outputs joined are what Motore gives for the whole file, in Windows-1252
+// or in UTF-8, and one character at most waits for the end of the input.
 #include "Flusso.h"
 #include "Motore.h"
 #include "TestoPannello.h"
@@ -26,17 +26,19 @@ enum Verso { versoMorse, versoTesto, versoAggiusta };
 constexpr Verso versi[] = {versoMorse, versoTesto, versoAggiusta};
 const char *const nomiVersi[] = {"morse", "testo", "aggiusta"};
 
-std::unique_ptr<Flusso> nuovoFlusso(Verso verso)
+constexpr Codifica codifiche[] = {Codifica::Windows1252, Codifica::Utf8};
+
+std::unique_ptr<Flusso> nuovoFlusso(Verso verso, Codifica codifica)
 {
     switch (verso) {
     case versoMorse:
-        return std::make_unique<FlussoMorse>();
+        return std::make_unique<FlussoMorse>(codifica);
     case versoTesto:
-        return std::make_unique<FlussoTesto>();
+        return std::make_unique<FlussoTesto>(codifica);
     case versoAggiusta:
         break;
     }
-    return std::make_unique<FlussoAggiusta>();
+    return std::make_unique<FlussoAggiusta>(codifica);
 }
 
 // The whole file through Motore, as the window's commands run it.
@@ -65,10 +67,11 @@ QByteArray intero(Verso verso, const QByteArray &file)
 }
 
 // The file cut before each position in `tagli` (ascending, repeats give empty pieces),
-// checked against the whole translation; empty when they agree, else what went wrong.
-QByteArray confronta(Verso verso, const QByteArray &file, const std::vector<qsizetype> &tagli)
+// checked against the whole translation, written in either encoding; empty when they
+// agree, else what went wrong.
+QByteArray confronta(Verso verso, Codifica codifica, const QByteArray &file, const std::vector<qsizetype> &tagli)
 {
-    const std::unique_ptr<Flusso> flusso = nuovoFlusso(verso);
+    const std::unique_ptr<Flusso> flusso = nuovoFlusso(verso, codifica);
     QByteArray uscita;
     qsizetype inizio = 0;
     for (qsizetype k = 0; k <= qsizetype(tagli.size()); ++k) {
@@ -80,15 +83,18 @@ QByteArray confronta(Verso verso, const QByteArray &file, const std::vector<qsiz
     const std::string_view finale = flusso->concludi();
     uscita.append(finale.data(), qsizetype(finale.size()));
 
-    QByteArray dove = "; " + QByteArray(nomiVersi[verso]) + " of " + file.toPercentEncoding() + " cut at";
+    QByteArray dove = "; " + QByteArray(nomiVersi[verso]) + (codifica == Codifica::Utf8 ? " in UTF-8" : "")
+                      + " of " + file.toPercentEncoding() + " cut at";
     for (const qsizetype t : tagli)
         dove += ' ' + QByteArray::number(t);
-    const QByteArray atteso = intero(verso, file);
+    // Every character the engine writes is in Latin-1, where Windows-1252 agrees.
+    const QByteArray caratteri = intero(verso, file);
+    const QByteArray atteso = codifica == Codifica::Utf8 ? QString::fromLatin1(caratteri).toUtf8() : caratteri;
     if (uscita != atteso)
         return "gave " + uscita.toPercentEncoding() + " expected " + atteso.toPercentEncoding() + dove;
-    if (finale.size() > 1)
+    if (finale.size() > 2) // one character
         return "held " + QByteArray::number(qsizetype(finale.size())) + " bytes to the end" + dove;
-    if (flusso->letti() != TestoDaFile(vista(file)).size() || flusso->scritti() != std::uint64_t(uscita.size()))
+    if (flusso->letti() != TestoDaFile(vista(file)).size() || flusso->scritti() != std::uint64_t(caratteri.size()))
         return "counted " + QByteArray::number(flusso->letti()) + " in " + QByteArray::number(flusso->scritti()) + dove;
     return {};
 }
@@ -162,10 +168,11 @@ void TestFlusso::ogniTaglio()
     tagli.push_back(ognuno); // one byte a piece
 
     for (const Verso verso : versi)
-        for (const auto &t : tagli) {
-            const QByteArray errore = confronta(verso, file, t);
-            QVERIFY2(errore.isEmpty(), errore.constData());
-        }
+        for (const Codifica codifica : codifiche)
+            for (const auto &t : tagli) {
+                const QByteArray errore = confronta(verso, codifica, file, t);
+                QVERIFY2(errore.isEmpty(), errore.constData());
+            }
 }
 
 void TestFlusso::tagliACaso()
@@ -188,10 +195,11 @@ void TestFlusso::tagliACaso()
             t = qsizetype(caso() % std::size_t(lunghezza + 1));
         std::sort(tagli.begin(), tagli.end());
 
-        for (const Verso verso : versi) {
-            const QByteArray errore = confronta(verso, file, tagli);
-            QVERIFY2(errore.isEmpty(), errore.constData());
-        }
+        for (const Verso verso : versi)
+            for (const Codifica codifica : codifiche) {
+                const QByteArray errore = confronta(verso, codifica, file, tagli);
+                QVERIFY2(errore.isEmpty(), errore.constData());
+            }
     }
 }
 
