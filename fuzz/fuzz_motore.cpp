@@ -1,7 +1,10 @@
 // libFuzzer target: both directions of the engine on any bytes, checked against the
-// rules written out plainly, one byte at a time, and against the shape of the results.
+// rules written out plainly, one byte at a time, and against the shape of the results;
+// the streaming translators too, on the input cut in pieces.
 #include "Alfabeto.h"
+#include "Flusso.h"
 #include "Motore.h"
+#include "TestoPannello.h"
 
 #include <cmath>
 #include <cstddef>
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using namespace puntilinea;
 
@@ -134,6 +138,23 @@ std::string traduciInTesto(std::string_view a)
     return testo;
 }
 
+// The input cut in three at places its own first and last bytes pick, through a
+// streaming translator.
+std::string aPezzi(Flusso &&flusso, std::string_view ingresso)
+{
+    const std::size_t n = ingresso.size();
+    std::size_t a = n > 0 ? static_cast<unsigned char>(ingresso.front()) * 7 % (n + 1) : 0;
+    std::size_t b = n > 0 ? static_cast<unsigned char>(ingresso.back()) * 131 % (n + 1) : 0;
+    if (a > b)
+        std::swap(a, b);
+    std::string uscita;
+    uscita += flusso.traduci(ingresso.substr(0, a));
+    uscita += flusso.traduci(ingresso.substr(a, b - a));
+    uscita += flusso.traduci(ingresso.substr(b));
+    uscita += flusso.concludi();
+    return uscita;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t lunghezza)
@@ -177,6 +198,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t lung
         verifica(motore.Tradotto == traduciInTesto(aggiustato), "TraduciInTesto differs from the rules");
         verifica(progresso.posizione() == limitata(inizio + passi(aggiustato.size(), 85)),
                  "progress after TraduciInTesto");
+    }
+
+    // The streaming translators read a file as the window opens it, which a zero byte
+    // would end; they give the rules' results for the whole of it.
+    if (ingresso.find('\0') == std::string_view::npos) {
+        const std::string testo = TestoDaFile(ingresso);
+        const std::string aggiustatoTesto = aggiustaTesto(testo);
+        const std::string aggiustatoMorse = aggiustaMorse(testo);
+        verifica(aPezzi(FlussoMorse(), ingresso) == (aggiustatoTesto.empty() ? "" : traduciInMorse(aggiustatoTesto)),
+                 "FlussoMorse differs from the rules");
+        verifica(aPezzi(FlussoTesto(), ingresso) == (aggiustatoMorse.empty() ? "" : traduciInTesto(aggiustatoMorse)),
+                 "FlussoTesto differs from the rules");
+        verifica(aPezzi(FlussoAggiusta(), ingresso) == pannello(aggiustatoMorse), "FlussoAggiusta differs from the rules");
     }
 
     // Decoding holds for any bytes, not just those AggiustaMorse leaves.

@@ -33,21 +33,6 @@ constexpr std::size_t nessunUltimo = std::numeric_limits<std::size_t>::max();
 // A token longer than this cannot be a letter, whatever follows.
 constexpr std::size_t tokenTenuto = tabelle::segniMassimi + 1;
 
-} // namespace
-
-char *Flusso::uscita(std::size_t n)
-{
-    return almeno(m_uscita, n);
-}
-
-std::string_view Flusso::inCodifica(std::size_t n)
-{
-    const std::string_view byte(m_uscita.data(), n);
-    return m_codifica == Codifica::Utf8 ? AUtf8(byte, m_utf8) : byte;
-}
-
-namespace {
-
 // Characters in an output: in UTF-8, the bytes that begin one.
 std::uint64_t caratteri(std::string_view uscita, Codifica codifica)
 {
@@ -60,6 +45,17 @@ std::uint64_t caratteri(std::string_view uscita, Codifica codifica)
 }
 
 } // namespace
+
+char *Flusso::uscita(std::size_t n)
+{
+    return almeno(m_uscita, n);
+}
+
+std::string_view Flusso::inCodifica(std::size_t n)
+{
+    const std::string_view byte(m_uscita.data(), n);
+    return m_codifica == Codifica::Utf8 ? AUtf8(byte, m_utf8) : byte;
+}
 
 std::string_view Flusso::traduci(std::string_view pezzo)
 {
