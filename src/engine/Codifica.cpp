@@ -149,6 +149,12 @@ std::string_view DaUtf8::converti(std::string_view pezzo)
             *o++ = static_cast<char>(in[i++]);
             continue;
         }
+        // U+00A0..U+00FF, the middle dot among them, are their own byte.
+        if (i + 1 < n && (in[i] == 0xC3 || (in[i] == 0xC2 && in[i + 1] >= 0xA0)) && (in[i + 1] & 0xC0) == 0x80) {
+            *o++ = static_cast<char>(((in[i] & 0x03u) << 6) | (in[i + 1] & 0x3Fu));
+            i += 2;
+            continue;
+        }
         const int lunghezza = sequenza(in + i, n - i, u);
         if (lunghezza < 0) {
             m_valido = false;
