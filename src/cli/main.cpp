@@ -1,45 +1,110 @@
-// puntilinea-cli: translates a text or Morse file (or standard input) with the engine
-// and writes the result's raw bytes to standard output.
-#include "Memoria.h"
-#include "Motore.h"
-#include "TestoPannello.h"
+// puntilinea-cli: the engine as a Unix filter. It reads a text or Morse file (or standard
+// input) a piece at a time, translates each piece as it arrives and writes the result to
+// standard output, in UTF-8 or in the program's own Windows-1252.
+#include "Codifica.h"
+#include "Flusso.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <getopt.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
+#include <strings.h>
 #include <unistd.h>
+#include <variant>
 
 namespace {
 
-constexpr std::string_view uso =
-    "Uso: puntilinea-cli [-v] COMANDO [FILE]\n"
-    "\n"
-    "Traduce tra testo e codice Morse. Il testo e' in Windows-1252.\n"
-    "\n"
-    "Comandi:\n"
-    "  morse     traduce in Morse il testo di FILE\n"
-    "  testo     traduce in testo il Morse di FILE\n"
-    "  aggiusta  riscrive il Morse di FILE nella forma standard\n"
-    "\n"
-    "Senza FILE, o con FILE \"-\", legge lo standard input. Il risultato va sullo\n"
-    "standard output byte per byte, senza a capo finale.\n"
-    "\n"
-    "Opzioni:\n"
-    "  -v        scrive anche \"N caratteri tradotti in M.\" sullo standard error\n"
-    "  --help    mostra questo aiuto\n";
+using puntilinea::Codifica;
+using puntilinea::Flusso;
 
-enum class Comando { Morse, Testo, Aggiusta };
+// Every command, one entry each: the help lists them from here and the command line
+// looks them up here. A command's translator reads the pane text in Windows-1252 bytes
+// and writes in the encoding it is given.
+struct Comando {
+    std::string_view nome;
+    std::string_view aiuto; // its line in the help
+    std::unique_ptr<Flusso> (*crea)(Codifica uscita);
+};
+
+template <typename F>
+std::unique_ptr<Flusso> crea(Codifica uscita)
+{
+    return std::make_unique<F>(uscita);
+}
+
+constexpr Comando comandi[] = {
+    {"morse", "traduce in Morse il testo di FILE", crea<puntilinea::FlussoMorse>},
+    {"testo", "traduce in testo il Morse di FILE", crea<puntilinea::FlussoTesto>},
+    {"aggiusta", "riscrive il Morse di FILE nella forma standard", crea<puntilinea::FlussoAggiusta>},
+};
+
+constexpr std::string_view nomeProgramma = "puntilinea-cli";
+
+// Bytes read at a time: large enough that the system calls cost nothing, small enough
+// that every buffer behind them stays in the processor's cache.
+constexpr std::size_t pezzo = std::size_t{128} << 10;
 
 struct Argomenti {
-    Comando comando = Comando::Morse;
-    std::string_view percorso = "-";
+    const Comando *comando = nullptr;
+    std::string percorso = "-";
+    Codifica codifica = Codifica::Utf8;
     bool dettagli = false;
 };
 
+// What main returns when the work was cut short: the status to exit with.
+struct Uscita {
+    int codice;
+};
+
+std::string elencoComandi(std::string_view congiunzione)
+{
+    std::string elenco;
+    for (std::size_t k = 0; k < std::size(comandi); ++k) {
+        if (k > 0)
+            elenco += k + 1 == std::size(comandi) ? congiunzione : std::string_view(", ");
+        elenco += comandi[k].nome;
+    }
+    return elenco;
+}
+
+std::string testoAiuto()
+{
+    std::string aiuto =
+        "Uso: puntilinea-cli [OPZIONI] COMANDO [FILE]\n"
+        "\n"
+        "Traduce tra testo e codice Morse. Legge e scrive un pezzo alla volta: il\n"
+        "risultato esce mentre il testo arriva, anche da una pipe senza fine.\n"
+        "\n"
+        "Comandi:\n";
+    for (const Comando &c : comandi) {
+        std::string riga = "  " + std::string(c.nome);
+        riga.resize(12, ' ');
+        aiuto += riga + std::string(c.aiuto) + "\n";
+    }
+    aiuto +=
+        "\n"
+        "Senza FILE, o con FILE \"-\", legge lo standard input. Il risultato va sullo\n"
+        "standard output, senza a capo finale.\n"
+        "\n"
+        "Opzioni:\n"
+        "  -e, --encoding=CODIFICA  utf-8 (predefinita) o windows-1252, per quello che\n"
+        "                           legge e per quello che scrive; windows-1252 e' il\n"
+        "                           formato dei file del programma\n"
+        "  -v                       scrive anche \"N caratteri tradotti in M.\" sullo\n"
+        "                           standard error\n"
+        "  --help                   mostra questo aiuto\n"
+        "  --version                mostra la versione\n"
+        "\n"
+        "Stato di uscita: 0 se tutto va bene, 1 per un errore nel leggere o nello\n"
+        "scrivere, 2 per un errore nella riga di comando.\n";
+    return aiuto;
+}
+
+// Writes all of `dati`; false with errno set when the system refuses.
 bool scriviTutto(int fd, std::string_view dati)
 {
     while (!dati.empty()) {
@@ -54,137 +119,191 @@ bool scriviTutto(int fd, std::string_view dati)
     return true;
 }
 
-void scriviErrore(std::string_view messaggio)
+void scriviErrore(const std::string &messaggio)
 {
-    scriviTutto(STDERR_FILENO, messaggio);
+    scriviTutto(STDERR_FILENO, messaggio + "\n");
 }
 
-// Reads all of fd into one buffer; a regular file is sized once from its length.
-std::optional<std::string> leggiTutto(int fd)
+// An error in the command line: what was wrong, then where to look.
+Uscita erroreUso(const std::string &messaggio)
 {
-    std::string dati;
-    struct stat info {};
-    std::size_t capienza = 1 << 16;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        capienza = static_cast<std::size_t>(info.st_size) + 1; // +1 sees the end at once
-    puntilinea::dimensiona(dati, capienza);
-    std::size_t letti = 0;
-    for (;;) {
-        if (letti == dati.size())
-            puntilinea::dimensiona(dati, dati.size() * 2);
-        const ssize_t n = ::read(fd, dati.data() + letti, dati.size() - letti);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        letti += static_cast<std::size_t>(n);
-    }
-    dati.resize(letti);
-    return dati;
+    scriviErrore(messaggio);
+    scriviErrore("Try '" + std::string(nomeProgramma) + " --help'.");
+    return {2};
 }
 
-std::optional<Argomenti> leggiArgomenti(int argc, char **argv)
+// The output goes where it should, or the program ends here. A reader that has gone
+// away (a closed pipe, with SIGPIPE ignored) wants no more and is no error.
+std::optional<Uscita> scriviUscita(std::string_view dati)
+{
+    if (scriviTutto(STDOUT_FILENO, dati))
+        return std::nullopt;
+    if (errno == EPIPE)
+        return Uscita{0};
+    scriviErrore(std::string("Cannot write the output: ") + std::strerror(errno) + ".");
+    return Uscita{1};
+}
+
+// The long-only options get codes past every byte, so none is mistaken for a short one.
+constexpr int opzioneAiuto = 0x100;
+constexpr int opzioneVersione = 0x101;
+
+constexpr option opzioniLunghe[] = {
+    {"encoding", required_argument, nullptr, 'e'},
+    {"help", no_argument, nullptr, opzioneAiuto},
+    {"version", no_argument, nullptr, opzioneVersione},
+    {nullptr, 0, nullptr, 0},
+};
+
+// How the option getopt_long has just refused was written: its long name when it was
+// given long, else the short letter.
+std::string nomeOpzione(char **argv, int codice)
+{
+    const std::string_view data = argv[optind - 1];
+    if (data.starts_with("--"))
+        return std::string(data.substr(0, data.find('=')));
+    if (codice >= opzioneAiuto)
+        for (const option &o : opzioniLunghe)
+            if (o.name && o.val == codice)
+                return "--" + std::string(o.name);
+    return std::string("-") + static_cast<char>(codice);
+}
+
+// The command line, or the status to exit with at once (help, version, a mistake).
+std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
 {
     Argomenti a;
-    bool conComando = false;
-    bool conPercorso = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "-v") {
-            a.dettagli = true;
-        } else if (arg.size() > 1 && arg.front() == '-') {
-            return std::nullopt; // an option we do not know
-        } else if (!conComando) {
-            if (arg == "morse")
-                a.comando = Comando::Morse;
-            else if (arg == "testo")
-                a.comando = Comando::Testo;
-            else if (arg == "aggiusta")
-                a.comando = Comando::Aggiusta;
+    opterr = 0; // its messages are our own
+    for (;;) {
+        const int opzione = getopt_long(argc, argv, ":e:v", opzioniLunghe, nullptr);
+        if (opzione == -1)
+            break;
+        switch (opzione) {
+        case 'e':
+            if (::strcasecmp(optarg, "utf-8") == 0)
+                a.codifica = Codifica::Utf8;
+            else if (::strcasecmp(optarg, "windows-1252") == 0)
+                a.codifica = Codifica::Windows1252;
             else
-                return std::nullopt;
-            conComando = true;
-        } else if (!conPercorso) {
-            a.percorso = arg;
-            conPercorso = true;
-        } else {
-            return std::nullopt;
+                return erroreUso("Unknown encoding '" + std::string(optarg) + "': use utf-8 or windows-1252.");
+            break;
+        case 'v':
+            a.dettagli = true;
+            break;
+        case opzioneAiuto: {
+            const std::optional<Uscita> errore = scriviUscita(testoAiuto());
+            return errore ? *errore : Uscita{0};
+        }
+        case opzioneVersione: {
+            const std::optional<Uscita> errore =
+                scriviUscita(std::string(nomeProgramma) + " " PUNTILINEA_VERSIONE "\n");
+            return errore ? *errore : Uscita{0};
+        }
+        case ':':
+            return erroreUso("Option '" + nomeOpzione(argv, optopt) + "' needs a value.");
+        default:
+            if (optopt >= opzioneAiuto) // a long option without values given one
+                return erroreUso("Option '" + nomeOpzione(argv, optopt) + "' takes no value.");
+            return erroreUso("Unknown option '" + nomeOpzione(argv, optopt) + "'.");
         }
     }
-    if (!conComando)
-        return std::nullopt;
+
+    if (optind == argc)
+        return erroreUso("Missing command: " + elencoComandi(" or ") + ".");
+    const std::string_view nome = argv[optind];
+    for (const Comando &c : comandi)
+        if (c.nome == nome)
+            a.comando = &c;
+    if (!a.comando)
+        return erroreUso("Unknown command '" + std::string(nome) + "': use " + elencoComandi(" or ") + ".");
+    if (optind + 1 < argc)
+        a.percorso = argv[optind + 1];
+    if (optind + 2 < argc)
+        return erroreUso("One FILE at a time: '" + std::string(argv[optind + 2]) + "' is one too many.");
     return a;
+}
+
+int traduci(const Argomenti &a)
+{
+    const bool daStandardInput = a.percorso == "-";
+    int fd = STDIN_FILENO;
+    if (!daStandardInput) {
+        fd = ::open(a.percorso.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            scriviErrore("Cannot open file " + a.percorso + ": " + std::strerror(errno) + ".");
+            return 1;
+        }
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint only
+    }
+
+    const std::unique_ptr<Flusso> flusso = a.comando->crea(a.codifica);
+    const bool utf8 = a.codifica == Codifica::Utf8;
+    puntilinea::DaUtf8 decodifica;
+    std::string letto(pezzo, '\0');
+    std::uint64_t posizione = 0; // bytes of the input before the current piece
+
+    const auto erroreUtf8 = [&] {
+        scriviErrore("Input is not valid UTF-8 at byte " + std::to_string(decodifica.posizioneErrore())
+                     + "; try --encoding windows-1252.");
+        return 1;
+    };
+
+    for (;;) {
+        const ssize_t n = ::read(fd, letto.data(), letto.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const std::string dove = daStandardInput ? "the standard input" : "file " + a.percorso;
+            scriviErrore("Cannot read " + dove + ": " + std::strerror(errno) + ".");
+            return 1;
+        }
+        if (n == 0)
+            break;
+
+        // A text file holds no zero byte: one is an error, what comes before it is
+        // still translated, and nothing after it.
+        std::string_view grezzo(letto.data(), static_cast<std::size_t>(n));
+        const auto *zero = static_cast<const char *>(std::memchr(grezzo.data(), '\0', grezzo.size()));
+        if (zero)
+            grezzo = grezzo.substr(0, static_cast<std::size_t>(zero - grezzo.data()));
+
+        std::string_view righe = grezzo;
+        if (utf8) {
+            righe = decodifica.converti(grezzo);
+            if (zero && decodifica.valido() && decodifica.inSospeso())
+                decodifica.concludi(); // the zero byte cuts a character short
+        }
+        if (const std::optional<Uscita> errore = scriviUscita(flusso->traduci(righe)))
+            return errore->codice;
+        if (!decodifica.valido())
+            return erroreUtf8();
+        if (zero) {
+            scriviErrore("Input holds a zero byte at byte " + std::to_string(posizione + grezzo.size())
+                         + "; it is no text file.");
+            return 1;
+        }
+        posizione += static_cast<std::size_t>(n);
+    }
+    if (utf8) {
+        decodifica.concludi();
+        if (!decodifica.valido())
+            return erroreUtf8();
+    }
+    if (const std::optional<Uscita> errore = scriviUscita(flusso->concludi()))
+        return errore->codice;
+
+    if (a.dettagli)
+        scriviErrore(std::to_string(flusso->letti()) + " caratteri tradotti in "
+                     + std::to_string(flusso->scritti()) + ".");
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--help")
-            return scriviTutto(STDOUT_FILENO, uso) ? 0 : 1;
-
-    const std::optional<Argomenti> argomenti = leggiArgomenti(argc, argv);
-    if (!argomenti) {
-        scriviErrore(uso);
-        return 2;
-    }
-
-    std::optional<std::string> contenuto;
-    if (argomenti->percorso == "-") {
-        contenuto = leggiTutto(STDIN_FILENO);
-    } else {
-        const int fd = ::open(std::string(argomenti->percorso).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            contenuto = leggiTutto(fd);
-            ::close(fd);
-        }
-    }
-    if (!contenuto) {
-        scriviErrore("Cannot open file " + std::string(argomenti->percorso) + ".\n");
-        return 1;
-    }
-
-    // Line breaks become CR LF as when the file is opened in the window.
-    std::string &sorgente = *contenuto;
-    puntilinea::TestoDaFileSulPosto(sorgente);
-
-    puntilinea::Motore motore;
-    puntilinea::ProgressoSemplice progresso;
-    std::string pannello;
-    std::string_view risultato;
-    std::int32_t lunghezza = 0;
-    switch (argomenti->comando) {
-    case Comando::Morse:
-        motore.AggiustaTesto(sorgente, progresso);
-        if (!motore.Aggiustato.empty())
-            motore.TraduciInMorse(progresso);
-        risultato = motore.Tradotto;
-        lunghezza = motore.LunghezzaTesto;
-        break;
-    case Comando::Testo:
-        motore.AggiustaMorse(sorgente, progresso);
-        if (!motore.Aggiustato.empty())
-            motore.TraduciInTesto(progresso);
-        risultato = motore.Tradotto;
-        lunghezza = motore.LunghezzaMorse;
-        break;
-    case Comando::Aggiusta:
-        pannello = motore.AggiustaMorse(sorgente, progresso);
-        risultato = pannello;
-        lunghezza = motore.LunghezzaMorse;
-        break;
-    }
-
-    if (!scriviTutto(STDOUT_FILENO, risultato)) {
-        scriviErrore("Cannot write the output.\n");
-        return 1;
-    }
-    if (argomenti->dettagli)
-        scriviErrore(std::to_string(lunghezza) + " caratteri tradotti in "
-                     + std::to_string(risultato.size()) + ".\n");
-    return 0;
+    const std::variant<Argomenti, Uscita> argomenti = leggiArgomenti(argc, argv);
+    if (const Uscita *uscita = std::get_if<Uscita>(&argomenti))
+        return uscita->codice;
+    return traduci(std::get<Argomenti>(argomenti));
 }

@@ -1,5 +1,6 @@
-// Tests of puntilinea-cli, run as a separate process: output bytes, input from a file or
-// standard input, the -v line, usage and errors.
+// Tests of puntilinea-cli, run as a separate process: output bytes in both encodings,
+// input from a file or standard input, the -v line, every error's text and status, and
+// the ways an output can go: a closed pipe, a full disk.
 #include "Motore.h"
 
 #include "../support/TestiCp1252.h"
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -16,9 +19,11 @@ struct Esito {
     QByteArray errori;
 };
 
-Esito esegui(const QStringList &argomenti, const QByteArray &ingresso = {})
+Esito esegui(const QStringList &argomenti, const QByteArray &ingresso = {}, const QString &uscitaSu = {})
 {
     QProcess processo;
+    if (!uscitaSu.isEmpty())
+        processo.setStandardOutputFile(uscitaSu);
     processo.start(QStringLiteral(PUNTILINEA_CLI), argomenti);
     if (!processo.waitForStarted())
         return {};
@@ -38,12 +43,17 @@ private slots:
     void init();
     void traduzione_data();
     void traduzione();
+    void opzioneCodifica_data();
+    void opzioneCodifica();
     void dettagli_data();
     void dettagli();
-    void fileMancante();
-    void usoSbagliato_data();
-    void usoSbagliato();
-    void aiuto();
+    void errori_data();
+    void errori();
+    void aiutoEVersione_data();
+    void aiutoEVersione();
+    void pipeChiusa_data();
+    void pipeChiusa();
+    void discoPieno();
     void grandeDaPipeComeIlMotore();
 
 private:
@@ -67,38 +77,80 @@ QString TestCli::scriviFile(const QByteArray &contenuto)
 
 void TestCli::traduzione_data()
 {
-    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QStringList>("argomenti");
     QTest::addColumn<QByteArray>("ingresso");
     QTest::addColumn<QByteArray>("uscita");
 
-    QTest::newRow("morse") << "morse" << cp1252("AB C\r\n") << cp1252("·-/ -···// -·-·/");
-    QTest::newRow("morse, lone LF read as a line break") << "morse" << cp1252("AB\nC") << cp1252("·-/ -···// -·-·");
-    QTest::newRow("morse, zero byte ends the text") << "morse" << QByteArray("AB\0CD", 5) << cp1252("·-/ -···");
-    QTest::newRow("morse, nothing to translate") << "morse" << cp1252("ß. !") << QByteArray();
-    QTest::newRow("morse, empty input") << "morse" << QByteArray() << QByteArray();
-    QTest::newRow("testo") << "testo" << cp1252("... --- ...") << cp1252("Sos");
-    QTest::newRow("testo, encoder layout") << "testo" << cp1252("..---/ -----/ -----/ .----") << cp1252("2001");
-    QTest::newRow("testo, nothing to translate") << "testo" << cp1252("abc") << QByteArray();
-    QTest::newRow("aggiusta") << "aggiusta" << cp1252("._  _...\n") << cp1252("·-// -···// ");
-    QTest::newRow("aggiusta, nothing left") << "aggiusta" << cp1252("abc\t12") << QByteArray();
+    // The program's own files: Windows-1252 bytes, exactly as the window's engine gives.
+    const QStringList morse1252 = {"-e", "windows-1252", "morse"};
+    const QStringList testo1252 = {"-e", "windows-1252", "testo"};
+    const QStringList aggiusta1252 = {"-e", "windows-1252", "aggiusta"};
+    QTest::newRow("1252 morse") << morse1252 << cp1252("AB C\r\n") << cp1252("·-/ -···// -·-·/");
+    QTest::newRow("1252 morse, lone LF read as a line break") << morse1252 << cp1252("AB\nC") << cp1252("·-/ -···// -·-·");
+    QTest::newRow("1252 morse, accent") << morse1252 << cp1252("perché") << cp1252("·--·/ ·/ ·-·/ -·-·/ ····/ ·");
+    QTest::newRow("1252 morse, nothing to translate") << morse1252 << cp1252("ß. !") << QByteArray();
+    QTest::newRow("1252 morse, empty input") << morse1252 << QByteArray() << QByteArray();
+    QTest::newRow("1252 testo") << testo1252 << cp1252("... --- ...") << cp1252("Sos");
+    QTest::newRow("1252 testo, encoder layout") << testo1252 << cp1252("..---/ -----/ -----/ .----") << cp1252("2001");
+    QTest::newRow("1252 testo, nothing to translate") << testo1252 << cp1252("abc") << QByteArray();
+    QTest::newRow("1252 aggiusta") << aggiusta1252 << cp1252("._  _...\n") << cp1252("·-// -···// ");
+    QTest::newRow("1252 aggiusta, nothing left") << aggiusta1252 << cp1252("abc\t12") << QByteArray();
+
+    // UTF-8, the default: the same translations, read and written as UTF-8.
+    QTest::newRow("utf-8 morse") << QStringList{"morse"} << QByteArray("Ciao") << QByteArray("-·-·/ ··/ ·-/ ---");
+    QTest::newRow("utf-8 morse, accent") << QStringList{"morse"} << QByteArray("perché\n")
+                                         << QByteArray("·--·/ ·/ ·-·/ -·-·/ ····/ ·/");
+    QTest::newRow("utf-8 morse, character outside Windows-1252 separates")
+        << QStringList{"morse"} << QByteArray("AΩB €C") << QByteArray("·-// -···// -·-·");
+    QTest::newRow("utf-8 testo") << QStringList{"testo"} << QByteArray("-·-·/ ··/ ·-/ ---// ·--·") << QByteArray("Ciao p");
+    QTest::newRow("utf-8 testo, ignored character") << QStringList{"testo"} << QByteArray("·-Ω-···") << QByteArray(" ");
+    QTest::newRow("utf-8 aggiusta") << QStringList{"aggiusta"} << QByteArray("._  _...\n") << QByteArray("·-// -···// ");
 }
 
 void TestCli::traduzione()
 {
-    QFETCH(QString, comando);
+    QFETCH(QStringList, argomenti);
     QFETCH(QByteArray, ingresso);
     QFETCH(QByteArray, uscita);
 
     // The same bytes whether the input comes from a file, from "-" or from no argument.
     const QString percorso = scriviFile(ingresso);
     QVERIFY(!percorso.isEmpty());
-    const QList<Esito> esiti = {esegui({comando, percorso}), esegui({comando, "-"}, ingresso),
-                                esegui({comando}, ingresso)};
+    const QList<Esito> esiti = {esegui(argomenti + QStringList{percorso}),
+                                esegui(argomenti + QStringList{"-"}, ingresso), esegui(argomenti, ingresso)};
     for (const Esito &esito : esiti) {
         QCOMPARE(esito.codice, 0);
         QCOMPARE(esito.uscita, uscita);
         QCOMPARE(esito.errori, QByteArray());
     }
+}
+
+void TestCli::opzioneCodifica_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QByteArray>("uscita");
+
+    // "è" in UTF-8 is the letter È; its two bytes read as Windows-1252 are "Ã¨", the
+    // letter A and a separator.
+    const QByteArray morseUtf8 = "·";
+    const QByteArray morse1252 = cp1252("·-");
+    QTest::newRow("default") << QStringList{"morse"} << morseUtf8;
+    QTest::newRow("-e utf-8") << QStringList{"-e", "utf-8", "morse"} << morseUtf8;
+    QTest::newRow("--encoding=UTF-8 after the command") << QStringList{"morse", "--encoding=UTF-8"} << morseUtf8;
+    QTest::newRow("-ewindows-1252") << QStringList{"-ewindows-1252", "morse"} << morse1252;
+    QTest::newRow("--encoding windows-1252") << QStringList{"--encoding", "windows-1252", "morse"} << morse1252;
+    QTest::newRow("--enc, a prefix") << QStringList{"--enc=windows-1252", "morse"} << morse1252;
+}
+
+void TestCli::opzioneCodifica()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QByteArray, uscita);
+
+    const Esito esito = esegui(argomenti, QByteArray("è"));
+    QCOMPARE(esito.codice, 0);
+    QCOMPARE(esito.errori, QByteArray());
+    QCOMPARE(esito.uscita, uscita);
 }
 
 void TestCli::dettagli_data()
@@ -108,14 +160,16 @@ void TestCli::dettagli_data()
     QTest::addColumn<QByteArray>("riga");
 
     // Lengths are of the pane text: the lone LF has become CR LF.
-    QTest::newRow("morse, -v first") << QStringList{"-v", "morse"} << cp1252("AB C\n")
+    QTest::newRow("morse, -v first") << QStringList{"-v", "-e", "windows-1252", "morse"} << cp1252("AB C\n")
                                      << QByteArray("6 caratteri tradotti in 16.\n");
-    QTest::newRow("testo, -v last") << QStringList{"testo", "-", "-v"} << cp1252("... --- ...")
+    QTest::newRow("testo, -v last") << QStringList{"testo", "-", "-v"} << QByteArray("... --- ...")
                                     << QByteArray("11 caratteri tradotti in 3.\n");
-    QTest::newRow("aggiusta counts the rebuilt pane") << QStringList{"aggiusta", "-v"} << cp1252("·-//")
+    QTest::newRow("aggiusta counts the rebuilt pane") << QStringList{"aggiusta", "-v"} << QByteArray("·-//")
                                                       << QByteArray("4 caratteri tradotti in 5.\n");
-    QTest::newRow("nothing to translate") << QStringList{"morse", "-v"} << cp1252("!!")
+    QTest::newRow("nothing to translate") << QStringList{"morse", "-v"} << QByteArray("!!")
                                           << QByteArray("2 caratteri tradotti in 0.\n");
+    QTest::newRow("UTF-8 counts characters, not bytes") << QStringList{"morse", "-v"} << QByteArray("è")
+                                                        << QByteArray("1 caratteri tradotti in 1.\n");
 }
 
 void TestCli::dettagli()
@@ -129,48 +183,149 @@ void TestCli::dettagli()
     QCOMPARE(esito.errori, riga);
 }
 
-void TestCli::fileMancante()
+void TestCli::errori_data()
 {
-    const QString percorso = m_cartella.filePath(QStringLiteral("non-esiste.txt"));
-    const Esito esito = esegui({"-v", "morse", percorso});
-    QCOMPARE(esito.codice, 1);
-    QCOMPARE(esito.uscita, QByteArray());
-    QCOMPARE(esito.errori, ("Cannot open file " + percorso + ".\n").toUtf8());
+    QTest::addColumn<QStringList>("argomenti"); // "%1" stands for a scratch directory
+    QTest::addColumn<QByteArray>("ingresso");
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QByteArray>("uscita");
+    QTest::addColumn<QString>("errori");
+
+    const QString prova = "\nTry 'puntilinea-cli --help'.\n";
+    QTest::newRow("no command") << QStringList{} << QByteArray("AB") << 2 << QByteArray()
+                                << "Missing command: morse, testo or aggiusta." + prova;
+    QTest::newRow("only -v") << QStringList{"-v"} << QByteArray("AB") << 2 << QByteArray()
+                             << "Missing command: morse, testo or aggiusta." + prova;
+    QTest::newRow("unknown command") << QStringList{"traduci", "x"} << QByteArray("AB") << 2 << QByteArray()
+                                     << "Unknown command 'traduci': use morse, testo or aggiusta." + prova;
+    QTest::newRow("unknown option") << QStringList{"morse", "-x"} << QByteArray("AB") << 2 << QByteArray()
+                                    << "Unknown option '-x'." + prova;
+    QTest::newRow("unknown option among known ones") << QStringList{"-vx", "morse"} << QByteArray("AB") << 2
+                                                     << QByteArray() << "Unknown option '-x'." + prova;
+    QTest::newRow("unknown long option") << QStringList{"--verbose", "morse"} << QByteArray("AB") << 2
+                                         << QByteArray() << "Unknown option '--verbose'." + prova;
+    QTest::newRow("long option given a value") << QStringList{"--version=2", "morse"} << QByteArray("AB") << 2
+                                               << QByteArray() << "Option '--version' takes no value." + prova;
+    QTest::newRow("-e without its value") << QStringList{"morse", "-e"} << QByteArray("AB") << 2 << QByteArray()
+                                          << "Option '-e' needs a value." + prova;
+    QTest::newRow("--encoding without its value") << QStringList{"morse", "--encoding"} << QByteArray("AB") << 2
+                                                  << QByteArray() << "Option '--encoding' needs a value." + prova;
+    QTest::newRow("unknown encoding") << QStringList{"-e", "latin1", "morse"} << QByteArray("AB") << 2
+                                      << QByteArray() << "Unknown encoding 'latin1': use utf-8 or windows-1252." + prova;
+    QTest::newRow("two files") << QStringList{"morse", "a", "b"} << QByteArray("AB") << 2 << QByteArray()
+                               << "One FILE at a time: 'b' is one too many." + prova;
+    QTest::newRow("-- ends the options") << QStringList{"morse", "--", "-v"} << QByteArray("AB") << 1 << QByteArray()
+                                         << QString("Cannot open file -v: No such file or directory.\n");
+    QTest::newRow("missing file") << QStringList{"-v", "morse", "%1/non-esiste.txt"} << QByteArray() << 1
+                                  << QByteArray() << "Cannot open file %1/non-esiste.txt: No such file or directory.\n";
+    QTest::newRow("directory") << QStringList{"testo", "%1"} << QByteArray() << 1 << QByteArray()
+                               << "Cannot read file %1: Is a directory.\n";
+
+    // Input errors: what comes before is translated, nothing after.
+    QTest::newRow("Windows-1252 read as UTF-8") << QStringList{"morse"} << cp1252("Ciao perché sì") << 1
+                                                << QByteArray("-·-·/ ··/ ·-/ ---// ·--·/ ·/ ·-·/ -·-·/ ····")
+                                                << "Input is not valid UTF-8 at byte 10; try --encoding windows-1252.\n";
+    QTest::newRow("UTF-8 cut short at the end") << QStringList{"testo"} << QByteArray("·-\xE2\x82") << 1
+                                                << QByteArray() << "Input is not valid UTF-8 at byte 3; try --encoding windows-1252.\n";
+    QTest::newRow("UTF-8 cut short by a zero byte") << QStringList{"testo"} << QByteArray("·-\xC2\0·", 6) << 1
+                                                    << QByteArray() << "Input is not valid UTF-8 at byte 3; try --encoding windows-1252.\n";
+    QTest::newRow("zero byte") << QStringList{"-e", "windows-1252", "morse"} << QByteArray("AB\0CD", 5) << 1
+                               << cp1252("·-/ -···") << "Input holds a zero byte at byte 2; it is no text file.\n";
+    QTest::newRow("UTF-16 file") << QStringList{"morse", "-v"} << QByteArray("\xFF\xFE" "C\0i\0a\0o\0", 10) << 1
+                                 << QByteArray() << "Input is not valid UTF-8 at byte 0; try --encoding windows-1252.\n";
+    QTest::newRow("UTF-16 file read as Windows-1252") << QStringList{"-e", "windows-1252", "morse"}
+                                                      << QByteArray("\xFF\xFE" "C\0i\0a\0o\0", 10) << 1 << cp1252("-·-·")
+                                                      << "Input holds a zero byte at byte 3; it is no text file.\n";
 }
 
-void TestCli::usoSbagliato_data()
-{
-    QTest::addColumn<QStringList>("argomenti");
-    QTest::newRow("no subcommand") << QStringList{};
-    QTest::newRow("only -v") << QStringList{"-v"};
-    QTest::newRow("unknown subcommand") << QStringList{"traduci", "x"};
-    QTest::newRow("unknown option") << QStringList{"morse", "-x"};
-    QTest::newRow("unknown long option") << QStringList{"--verbose", "morse"};
-    QTest::newRow("two files") << QStringList{"morse", "a", "b"};
-}
-
-void TestCli::usoSbagliato()
+void TestCli::errori()
 {
     QFETCH(QStringList, argomenti);
-    const Esito esito = esegui(argomenti, "AB");
-    QCOMPARE(esito.codice, 2);
-    QCOMPARE(esito.uscita, QByteArray());
-    QVERIFY2(esito.errori.startsWith("Uso: puntilinea-cli"), esito.errori.constData());
+    QFETCH(QByteArray, ingresso);
+    QFETCH(int, codice);
+    QFETCH(QByteArray, uscita);
+    QFETCH(QString, errori);
+
+    for (QString &a : argomenti)
+        a.replace("%1", m_cartella.path());
+    const Esito esito = esegui(argomenti, ingresso);
+    QCOMPARE(esito.errori, errori.replace("%1", m_cartella.path()).toUtf8());
+    QCOMPARE(esito.codice, codice);
+    QCOMPARE(esito.uscita, uscita);
 }
 
-void TestCli::aiuto()
+void TestCli::aiutoEVersione_data()
 {
-    const Esito esito = esegui({"morse", "--help"});
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QByteArray>("inizio");
+
+    QTest::newRow("help after a command") << QStringList{"morse", "--help"} << QByteArray("Uso: puntilinea-cli [OPZIONI] COMANDO [FILE]\n");
+    QTest::newRow("help before a wrong command") << QStringList{"--help", "traduci"} << QByteArray("Uso: puntilinea-cli");
+    QTest::newRow("version") << QStringList{"--version"} << QByteArray("puntilinea-cli 2.1\n");
+}
+
+void TestCli::aiutoEVersione()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QByteArray, inizio);
+
+    const Esito esito = esegui(argomenti, "AB");
     QCOMPARE(esito.codice, 0);
-    QVERIFY2(esito.uscita.startsWith("Uso: puntilinea-cli"), esito.uscita.constData());
-    QVERIFY(esito.uscita.contains("aggiusta"));
     QCOMPARE(esito.errori, QByteArray());
+    QVERIFY2(esito.uscita.startsWith(inizio), esito.uscita.constData());
+    if (inizio.startsWith("Uso")) {
+        for (const char *voce : {"\n  morse ", "\n  testo ", "\n  aggiusta ", "--encoding", "windows-1252", "--version"})
+            QVERIFY2(esito.uscita.contains(voce), voce);
+    } else {
+        QCOMPARE(esito.uscita, inizio);
+    }
+}
+
+void TestCli::pipeChiusa_data()
+{
+    QTest::addColumn<QString>("trappola");
+    QTest::addColumn<QList<int>>("codici");
+
+    // Killed by SIGPIPE (128 + 13 as the shell reports it), or, with SIGPIPE ignored, a
+    // clean exit: never an error text.
+    QTest::newRow("SIGPIPE") << QString() << QList<int>{141};
+    QTest::newRow("SIGPIPE ignored") << QString("trap '' PIPE; ") << QList<int>{0};
+}
+
+void TestCli::pipeChiusa()
+{
+    QFETCH(QString, trappola);
+    QFETCH(QList<int>, codici);
+
+    // An input that never ends: the output must start before it does, and the reader
+    // that stops after 100 bytes must end the program.
+    const QString errori = m_cartella.filePath("errori");
+    QProcess shell;
+    shell.start("bash", {"-c", trappola + "yes ciao 2>/dev/null | timeout -s KILL 60 \"$0\" morse 2>\"$1\" | head -c 100; "
+                                          "echo \" ${PIPESTATUS[1]}\"",
+                         QStringLiteral(PUNTILINEA_CLI), errori});
+    QVERIFY(shell.waitForFinished(90000));
+    const QByteArray uscita = shell.readAllStandardOutput();
+    const QByteArray atteso = QByteArray("-·-·/ ··/ ·-/ ---// ").repeated(10).left(100);
+    QCOMPARE(uscita.left(100), atteso);
+    const int codice = uscita.mid(100).trimmed().toInt();
+    QVERIFY2(codici.contains(codice), uscita.mid(100).constData());
+    QFile file(errori);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray());
+}
+
+void TestCli::discoPieno()
+{
+    const Esito esito = esegui({"morse"}, "ciao", "/dev/full");
+    QCOMPARE(esito.codice, 1);
+    QCOMPARE(esito.errori, QByteArray("Cannot write the output: No space left on device.\n"));
 }
 
 void TestCli::grandeDaPipeComeIlMotore()
 {
     // Several megabytes through a pipe, whose length is not known in advance, give what
-    // the engine gives in process.
+    // the engine gives in process, in either encoding.
     QByteArray testo;
     const QByteArray parole[] = {"Caffè ", "morning, ", "2001 ", "letter\r\n", "see ", "Ölbaum! "};
     for (unsigned k = 0; testo.size() < 9'000'000; k = k * 7 + 3)
@@ -181,16 +336,24 @@ void TestCli::grandeDaPipeComeIlMotore()
     motore.AggiustaTesto(vista(testo), progresso);
     motore.TraduciInMorse(progresso);
     const QByteArray morse = comeByte(motore.Tradotto);
-
-    const Esito esito = esegui({"morse"}, testo);
-    QCOMPARE(esito.codice, 0);
-    QVERIFY(esito.uscita == morse);
-
     motore.AggiustaMorse(vista(morse), progresso);
     motore.TraduciInTesto(progresso);
-    const Esito ritorno = esegui({"testo"}, morse);
-    QCOMPARE(ritorno.codice, 0);
-    QVERIFY(ritorno.uscita == comeByte(motore.Tradotto));
+    const QByteArray ritorno = comeByte(motore.Tradotto);
+
+    // Every character here is in Latin-1, where Windows-1252 agrees.
+    const auto utf8 = [](const QByteArray &b) { return QString::fromLatin1(b).toUtf8(); };
+    const struct { QStringList codifica; QByteArray testo, morse, ritorno; } prove[] = {
+        {{"-e", "windows-1252"}, testo, morse, ritorno},
+        {{}, utf8(testo), utf8(morse), utf8(ritorno)},
+    };
+    for (const auto &p : prove) {
+        const Esito andata = esegui(p.codifica + QStringList{"morse"}, p.testo);
+        QCOMPARE(andata.codice, 0);
+        QVERIFY(andata.uscita == p.morse);
+        const Esito indietro = esegui(p.codifica + QStringList{"testo"}, p.morse);
+        QCOMPARE(indietro.codice, 0);
+        QVERIFY(indietro.uscita == p.ritorno);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

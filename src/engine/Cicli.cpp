@@ -1,0 +1,47 @@
+// The one loop of Cicli.h too long to inline: rebuilding the Morse pane from Aggiustato.
+#include "Cicli.h"
+
+#include "Memoria.h"
+
+#include <algorithm>
+
+namespace puntilinea::cicli {
+
+// The run ends are found 64 bytes at a time as a bit mask, and the pieces between them
+// copied in whole words.
+void pannelloDa(std::string_view aggiustato, std::string &pannello)
+{
+    const auto *a = reinterpret_cast<const unsigned char *>(aggiustato.data());
+    const std::size_t m = aggiustato.size();
+    std::size_t fini = m > 0 && a[m - 1] == '/';
+    for (std::size_t k = 0; k + 1 < m; ++k)
+        fini += (a[k] == '/') & (a[k + 1] != '/');
+
+    constexpr std::size_t parola = sizeof(std::uint64_t);
+    const std::size_t base = pannello.size();
+    dimensiona(pannello, base + m + fini + parola); // room for the last whole word copied
+    char *p = pannello.data() + base;
+    std::size_t inizio = 0; // the first byte of Aggiustato not copied yet
+    for (std::size_t blocco = 0; blocco < m; blocco += 64) {
+        std::uint64_t barre = mascheraBarre(a, blocco, std::min(blocco + 64, m));
+        const bool barraDopo = blocco + 64 < m && a[blocco + 64] == '/';
+        std::uint64_t fineRun = barre & ~((barre >> 1) | (std::uint64_t{barraDopo} << 63));
+        for (; fineRun != 0; fineRun &= fineRun - 1) {
+            const std::size_t fine = blocco + static_cast<std::size_t>(std::countr_zero(fineRun)) + 1;
+            const std::size_t lunghezza = fine - inizio;
+            if (fine + parola <= m + 1) { // whole words read only within Aggiustato
+                for (std::size_t k = 0; k < lunghezza; k += parola)
+                    std::memcpy(p + k, a + inizio + k, parola);
+            } else {
+                std::memcpy(p, a + inizio, lunghezza);
+            }
+            p += lunghezza;
+            *p++ = ' ';
+            inizio = fine;
+        }
+    }
+    std::memcpy(p, a + inizio, m - inizio);
+    pannello.resize(base + m + fini);
+}
+
+} // namespace puntilinea::cicli

@@ -1,0 +1,47 @@
+// Windows-1252, the bytes the engine works on, and UTF-8, the terminal's encoding, both
+// ways and a piece at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace puntilinea {
+
+// The two encodings a text is read or written in.
+enum class Codifica { Utf8, Windows1252 };
+
+// UTF-8 to Windows-1252 over the pieces of one input. A character Windows-1252 cannot
+// hold becomes "?", neither letter nor digit, as in the window; bytes that are not UTF-8
+// are an error, never a guess.
+//   DaUtf8 d; d.converti("perch\xC3\xA9") == "perch\xE9"
+class DaUtf8 {
+public:
+    // The Windows-1252 bytes of the piece, valid until the next call. A character cut
+    // by the piece's end is completed by the next piece. After bytes that are not
+    // UTF-8 it gives what comes before them, and valido() turns false.
+    std::string_view converti(std::string_view pezzo);
+    // The end of the input: a character left incomplete is not UTF-8 either.
+    void concludi();
+
+    bool valido() const { return m_valido; }
+    // Where the first byte that is no UTF-8 lies, counted from 0 at the input's start.
+    std::uint64_t posizioneErrore() const { return m_errore; }
+    // Bytes held back for a character the next piece completes.
+    bool inSospeso() const { return m_sospesi > 0; }
+
+private:
+    std::string m_uscita;
+    unsigned char m_sospeso[4] = {};
+    std::size_t m_sospesi = 0;
+    std::uint64_t m_letti = 0; // bytes of the input before the current piece
+    std::uint64_t m_errore = 0;
+    bool m_valido = true;
+};
+
+// The UTF-8 of Windows-1252 bytes, into `buffer`; the five bytes the code page leaves
+// unassigned stand for the C1 controls of the same number, as in the window.
+//   AUtf8("\xB7-", b) == "\xC2\xB7-"
+std::string_view AUtf8(std::string_view byte, std::string &buffer);
+
+} // namespace puntilinea

@@ -1,0 +1,225 @@
+// The streaming translators: the loops of Cicli.h over each piece, with the state a
+// piece boundary cuts kept between calls.
+#include "Flusso.h"
+
+#include "Cicli.h"
+#include "Memoria.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace puntilinea {
+
+namespace {
+
+const unsigned char *byteDi(const char *s)
+{
+    return reinterpret_cast<const unsigned char *>(s);
+}
+
+// Gives a buffer's start, at least n bytes long. Buffers only grow, and are never
+// emptied between pieces, so that a piece costs no zeroing of memory it overwrites.
+char *almeno(std::string &buffer, std::size_t n)
+{
+    if (buffer.size() < n)
+        dimensiona(buffer, n);
+    return buffer.data();
+}
+
+// The index of the last byte, for a text whose end is not known yet.
+constexpr std::size_t nessunUltimo = std::numeric_limits<std::size_t>::max();
+
+// A token longer than this cannot be a letter, whatever follows.
+constexpr std::size_t tokenTenuto = tabelle::segniMassimi + 1;
+
+// Characters in an output: in UTF-8, the bytes that begin one.
+std::uint64_t caratteri(std::string_view uscita, Codifica codifica)
+{
+    if (codifica == Codifica::Windows1252)
+        return uscita.size();
+    std::uint64_t seguiti = 0;
+    for (const char c : uscita)
+        seguiti += (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+    return uscita.size() - seguiti;
+}
+
+} // namespace
+
+char *Flusso::uscita(std::size_t n)
+{
+    return almeno(m_uscita, n);
+}
+
+std::string_view Flusso::inCodifica(std::size_t n)
+{
+    const std::string_view byte(m_uscita.data(), n);
+    return m_codifica == Codifica::Utf8 ? AUtf8(byte, m_utf8) : byte;
+}
+
+std::string_view Flusso::traduci(std::string_view pezzo)
+{
+    // Line breaks become CR LF as the window reads a file: a CR gives CR LF at once, and
+    // the LF right after a CR is then already written. Words free of both are copied
+    // whole; text has a line break every few dozen bytes.
+    char *r = almeno(m_righe, 2 * pezzo.size() + 8);
+    const unsigned char *in = byteDi(pezzo.data());
+    const std::size_t n = pezzo.size();
+    char *o = r;
+    bool dopoCR = m_dopoCR;
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            const std::uint64_t parola = cicli::parolaDa(in + i);
+            if ((cicli::byteUguali(parola, '\r') | cicli::byteUguali(parola, '\n')) == 0) {
+                std::memcpy(o, in + i, 8);
+                o += 8;
+                i += 8;
+                dopoCR = false;
+                continue;
+            }
+        }
+        const unsigned char c = in[i++];
+        if (c == '\r' || (c == '\n' && !dopoCR)) {
+            *o++ = '\r';
+            *o++ = '\n';
+        } else if (c != '\n') {
+            *o++ = static_cast<char>(c);
+        }
+        dopoCR = c == '\r';
+    }
+    m_dopoCR = dopoCR;
+
+    const std::string_view righe(r, static_cast<std::size_t>(o - r));
+    m_letti += righe.size();
+    if (righe.empty())
+        return {};
+    const std::string_view scritto = traduciRighe(righe);
+    m_scritti += caratteri(scritto, m_codifica);
+    return scritto;
+}
+
+std::string_view Flusso::concludi()
+{
+    const std::string_view scritto = concludiRighe();
+    m_scritti += caratteri(scritto, m_codifica);
+    return scritto;
+}
+
+// --- Text to Morse ---------------------------------------------------------------------
+
+std::string_view FlussoMorse::traduciRighe(std::string_view righe)
+{
+    const unsigned char *in = byteDi(righe.data());
+    const std::size_t n = righe.size();
+
+    char *aggiustato = almeno(m_aggiustato, n + 1);
+    char *a = aggiustato;
+    if (m_barraInSospeso) // its separator was not the last byte after all
+        *a++ = '/';
+    a = cicli::aggiustaTesto(in, 0, n, m_precedente, nessunUltimo, a);
+    // A separator that ends the piece right after a letter has just given the last "/";
+    // it is kept only if more text comes.
+    const unsigned char prima = n > 1 ? in[n - 2] : m_precedente;
+    m_barraInSospeso = (cicli::tipiTesto[in[n - 1]] & 1u) == 0 && (cicli::tipiTesto[prima] & 1u) != 0;
+    a -= m_barraInSospeso;
+    m_precedente = in[n - 1];
+
+    // The Morse is written straight in the output's encoding, from slots that hold it.
+    const bool utf8 = m_codifica == Codifica::Utf8;
+    const std::size_t m = static_cast<std::size_t>(a - aggiustato);
+    char *inizio = uscita((utf8 ? 12 : 7) * m + sizeof(cicli::ScrittoUtf8));
+    char *o = inizio;
+    std::size_t da = 0;
+    if (!m_iniziato && m > 0) {
+        for (const char c : cicli::morseDelPrimo(byteDi(aggiustato)[0])) {
+            if (utf8 && c == Punto)
+                *o++ = '\xC2';
+            *o++ = c;
+        }
+        da = 1;
+        m_iniziato = true;
+    }
+    o = utf8 ? cicli::scriviMorse(cicli::scrittoPerByteUtf8, byteDi(aggiustato), da, m, o)
+             : cicli::scriviMorse(tabelle::scrittoPerByte, byteDi(aggiustato), da, m, o);
+    return {inizio, static_cast<std::size_t>(o - inizio)};
+}
+
+std::string_view FlussoMorse::concludiRighe()
+{
+    m_barraInSospeso = false; // the separator was the last byte: it gives nothing
+    return {};
+}
+
+// --- Morse to text and to the Morse pane -------------------------------------------------
+
+std::size_t FlussoDaMorse::aggiusta(std::string_view righe, std::size_t da)
+{
+    const std::size_t n = righe.size();
+    char *aggiustato = almeno(m_aggiustato, da + 2 * n + 2);
+    char *fine = cicli::aggiustaMorse(byteDi(righe.data()), 0, n, m_precedente, m_dopoBarra, aggiustato + da);
+    m_precedente = static_cast<unsigned char>(righe.back());
+    return static_cast<std::size_t>(fine - aggiustato);
+}
+
+std::string_view FlussoTesto::traduciRighe(std::string_view righe)
+{
+    const std::size_t m = aggiusta(righe, m_token);
+    const unsigned char *a = byteDi(m_aggiustato.data());
+
+    char *inizio = uscita(m);
+    std::size_t inizioToken = 0;
+    char *o = cicli::leggiTokens(a, m_token, m, inizioToken, inizio);
+    m_token = std::min(m - inizioToken, tokenTenuto);
+    std::memmove(m_aggiustato.data(), a + inizioToken, m_token);
+
+    if (!m_iniziato && o != inizio) {
+        if (*inizio >= 'a' && *inizio <= 'z')
+            *inizio = static_cast<char>(*inizio - ('a' - 'A'));
+        m_iniziato = true;
+    }
+    return inCodifica(static_cast<std::size_t>(o - inizio));
+}
+
+std::string_view FlussoTesto::concludiRighe()
+{
+    if (m_token == 0) // Aggiustato is empty or ends with "/"
+        return {};
+    char c = cicli::leggiToken(byteDi(m_aggiustato.data()), 0, m_token);
+    if (!m_iniziato && c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - ('a' - 'A'));
+    m_token = 0;
+    m_iniziato = true;
+    *uscita(1) = c;
+    return inCodifica(1);
+}
+
+std::string_view FlussoAggiusta::traduciRighe(std::string_view righe)
+{
+    const std::size_t m = aggiusta(righe, 0);
+    if (m == 0)
+        return {};
+    const std::string_view aggiustato(m_aggiustato.data(), m);
+
+    // A run of "/" that ended the last piece has ended for good if this one starts
+    // with anything else; one that ends this piece may go on in the next.
+    m_uscita.clear();
+    if (m_spazioInSospeso && aggiustato.front() != '/')
+        m_uscita += ' ';
+    cicli::pannelloDa(aggiustato, m_uscita);
+    m_spazioInSospeso = aggiustato.back() == '/';
+    if (m_spazioInSospeso)
+        m_uscita.pop_back();
+    return inCodifica(m_uscita.size());
+}
+
+std::string_view FlussoAggiusta::concludiRighe()
+{
+    if (!m_spazioInSospeso)
+        return {};
+    m_spazioInSospeso = false;
+    *uscita(1) = ' ';
+    return inCodifica(1);
+}
+
+} // namespace puntilinea

@@ -1,0 +1,122 @@
+// Translation of an input that arrives in pieces, for the command-line converter: the
+// rules of Motore, with whatever a piece boundary cuts (a doubled letter, a run of
+// separators, an open Morse token, a CR apart from its LF) carried to the next piece,
+// so that the output never depends on where the input was split.
+//
+// A piece holds a file's bytes as read; they are taken as the window opens a file,
+// every line break as CR LF. A zero byte is the caller's to refuse before: here it is
+// one more byte. For any split of a file's bytes B without a zero byte, the pieces'
+// outputs joined are the whole translation of TestoDaFile(B):
+//   FlussoMorse     Tradotto after AggiustaTesto and TraduciInMorse
+//   FlussoTesto     Tradotto after AggiustaMorse and TraduciInTesto
+//   FlussoAggiusta  the Morse pane that AggiustaMorse gives back
+// and, as in the window, nothing at all when Aggiustato stays empty. The output comes in
+// Windows-1252 bytes like those, or in their UTF-8.
+#pragma once
+
+#include "Codifica.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace puntilinea {
+
+class Flusso {
+public:
+    explicit Flusso(Codifica uscita) : m_codifica(uscita) {}
+    virtual ~Flusso() = default;
+
+    // The output for one more piece; valid until the next call.
+    //   FlussoMorse f(Codifica::Utf8); f.traduci("AB C") == "·-/ -···// -·-·"
+    std::string_view traduci(std::string_view pezzo);
+    // What only the end of the input decides (a final token, a final space).
+    std::string_view concludi();
+
+    // Characters of the text read so far, each line break as CR LF, and characters
+    // written (not bytes, in UTF-8): 64-bit, for inputs of any size.
+    std::uint64_t letti() const { return m_letti; }
+    std::uint64_t scritti() const { return m_scritti; }
+
+protected:
+    // The output for one piece of the pane text, line breaks already CR LF, in the
+    // output's encoding.
+    virtual std::string_view traduciRighe(std::string_view righe) = 0;
+    virtual std::string_view concludiRighe() = 0;
+
+    // Makes m_uscita at least n bytes long and gives its start.
+    char *uscita(std::size_t n);
+    // The first n bytes of m_uscita, Windows-1252, in the output's encoding.
+    std::string_view inCodifica(std::size_t n);
+
+    const Codifica m_codifica;
+    std::string m_uscita;
+
+private:
+    std::string m_utf8;
+    std::string m_righe;
+    bool m_dopoCR = false; // the last byte read is a CR: an LF right after it is its pair
+    std::uint64_t m_letti = 0;
+    std::uint64_t m_scritti = 0;
+};
+
+// Text to Morse.
+class FlussoMorse final : public Flusso {
+public:
+    explicit FlussoMorse(Codifica uscita = Codifica::Windows1252) : Flusso(uscita) {}
+
+protected:
+    std::string_view traduciRighe(std::string_view righe) override;
+    std::string_view concludiRighe() override;
+
+private:
+    std::string m_aggiustato;
+    unsigned char m_precedente = 0; // the text byte before the piece; 0 is no letter
+    bool m_barraInSospeso = false;  // a "/" kept unless its separator is the last byte
+    bool m_iniziato = false;        // the first letter, written without "/ ", is out
+};
+
+// What FlussoTesto and FlussoAggiusta share: Morse pane bytes into Aggiustato's bytes.
+class FlussoDaMorse : public Flusso {
+protected:
+    using Flusso::Flusso;
+
+    // Appends the piece's Aggiustato to m_aggiustato from `da` on; returns its new end.
+    std::size_t aggiusta(std::string_view righe, std::size_t da);
+    std::string m_aggiustato;
+
+private:
+    unsigned char m_precedente = 0; // the pane byte before the piece
+    unsigned m_dopoBarra = 0;       // the last byte appended is "/"
+};
+
+// Morse to text.
+class FlussoTesto final : public FlussoDaMorse {
+public:
+    explicit FlussoTesto(Codifica uscita = Codifica::Windows1252) : FlussoDaMorse(uscita) {}
+
+protected:
+    std::string_view traduciRighe(std::string_view righe) override;
+    std::string_view concludiRighe() override;
+
+private:
+    // The open token's bytes stay at the start of m_aggiustato; one too long for any
+    // letter keeps only its first signs, enough to stay as unreadable as the whole.
+    std::size_t m_token = 0;
+    bool m_iniziato = false; // the first character, written as a capital, is out
+};
+
+// Morse to the Morse pane in the program's own layout.
+class FlussoAggiusta final : public FlussoDaMorse {
+public:
+    explicit FlussoAggiusta(Codifica uscita = Codifica::Windows1252) : FlussoDaMorse(uscita) {}
+
+protected:
+    std::string_view traduciRighe(std::string_view righe) override;
+    std::string_view concludiRighe() override;
+
+private:
+    bool m_spazioInSospeso = false; // a run of "/" has ended the output so far
+};
+
+} // namespace puntilinea
