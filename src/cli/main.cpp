@@ -1,12 +1,16 @@
 // puntilinea-cli: the engine as a Unix filter. It reads a text or Morse file (or standard
 // input) a piece at a time, translates each piece as it arrives and writes the result to
-// standard output, in UTF-8 or in the program's own Windows-1252.
+// standard output, in UTF-8 or in the program's own Windows-1252; or it plays Morse into
+// a WAV file.
 #include "Codifica.h"
 #include "Flusso.h"
+#include "Wav.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <getopt.h>
 #include <memory>
 #include <optional>
@@ -23,7 +27,7 @@ using puntilinea::Flusso;
 
 // Every command, one entry each: the help lists them from here and the command line
 // looks them up here. A command's translator reads the pane text in Windows-1252 bytes
-// and writes in the encoding it is given.
+// and writes in the encoding it is given; the one without a translator makes sound.
 struct Comando {
     std::string_view nome;
     std::string_view aiuto; // its line in the help
@@ -40,6 +44,7 @@ constexpr Comando comandi[] = {
     {"morse", "traduce in Morse il testo di FILE", crea<puntilinea::FlussoMorse>},
     {"testo", "traduce in testo il Morse di FILE", crea<puntilinea::FlussoTesto>},
     {"aggiusta", "riscrive il Morse di FILE nella forma standard", crea<puntilinea::FlussoAggiusta>},
+    {"wav", "suona il Morse di FILE in un file WAV (16 bit, mono, 44,1 kHz)", nullptr},
 };
 
 constexpr std::string_view nomeProgramma = "puntilinea-cli";
@@ -53,7 +58,17 @@ struct Argomenti {
     std::string percorso = "-";
     Codifica codifica = Codifica::Utf8;
     bool dettagli = false;
+    puntilinea::ImpostazioniSuono suono;
+    bool conOpzioniSuono = false;
 };
+
+// The sound options' ranges, the same as the window's.
+struct Limiti {
+    int minimo;
+    int massimo;
+};
+constexpr Limiti limitiVelocita{5, 60};
+constexpr Limiti limitiTono{300, 1200};
 
 // What main returns when the work was cut short: the status to exit with.
 struct Uscita {
@@ -88,7 +103,8 @@ std::string testoAiuto()
     aiuto +=
         "\n"
         "Senza FILE, o con FILE \"-\", legge lo standard input. Il risultato va sullo\n"
-        "standard output, senza a capo finale.\n"
+        "standard output, senza a capo finale. wav legge tutto il Morse prima di\n"
+        "scrivere, perche' l'intestazione del file ne dichiara la durata.\n"
         "\n"
         "Opzioni:\n"
         "  -e, --encoding=CODIFICA  utf-8 (predefinita) o windows-1252, per quello che\n"
@@ -96,6 +112,11 @@ std::string testoAiuto()
         "                           formato dei file del programma\n"
         "  -v                       scrive anche \"N caratteri tradotti in M.\" sullo\n"
         "                           standard error\n"
+        "  -w WPM                   per wav: velocita' dei caratteri in parole al minuto,\n"
+        "                           da 5 a 60 (predefinita 20)\n"
+        "  -f WPM                   per wav: velocita' complessiva, da 5 a quella dei\n"
+        "                           caratteri; piu' bassa allunga le pause (Farnsworth)\n"
+        "  -t HZ                    per wav: frequenza del tono, da 300 a 1200 (600)\n"
         "  --help                   mostra questo aiuto\n"
         "  --version                mostra la versione\n"
         "\n"
@@ -144,6 +165,16 @@ std::optional<Uscita> scriviUscita(std::string_view dati)
     return Uscita{1};
 }
 
+// A whole number within `limiti`, written as nothing else.
+std::optional<int> numero(std::string_view testo, Limiti limiti)
+{
+    int valore = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
+    if (errore != std::errc() || fine != testo.data() + testo.size() || valore < limiti.minimo || valore > limiti.massimo)
+        return std::nullopt;
+    return valore;
+}
+
 // The long-only options get codes past every byte, so none is mistaken for a short one.
 constexpr int opzioneAiuto = 0x100;
 constexpr int opzioneVersione = 0x101;
@@ -175,7 +206,7 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
     Argomenti a;
     opterr = 0; // its messages are our own
     for (;;) {
-        const int opzione = getopt_long(argc, argv, ":e:v", opzioniLunghe, nullptr);
+        const int opzione = getopt_long(argc, argv, ":e:vw:f:t:", opzioniLunghe, nullptr);
         if (opzione == -1)
             break;
         switch (opzione) {
@@ -190,6 +221,18 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
         case 'v':
             a.dettagli = true;
             break;
+        case 'w':
+        case 'f':
+        case 't': {
+            const Limiti limiti = opzione == 't' ? limitiTono : limitiVelocita;
+            const std::optional<int> valore = numero(optarg, limiti);
+            if (!valore)
+                return erroreUso("Option '-" + std::string(1, static_cast<char>(opzione)) + "' takes a whole number from "
+                                 + std::to_string(limiti.minimo) + " to " + std::to_string(limiti.massimo) + ".");
+            (opzione == 'w' ? a.suono.wpm : opzione == 'f' ? a.suono.wpmComplessiva : a.suono.frequenza) = *valore;
+            a.conOpzioniSuono = true;
+            break;
+        }
         case opzioneAiuto: {
             const std::optional<Uscita> errore = scriviUscita(testoAiuto());
             return errore ? *errore : Uscita{0};
@@ -220,10 +263,20 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
         a.percorso = argv[optind + 1];
     if (optind + 2 < argc)
         return erroreUso("One FILE at a time: '" + std::string(argv[optind + 2]) + "' is one too many.");
+    if (a.conOpzioniSuono && a.comando->crea)
+        return erroreUso("Options -w, -f and -t are for the wav command only.");
+    if (a.suono.wpmComplessiva > a.suono.wpm)
+        return erroreUso("The overall speed (-f) cannot pass the character speed (-w, " + std::to_string(a.suono.wpm)
+                         + ").");
     return a;
 }
 
-int traduci(const Argomenti &a)
+// Reads the input a piece at a time and hands each piece to `consuma` as pane bytes in
+// Windows-1252, whatever the input's encoding; then `concludi`. Input errors end it with
+// their message, after what came before the faulty byte has been handed on. The status
+// to exit with.
+int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(std::string_view)> &consuma,
+                  const std::function<std::optional<Uscita>()> &concludi)
 {
     const bool daStandardInput = a.percorso == "-";
     int fd = STDIN_FILENO;
@@ -236,7 +289,6 @@ int traduci(const Argomenti &a)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint only
     }
 
-    const std::unique_ptr<Flusso> flusso = a.comando->crea(a.codifica);
     const bool utf8 = a.codifica == Codifica::Utf8;
     puntilinea::DaUtf8 decodifica;
     std::string letto(pezzo, '\0');
@@ -273,7 +325,7 @@ int traduci(const Argomenti &a)
             if (zero && decodifica.valido() && decodifica.inSospeso())
                 decodifica.concludi(); // the zero byte cuts a character short
         }
-        if (const std::optional<Uscita> errore = scriviUscita(flusso->traduci(righe)))
+        if (const std::optional<Uscita> errore = consuma(righe))
             return errore->codice;
         if (!decodifica.valido())
             return erroreUtf8();
@@ -289,12 +341,52 @@ int traduci(const Argomenti &a)
         if (!decodifica.valido())
             return erroreUtf8();
     }
-    if (const std::optional<Uscita> errore = scriviUscita(flusso->concludi()))
+    if (const std::optional<Uscita> errore = concludi())
         return errore->codice;
+    return 0;
+}
 
-    if (a.dettagli)
+int traduci(const Argomenti &a)
+{
+    const std::unique_ptr<Flusso> flusso = a.comando->crea(a.codifica);
+    const int codice = leggiIngresso(
+        a, [&](std::string_view righe) { return scriviUscita(flusso->traduci(righe)); },
+        [&] { return scriviUscita(flusso->concludi()); });
+    if (codice == 0 && a.dettagli)
         scriviErrore(std::to_string(flusso->letti()) + " caratteri tradotti in "
                      + std::to_string(flusso->scritti()) + ".");
+    return codice;
+}
+
+// The header needs the sound's length, which only the whole Morse decides: it is read
+// first (it is small beside its sound), then the samples are made and written in pieces.
+int suona(const Argomenti &a)
+{
+    std::string morse;
+    const int codice = leggiIngresso(
+        a, [&](std::string_view righe) -> std::optional<Uscita> {
+            morse += righe;
+            return std::nullopt;
+        },
+        [] { return std::optional<Uscita>(); });
+    if (codice != 0)
+        return codice;
+
+    puntilinea::GeneratoreSuono generatore(morse, a.suono);
+    std::optional<Uscita> errore;
+    const puntilinea::EsitoWav esito = puntilinea::ScriviWav(generatore, [&](std::string_view dati) {
+        errore = scriviUscita(dati);
+        return !errore;
+    });
+    if (esito == puntilinea::EsitoWav::TroppoGrande) {
+        scriviErrore("The sound would pass the 4 GiB a WAV file can hold; try a higher speed (-w, -f).");
+        return 1;
+    }
+    if (errore)
+        return errore->codice;
+    if (a.dettagli)
+        scriviErrore(std::to_string(morse.size()) + " caratteri suonati in "
+                     + std::to_string(generatore.campioniTotali()) + " campioni.");
     return 0;
 }
 
@@ -305,5 +397,6 @@ int main(int argc, char **argv)
     const std::variant<Argomenti, Uscita> argomenti = leggiArgomenti(argc, argv);
     if (const Uscita *uscita = std::get_if<Uscita>(&argomenti))
         return uscita->codice;
-    return traduci(std::get<Argomenti>(argomenti));
+    const Argomenti &a = std::get<Argomenti>(argomenti);
+    return a.comando->crea ? traduci(a) : suona(a);
 }

@@ -6,6 +6,7 @@
 #include "../support/TestiCp1252.h"
 
 #include <QProcess>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,8 @@ private slots:
     void pipeChiusa_data();
     void pipeChiusa();
     void discoPieno();
+    void wav_data();
+    void wav();
     void grandeDaPipeComeIlMotore();
 
 private:
@@ -193,11 +196,24 @@ void TestCli::errori_data()
 
     const QString prova = "\nTry 'puntilinea-cli --help'.\n";
     QTest::newRow("no command") << QStringList{} << QByteArray("AB") << 2 << QByteArray()
-                                << "Missing command: morse, testo or aggiusta." + prova;
+                                << "Missing command: morse, testo, aggiusta or wav." + prova;
     QTest::newRow("only -v") << QStringList{"-v"} << QByteArray("AB") << 2 << QByteArray()
-                             << "Missing command: morse, testo or aggiusta." + prova;
+                             << "Missing command: morse, testo, aggiusta or wav." + prova;
     QTest::newRow("unknown command") << QStringList{"traduci", "x"} << QByteArray("AB") << 2 << QByteArray()
-                                     << "Unknown command 'traduci': use morse, testo or aggiusta." + prova;
+                                     << "Unknown command 'traduci': use morse, testo, aggiusta or wav." + prova;
+    QTest::newRow("speed out of range") << QStringList{"wav", "-w", "61"} << QByteArray("-") << 2 << QByteArray()
+                                        << "Option '-w' takes a whole number from 5 to 60." + prova;
+    QTest::newRow("speed not a number") << QStringList{"wav", "-f", "10x"} << QByteArray("-") << 2 << QByteArray()
+                                        << "Option '-f' takes a whole number from 5 to 60." + prova;
+    QTest::newRow("tone out of range") << QStringList{"wav", "-t", "299"} << QByteArray("-") << 2 << QByteArray()
+                                       << "Option '-t' takes a whole number from 300 to 1200." + prova;
+    QTest::newRow("overall speed above the character speed")
+        << QStringList{"wav", "-w", "15", "-f", "16"} << QByteArray("-") << 2 << QByteArray()
+        << "The overall speed (-f) cannot pass the character speed (-w, 15)." + prova;
+    QTest::newRow("sound options without wav") << QStringList{"morse", "-t", "700"} << QByteArray("A") << 2
+                                               << QByteArray() << "Options -w, -f and -t are for the wav command only." + prova;
+    QTest::newRow("wav of invalid UTF-8") << QStringList{"wav"} << QByteArray("\xB7-") << 1 << QByteArray()
+                                          << "Input is not valid UTF-8 at byte 0; try --encoding windows-1252.\n";
     QTest::newRow("unknown option") << QStringList{"morse", "-x"} << QByteArray("AB") << 2 << QByteArray()
                                     << "Unknown option '-x'." + prova;
     QTest::newRow("unknown option among known ones") << QStringList{"-vx", "morse"} << QByteArray("AB") << 2
@@ -354,6 +370,56 @@ void TestCli::grandeDaPipeComeIlMotore()
         QCOMPARE(indietro.codice, 0);
         QVERIFY(indietro.uscita == p.ritorno);
     }
+}
+
+void TestCli::wav_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QByteArray>("ingresso");
+    QTest::addColumn<quint32>("campioni");
+
+    // "PARIS" and a word gap is 50 units: 3 s at 20 WPM, 2.4 s at 25; 6 s at 20/10.
+    const QByteArray parigi("·--·/ ·-/ ·-·/ ··/ ···//");
+    QTest::newRow("PARIS at 20 WPM") << QStringList{"wav"} << parigi << quint32(132300);
+    QTest::newRow("PARIS at 25 WPM") << QStringList{"wav", "-w", "25"} << parigi << quint32(105840);
+    QTest::newRow("PARIS at 20/10, Farnsworth") << QStringList{"wav", "-f", "10", "--", "-"} << parigi
+                                                << quint32(264600);
+    QTest::newRow("Windows-1252 dots") << QStringList{"-e", "windows-1252", "wav"} << cp1252("·--·/ ·-/ ·-·/ ··/ ···//")
+                                       << quint32(132300);
+    QTest::newRow("letters and other signs are skipped") << QStringList{"wav", "-t", "1200"}
+                                                         << QByteArray("P·--·/ ·-/ x·-·/ ··/ ···//") << quint32(132300);
+    QTest::newRow("no Morse: a header alone") << QStringList{"wav"} << QByteArray("ciao") << quint32(0);
+}
+
+void TestCli::wav()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QByteArray, ingresso);
+    QFETCH(quint32, campioni);
+    const Esito esito = esegui(argomenti, ingresso);
+    QCOMPARE(esito.codice, 0);
+    QCOMPARE(esito.errori, QByteArray());
+    const QByteArray &wav = esito.uscita;
+    QCOMPARE(wav.size(), qsizetype(44 + 2 * qsizetype(campioni)));
+    const auto parola32 = [&wav](int da) { return qFromLittleEndian<quint32>(wav.constData() + da); };
+    const auto parola16 = [&wav](int da) { return qFromLittleEndian<quint16>(wav.constData() + da); };
+    QCOMPARE(wav.left(4), QByteArray("RIFF"));
+    QCOMPARE(parola32(4), quint32(wav.size() - 8));
+    QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(parola32(16), 16u);
+    QCOMPARE(parola16(20), 1u);        // PCM
+    QCOMPARE(parola16(22), 1u);        // mono
+    QCOMPARE(parola32(24), 44100u);
+    QCOMPARE(parola32(28), 88200u);    // bytes a second
+    QCOMPARE(parola16(32), 2u);
+    QCOMPARE(parola16(34), 16u);
+    QCOMPARE(wav.mid(36, 4), QByteArray("data"));
+    QCOMPARE(parola32(40), 2 * campioni);
+    // Sound, not silence, wherever there is any.
+    bool suono = false;
+    for (qsizetype i = 44; i + 1 < wav.size() && !suono; i += 2)
+        suono = qFromLittleEndian<qint16>(wav.constData() + i) != 0;
+    QCOMPARE(suono, campioni > 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
