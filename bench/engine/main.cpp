@@ -2,6 +2,7 @@
 // to text on 1 MB and 64 MB of seeded English-like text and of its Morse, in process;
 // then as whole puntilinea-cli runs, with their peak resident memory: on the 64 MB files
 // in both encodings, and on 1 GB streamed through a pipe.
+#include "Cronometro.h"
 #include "TestoInglese.h"
 #include "Codifica.h"
 #include "Motore.h"
@@ -29,19 +30,6 @@ namespace {
 
 constexpr std::size_t mega = 1'000'000;
 constexpr std::uint32_t seme = 1949;
-
-// Best wall time of several runs: the least disturbed by whatever else the machine does.
-double migliorTempo(int ripetizioni, const std::function<void()> &lavoro)
-{
-    double migliore = 1e300;
-    for (int r = 0; r < ripetizioni; ++r) {
-        const auto inizio = std::chrono::steady_clock::now();
-        lavoro();
-        const std::chrono::duration<double> durata = std::chrono::steady_clock::now() - inizio;
-        migliore = std::min(migliore, durata.count());
-    }
-    return migliore;
-}
 
 void stampa(const char *cosa, std::size_t byte, double secondi, int ripetizioni)
 {

@@ -1,6 +1,7 @@
 // How many times faster than real time the Morse sound is made: the samples of the Morse
 // of seeded English-like text, pulled in pieces as an audio device pulls them, and the
 // whole WAV file written to a sink that keeps nothing.
+#include "Cronometro.h"
 #include "TestoInglese.h"
 #include "Motore.h"
 #include "Suono.h"
@@ -16,19 +17,6 @@
 using namespace puntilinea;
 
 namespace {
-
-// Best wall time of several runs: the least disturbed by whatever else the machine does.
-double migliorTempo(int ripetizioni, const std::function<void()> &lavoro)
-{
-    double migliore = 1e300;
-    for (int r = 0; r < ripetizioni; ++r) {
-        const auto inizio = std::chrono::steady_clock::now();
-        lavoro();
-        const std::chrono::duration<double> durata = std::chrono::steady_clock::now() - inizio;
-        migliore = std::min(migliore, durata.count());
-    }
-    return migliore;
-}
 
 std::string morseDi(const std::string &testo)
 {

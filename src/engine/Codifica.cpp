@@ -22,6 +22,22 @@ constexpr std::array<char16_t, 32> alti80 = {
 
 constexpr std::uint64_t altiBit = 0x8080808080808080u;
 
+// Text is mostly ASCII, which reads the same in both encodings: eight such bytes at
+// [i, n) are copied at once, and i and o moved past them.
+bool copiaOttoAscii(const unsigned char *in, std::size_t &i, std::size_t n, char *&o)
+{
+    if (i + 8 > n)
+        return false;
+    std::uint64_t parola;
+    std::memcpy(&parola, in + i, sizeof parola);
+    if ((parola & altiBit) != 0)
+        return false;
+    std::memcpy(o, in + i, 8);
+    o += 8;
+    i += 8;
+    return true;
+}
+
 // The byte a character is stored as, or "?" when the code page cannot hold it.
 unsigned char byteDi(char32_t u)
 {
@@ -135,16 +151,8 @@ std::string_view DaUtf8::converti(std::string_view pezzo)
     }
 
     while (i < n) {
-        if (i + 8 <= n) {
-            std::uint64_t parola;
-            std::memcpy(&parola, in + i, sizeof parola);
-            if ((parola & altiBit) == 0) {
-                std::memcpy(o, in + i, 8);
-                o += 8;
-                i += 8;
-                continue;
-            }
-        }
+        if (copiaOttoAscii(in, i, n, o))
+            continue;
         if (in[i] < 0x80) {
             *o++ = static_cast<char>(in[i++]);
             continue;
@@ -190,16 +198,8 @@ std::string_view AUtf8(std::string_view byte, std::string &buffer)
     char *o = inizio;
     std::size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n) {
-            std::uint64_t parola;
-            std::memcpy(&parola, in + i, sizeof parola);
-            if ((parola & altiBit) == 0) {
-                std::memcpy(o, in + i, 8);
-                o += 8;
-                i += 8;
-                continue;
-            }
-        }
+        if (copiaOttoAscii(in, i, n, o))
+            continue;
         // Four bytes stored, as many kept as the character takes.
         const auto &s = utf8PerByte[in[i++]];
         std::memcpy(o, s.data(), 4);
