@@ -43,13 +43,21 @@ std::string aByte(QStringView testo)
 {
     std::string byte;
     byte.reserve(static_cast<std::size_t>(testo.size()) + static_cast<std::size_t>(testo.size() / 32));
-    for (const QChar c : testo) {
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo[i];
         if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
             byte += "\r\n";
             continue;
         }
         const unsigned char b = byteDi(c);
-        byte += (b != 0 || c.unicode() == 0) ? static_cast<char>(b) : '?';
+        if (b != 0 || c.unicode() == 0) {
+            byte += static_cast<char>(b);
+            continue;
+        }
+        // One character, one byte: the second half of a pair adds nothing.
+        if (c.isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
+            ++i;
+        byte += '?';
     }
     return byte;
 }
@@ -71,14 +79,17 @@ QString daByte(std::string_view byte)
     return testo;
 }
 
-QString rappresentabile(QString testo)
+std::optional<QByteArray> comeByte(QStringView testo)
 {
-    for (QChar &c : testo) {
-        const bool separatore = c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-        if (!separatore && c.unicode() != 0 && byteDi(c) == 0)
-            c = u'?';
+    QByteArray byte(testo.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        const unsigned char b = byteDi(c);
+        if (b == 0 && c.unicode() != 0)
+            return std::nullopt;
+        byte[i] = static_cast<char>(b);
     }
-    return testo;
+    return byte;
 }
 
 } // namespace cp1252

@@ -169,7 +169,7 @@ void TestVista::modi()
     QFETCH(int, sottrattoDaW);
     QFETCH(int, divisore);
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("testo");
+    f.MemoTesto->impostaByte("testo");
     f.StatusBar1->impostaTestoPannello(0, QStringLiteral("messaggio"));
     const int W = f.frameGeometry().width();
     const int atteso = sottrattoDaW < 0 ? 0 : (W - sottrattoDaW) / divisore;
@@ -183,7 +183,7 @@ void TestVista::modi()
     for (QAction *a : {f.TestoeMorse1, f.SoloTesto1, f.SoloMorse1})
         QCOMPARE(a->isChecked(), a == azione);
     // The view never touches text, message line or progress.
-    QCOMPARE(f.MemoTesto->testo(), std::string("testo"));
+    QCOMPARE(f.MemoTesto->byte(), std::string("testo"));
     QCOMPARE(messaggio(), QStringLiteral("messaggio"));
     QCOMPARE(f.ProgressBar1->value(), 0);
 }
