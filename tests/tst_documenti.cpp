@@ -709,8 +709,8 @@ void TestDocumenti::scritturaSulPosto_data()
         << QByteArray("vecchio") << QByteArray(200000, 'a') << 4096 << false;
     QTest::newRow("stopped after covering the old bytes: they are put back")
         << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 4096 << false;
-    QTest::newRow("stopped at once: old file kept")
-        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 0x7FFFFFFF << true;
+    QTest::newRow("stopped inside the old bytes: old file kept")
+        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 1000 << false;
     QTest::newRow("shorter text: written, the file cut to it") << QByteArray(5000, 'v') << QByteArray("nuovo") << 0 << true;
     QTest::newRow("longer text: written whole") << QByteArray("vecchio") << QByteArray(100000, 'a') << 0 << true;
 }
@@ -940,8 +940,9 @@ void TestDocumenti::codificaScritta_data()
                                                      << QByteArray("citt\xC3\xA0") << "" << Codifica::Utf8;
     QTest::newRow("UTF-8 file with mark: the mark kept") << "SOS" << true << Codifica::Utf8ConBom
                                                          << QByteArray("\xEF\xBB\xBFSOS") << "" << Codifica::Utf8ConBom;
-    QTest::newRow("text from a UTF-8 file saved as: UTF-8") << "SOS" << false << Codifica::Utf8 << QByteArray("SOS")
-                                                            << " eseguito." << Codifica::Utf8;
+    QTest::newRow("text from a UTF-8 file saved as: UTF-8, nothing more told")
+        << QString::fromUtf8("città") << false << Codifica::Utf8 << QByteArray("citt\xC3\xA0") << " eseguito."
+        << Codifica::Utf8;
 }
 
 void TestDocumenti::codificaScritta()
