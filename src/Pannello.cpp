@@ -93,8 +93,9 @@ void Pannello::insertFromMimeData(const QMimeData *source)
 
 void Pannello::keyPressEvent(QKeyEvent *event)
 {
-    // Shift+Enter would insert a soft line separator the pane files have no place for;
-    // it makes an ordinary line break instead.
+    // Shift+Enter would insert a soft line separator, which a saved file would keep as a
+    // character that other programs do not take for a line break; it makes an ordinary
+    // line break instead.
     const bool aCapo = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool scrive = aCapo || (!event->text().isEmpty() && event->text().front().isPrint());
     // A full pane takes no more typing; deleting and moving still work.
