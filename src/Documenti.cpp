@@ -16,6 +16,25 @@ namespace {
 
 const QString titolo = QStringLiteral("Puntilinea");
 
+// A file to open, whole. One larger than a pane can hold is refused from its size, before
+// a byte is read; one that tells no size (a pipe, a device) is read no further than one
+// byte past what could fit.
+QByteArray leggiFile(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ErroreComando(QStringLiteral("Cannot open file ") + percorso);
+    const auto capacita = static_cast<qint64>(Pannello::capacita);
+    if (file.size() > capacita)
+        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
+    QByteArray contenuto = file.read(capacita + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw ErroreComando(QStringLiteral("Stream read error"));
+    if (contenuto.size() > capacita)
+        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
+    return contenuto;
+}
+
 } // namespace
 
 QString TFormMain::NomeFile(const QString &percorso)
@@ -214,19 +233,7 @@ void TFormMain::Apri()
                             + QStringLiteral(": si possono aprire solo file .txt e .mrs."));
     const QString breve = PercorsoBreve(percorso);
     impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" in corso."));
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ErroreComando(QStringLiteral("Cannot open file ") + percorso);
-    // Refused from its size, before a byte is read. A file that tells no size (a pipe, a
-    // device) is read no further than one byte past what could fit.
-    const auto capacita = static_cast<qint64>(Pannello::capacita);
-    if (file.size() > capacita)
-        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
-    const QByteArray contenuto = file.read(capacita + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw ErroreComando(QStringLiteral("Stream read error"));
-    if (contenuto.size() > capacita)
-        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
+    const QByteArray contenuto = leggiFile(percorso);
     const filePannello::Letto letto = filePannello::leggi({contenuto.constData(), static_cast<std::size_t>(contenuto.size())});
     destinazione->impostaTesto(letto.testo);
     const Documento &doc = documento(destinazione);

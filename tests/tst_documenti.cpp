@@ -94,6 +94,7 @@ private slots:
     void estensioneSconosciuta();
     void fileTroppoGrande_data();
     void fileTroppoGrande();
+    void fileSenzaFine();
     void andataERitorno_data();
     void andataERitorno();
     void codificaScritta_data();
@@ -861,6 +862,17 @@ void TestDocumenti::fileTroppoGrande()
     QVERIFY(f.FileTesto.isEmpty());
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
     QCOMPARE(messaggio(), caricamento(nome, " in corso."));
+}
+
+void TestDocumenti::fileSenzaFine()
+{
+    // A device tells no size: it is read one byte past the capacity, and refused.
+    const QString nome = QStringLiteral("senzafine.txt");
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), percorso(nome)));
+    m_dialoghi->fileScelti = {percorso(nome)};
+    m_finestra->Apri1->trigger();
+    QCOMPARE(m_dialoghi->registro.last(), QStringLiteral("errore: Text exceeds memo capacity."));
+    QVERIFY(m_finestra->FileTesto.isEmpty());
 }
 
 void TestDocumenti::andataERitorno_data()
