@@ -1,9 +1,12 @@
-// Windows-1252, the one encoding of every text the program holds, reads and writes.
+// Windows-1252: the code page the engine reads and writes, and the encoding of pane files
+// that are not UTF-8.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,17 +18,18 @@ namespace cp1252 {
 unsigned char byteDi(QChar c);
 QChar carattereDi(unsigned char b);
 
-// Pane text as bytes: lines joined by CR LF. `testo` separates lines with '\n' or with
-// QChar::ParagraphSeparator (a text document's raw form); a character the code page
-// cannot hold becomes '?'.
+// Pane text as the engine reads it: lines joined by CR LF, one byte per character.
+// `testo` separates lines with '\n', QChar::ParagraphSeparator (a text document's raw
+// form) or QChar::LineSeparator; a character the code page cannot hold, a surrogate pair
+// included, becomes one '?'.
 std::string aByte(QStringView testo);
 
 // Bytes to pane text with '\n' between lines: CR LF, a lone CR and a lone LF each end
 // a line, as a pane can hold nothing else.
 QString daByte(std::string_view byte);
 
-// `testo` with every character the code page cannot hold turned into '?'; line
-// separators stay.
-QString rappresentabile(QString testo);
+// `testo` character for character, CR and LF included, or nothing when the code page
+// cannot hold one of its characters.
+std::optional<QByteArray> comeByte(QStringView testo);
 
 } // namespace cp1252

@@ -32,6 +32,9 @@ public:
     virtual void riepilogo(const QString &testo) = 0;
     // An error that ended a command: the application title as caption, stop icon, OK.
     virtual void errore(const QString &testo) = 0;
+    // What a command that went ahead could not do as asked: "Attenzione", warning icon,
+    // OK only, application-modal.
+    virtual void avviso(const QString &testo) = 0;
     // File dialogs; nothing when cancelled. They update `dialogo` with the choice.
     virtual std::optional<QString> salva(QWidget *proprietario, DialogoFile &dialogo) = 0;
     virtual std::optional<QString> apri(QWidget *proprietario, DialogoFile &dialogo) = 0;

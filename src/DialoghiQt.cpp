@@ -1,4 +1,4 @@
-// Question, summary and error boxes, and the file dialogs, on Qt's standard widgets.
+// Question, summary, error and warning boxes, and the file dialogs, on Qt's standard widgets.
 #include "DialoghiQt.h"
 
 #include <QApplication>
@@ -76,6 +76,14 @@ void DialoghiQt::riepilogo(const QString &testo)
 void DialoghiQt::errore(const QString &testo)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), testo, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void DialoghiQt::avviso(const QString &testo)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Attenzione"), testo, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

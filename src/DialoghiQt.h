@@ -10,6 +10,7 @@ public:
     Risposta domanda(QWidget *proprietario, const QString &testo) override;
     void riepilogo(const QString &testo) override;
     void errore(const QString &testo) override;
+    void avviso(const QString &testo) override;
     std::optional<QString> salva(QWidget *proprietario, DialogoFile &dialogo) override;
     std::optional<QString> apri(QWidget *proprietario, DialogoFile &dialogo) override;
 };

@@ -3,19 +3,38 @@
 #include "Main.h"
 
 #include "Errore.h"
-#include "TestoPannello.h"
+#include "FilePannello.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 const QString titolo = QStringLiteral("Puntilinea");
+
+// A file to open, whole. One larger than a pane can hold is refused from its size, before
+// a byte is read; one that tells no size (a pipe, a device) is read no further than one
+// byte past what could fit.
+QByteArray leggiFile(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ErroreComando(QStringLiteral("Cannot open file ") + percorso);
+    const auto capacita = static_cast<qint64>(Pannello::capacita);
+    if (file.size() > capacita)
+        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
+    QByteArray contenuto = file.read(capacita + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw ErroreComando(QStringLiteral("Stream read error"));
+    if (contenuto.size() > capacita)
+        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
+    return contenuto;
+}
 
 } // namespace
 
@@ -34,9 +53,9 @@ QString TFormMain::PercorsoBreve(const QString &percorso)
 void TFormMain::creaDocumenti()
 {
     m_documenti = {{
-        {MemoTesto, &FileTesto, &SaveDialog1, QStringLiteral("Salva il Testo come"),
+        {MemoTesto, &FileTesto, &CodificaTesto, &SaveDialog1, QStringLiteral("Salva il Testo come"),
          QStringLiteral("File di Testo|*.txt"), QStringLiteral(".txt"), QStringLiteral("il testo")},
-        {MemoMorse, &FileMorse, &SaveDialog2, QStringLiteral("Salva il testo Morse come"),
+        {MemoMorse, &FileMorse, &CodificaMorse, &SaveDialog2, QStringLiteral("Salva il testo Morse come"),
          QStringLiteral("File morse|*.mrs"), QStringLiteral(".mrs"), QStringLiteral("il testo Morse")},
     }};
     for (const Documento &d : m_documenti)
@@ -58,6 +77,8 @@ void TFormMain::slegaTutto()
 {
     FileTesto.clear();
     FileMorse.clear();
+    CodificaTesto = puntilinea::Codifica::Windows1252;
+    CodificaMorse = puntilinea::Codifica::Windows1252;
     mostraFile({});
 }
 
@@ -76,9 +97,6 @@ std::uint8_t TFormMain::salvaCome(const Documento &documento)
             return NienteDaScrivere;
         QString &file = *documento.file;
         file = *scelto;
-        impostaMessaggio(QStringLiteral("Salvataggio di ") + PercorsoBreve(file) + QStringLiteral(" in corso."));
-        mostraFile(file);
-        impostaMessaggio(QStringLiteral("Salvataggio di ") + PercorsoBreve(file) + QStringLiteral(" eseguito."));
         if (!QFileInfo(file).isFile())
             return DaScrivere;
         switch (m_dialoghi.domanda(this, QStringLiteral("File già esistente, sostituire?"))) {
@@ -104,33 +122,38 @@ std::uint8_t TFormMain::Salvamorse()
     return salvaCome(documento(MemoMorse));
 }
 
-// The new content is written beside the file and moved over it only once it is whole,
-// so a failed save never leaves the old file damaged.
-void TFormMain::scriviPannello(const Documento &documento)
+bool TFormMain::scriviPannello(const Documento &documento)
 {
     const QString &percorso = *documento.file;
-    const std::string byte = documento.pannello->testo();
-    QSaveFile file(percorso);
-    // In a folder where nothing new may be created, a file that may be written is
-    // still written, in place.
-    file.setDirectWriteFallback(true);
-    const bool aperto = file.open(QIODevice::WriteOnly);
-    const auto dimensione = static_cast<qint64>(byte.size());
-    const bool scritto = aperto && file.write(byte.data(), dimensione) == dimensione && file.flush();
-    if (scritto && file.commit()) {
+    puntilinea::Codifica codifica = *documento.codifica;
+    const QByteArray byte = filePannello::scrivi(documento.pannello->testo(), codifica);
+    switch (sostituisciFile(percorso, byte)) {
+    case scrittura::Esito::Scritto:
         ricorda(percorso);
-        return;
+        break;
+    case scrittura::Esito::NonCreato:
+        throw ErroreComando(QStringLiteral("Cannot create file ") + percorso);
+    case scrittura::Esito::Interrotto:
+        throw ErroreComando(QStringLiteral("Stream write error"));
     }
-    // Whatever was not committed is discarded with `file`.
-    const bool erroreScrittura = aperto && (!scritto || file.error() == QFileDevice::WriteError);
-    throw ErroreComando(erroreScrittura ? QStringLiteral("Stream write error")
-                                        : QStringLiteral("Cannot create file ") + percorso);
+    const bool cambiata = codifica != *documento.codifica;
+    *documento.codifica = codifica;
+    return cambiata;
 }
 
+// The caption and the message line tell of a save only once the file is written.
 void TFormMain::salvaPannello(const Documento &documento)
 {
-    if (salvaCome(documento) == DaScrivere)
-        scriviPannello(documento);
+    const bool daDialogo = documento.file->isEmpty();
+    if (salvaCome(documento) != DaScrivere)
+        return;
+    const bool inUtf8 = scriviPannello(documento);
+    const QString &file = *documento.file;
+    if (daDialogo)
+        mostraFile(file);
+    if (daDialogo || inUtf8)
+        impostaMessaggio(QStringLiteral("Salvataggio di ") + PercorsoBreve(file)
+                         + (inUtf8 ? QStringLiteral(" eseguito (UTF-8).") : QStringLiteral(" eseguito.")));
 }
 
 Risposta TFormMain::ChiediSalvataggio(Pannello *pannello, const QString &finale)
@@ -224,26 +247,36 @@ void TFormMain::ApriFile(const QString &percorso)
 
 void TFormMain::carica(const QString &percorso)
 {
+    const QString finale = percorso.right(3).toLower();
+    Pannello *destinazione = finale == u"txt" ? MemoTesto : finale == u"mrs" ? MemoMorse : nullptr;
+    if (!destinazione)
+        throw ErroreComando(QStringLiteral("Impossibile aprire ") + NomeFile(percorso)
+                            + QStringLiteral(": si possono aprire solo file .txt e .mrs."));
     const QString breve = PercorsoBreve(percorso);
     impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" in corso."));
-    Pannello *destinazione = percorso.endsWith(QLatin1String("txt"))   ? MemoTesto
-                             : percorso.endsWith(QLatin1String("mrs")) ? MemoMorse
-                                                                       : nullptr;
-    if (destinazione) {
-        QFile file(percorso);
-        if (!file.open(QIODevice::ReadOnly))
-            throw ErroreComando(QStringLiteral("Cannot open file ") + percorso);
-        const QByteArray contenuto = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw ErroreComando(QStringLiteral("Stream read error"));
-        destinazione->impostaTesto(puntilinea::TestoDaFile({contenuto.constData(), static_cast<std::size_t>(contenuto.size())}));
-        // Bound only once the pane shows the file: a pane bound to a file it never
-        // showed would let "Salva" overwrite that file unseen.
-        *documento(destinazione).file = percorso;
+    const QByteArray contenuto = leggiFile(percorso);
+    const filePannello::Letto letto = filePannello::leggi({contenuto.constData(), static_cast<std::size_t>(contenuto.size())});
+    destinazione->impostaTesto(letto.testo);
+    const Documento &doc = documento(destinazione);
+    *doc.codifica = letto.codifica;
+    // Bound only once the pane shows the whole file: a pane bound to a file it never
+    // showed, or showed in part, would let "Salva" overwrite that file unseen.
+    if (!letto.troncato) {
+        *doc.file = percorso;
         ricorda(percorso);
     }
     mostraFile(percorso);
     impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" eseguito."));
+    if (letto.troncato) {
+        // Characters as the translation summary counts them: a line break two.
+        const QString &testo = letto.testo;
+        const auto caratteri = testo.size() - std::count_if(testo.begin(), testo.end(), [](QChar c) { return c.isLowSurrogate(); });
+        const QString quanti = caratteri == 1 ? QStringLiteral("1 carattere") : QStringLiteral("%1 caratteri").arg(caratteri);
+        m_dialoghi.avviso(QStringLiteral("Il file ") + NomeFile(percorso)
+                          + QStringLiteral(" contiene un byte zero: è stato caricato solo il testo che lo precede, ")
+                          + quanti
+                          + QStringLiteral(". Al salvataggio verrà chiesto un nuovo nome, per non sovrascrivere il file."));
+    }
 }
 
 void TFormMain::Chiudi()

@@ -1,10 +1,11 @@
 // The main window and every command of its menu and toolbar.
 //
 // How the pieces meet: the window owns the engine state (`m_motore`) and the two panes.
-// A translate command reads the source pane as bytes, hands them to the engine with the
-// progress bar as its progress position, and sets the result into the target pane. The
-// document commands bind each pane to one file (`FileTesto`, `FileMorse`) and go through
-// the `Dialoghi` interface for every question, box and file dialog. A command that meets
+// A translate command reads the source pane as Windows-1252 bytes, hands them to the
+// engine with the progress bar as its progress position, and sets the result into the
+// target pane. The document commands bind each pane to one file (`FileTesto`,
+// `FileMorse`), remember the encoding of that file (`CodificaTesto`, `CodificaMorse`),
+// and go through the `Dialoghi` interface for every question, box and file dialog. A command that meets
 // an error (`ErroreComando`) ends there; `eseguiComando` shows the error box.
 //
 // The definitions are split by concern: Main.cpp (construction, the command runner, the
@@ -16,8 +17,10 @@
 #include "Controlli.h"
 #include "Dialoghi.h"
 #include "FileRecenti.h"
-#include "Pannello.h"
 #include "Motore.h"
+#include "Pannello.h"
+#include "ScritturaFile.h"
+#include "TestoPannello.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -107,6 +110,14 @@ public:
     // The file bound to each pane; empty: unbound.
     QString FileTesto;
     QString FileMorse;
+    // The encoding of the file each pane's text came from or was last written to; a
+    // pane's own text, never saved, is Windows-1252 until the code page cannot hold it.
+    puntilinea::Codifica CodificaTesto = puntilinea::Codifica::Windows1252;
+    puntilinea::Codifica CodificaMorse = puntilinea::Codifica::Windows1252;
+
+    // How a save replaces a file (ScritturaFile.h). Tests put scrittura::sulPosto here to
+    // reach the write in place that only a folder the user may not write leads to.
+    std::function<scrittura::Esito(const QString &, QByteArrayView)> sostituisciFile = scrittura::sostituisci;
 
     const puntilinea::Motore &motore() const { return m_motore; }
 
@@ -184,6 +195,7 @@ private:
     struct Documento {
         Pannello *pannello;
         QString *file;
+        puntilinea::Codifica *codifica;
         DialogoFile *dialogo; // its save dialog
         QString titolo;       // of its save dialog
         QString filtro;       // of its save dialog
@@ -228,7 +240,8 @@ private:
     void mostraFile(const QString &percorso); // the caption for a file, or for none
     void slegaTutto();                        // both panes unbound, the caption without a file
     std::uint8_t salvaCome(const Documento &documento);
-    void scriviPannello(const Documento &documento);
+    // Writes the pane to its bound file; true when its encoding had to become UTF-8.
+    bool scriviPannello(const Documento &documento);
     void salvaPannello(const Documento &documento); // asks where if needed, then writes
     Risposta dueDomande(const QString &finale);
     bool preparaApertura(); // the open command's questions and reset; false: cancelled

@@ -1,4 +1,4 @@
-// The pane editor: keeps its text representable in Windows-1252 and reports real changes.
+// The pane editor: any Unicode text, a capacity, and only real changes reported.
 #include "Pannello.h"
 
 #include "Cp1252.h"
@@ -8,9 +8,6 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 Pannello::Pannello(QWidget *parent)
@@ -23,17 +20,23 @@ Pannello::Pannello(QWidget *parent)
     // Tab moves on to the next control, as in every other field of the window.
     setTabChangesFocus(true);
 
-    connect(document(), &QTextDocument::contentsChange, this, &Pannello::rendiRappresentabile);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_impostando)
             emit cambiato();
     });
 }
 
-std::string Pannello::testo() const
+QString Pannello::testo() const
 {
-    // toRawText keeps U+00A0 (toPlainText turns it into a space) and marks line
-    // breaks with U+2029, which the conversion writes as CR LF.
+    // toRawText keeps U+00A0 (toPlainText turns it into a space) and marks line breaks
+    // with U+2029.
+    QString testo = document()->toRawText();
+    testo.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    return testo;
+}
+
+std::string Pannello::byte() const
+{
     return cp1252::aByte(document()->toRawText());
 }
 
@@ -44,7 +47,7 @@ bool Pannello::vuoto() const
 
 std::size_t Pannello::dimensione() const
 {
-    // Every line break is one character in the document and two bytes, CR LF, outside.
+    // Every line break is one character in the document and two outside.
     const QTextDocument *documento = document();
     return static_cast<std::size_t>(documento->characterCount() - 1 + documento->blockCount() - 1);
 }
@@ -57,19 +60,26 @@ bool Pannello::entra(std::size_t aggiunti) const
     return false;
 }
 
-void Pannello::impostaTesto(std::string_view byte)
+void Pannello::impostaTesto(const QString &testo)
 {
-    const QString nuovo = cp1252::daByte(byte);
+    QString nuovo = testo;
+    nuovo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    nuovo.replace(u'\r', u'\n');
     QString attuale = document()->toRawText();
     attuale.replace(QChar::ParagraphSeparator, u'\n');
     if (attuale == nuovo)
         return;
-    if (byte.size() > capacita)
+    if (static_cast<std::size_t>(nuovo.size() + nuovo.count(u'\n')) > capacita)
         throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
     m_impostando = true;
     setPlainText(nuovo);
     m_impostando = false;
     emit cambiato();
+}
+
+void Pannello::impostaByte(std::string_view byte)
+{
+    impostaTesto(cp1252::daByte(byte));
 }
 
 void Pannello::insertFromMimeData(const QMimeData *source)
@@ -79,7 +89,7 @@ void Pannello::insertFromMimeData(const QMimeData *source)
     const QString testo = source->text();
     if (!entra(static_cast<std::size_t>(testo.size() + testo.count(u'\n'))))
         return;
-    insertPlainText(cp1252::rappresentabile(testo));
+    insertPlainText(testo);
 }
 
 QString Pannello::fileIn(const QMimeData *dati)
@@ -122,8 +132,9 @@ void Pannello::dropEvent(QDropEvent *event)
 
 void Pannello::keyPressEvent(QKeyEvent *event)
 {
-    // Shift+Enter would insert a soft line separator the pane format has no byte for;
-    // it makes an ordinary line break instead.
+    // Shift+Enter would insert a soft line separator, which a saved file would keep as a
+    // character that other programs do not take for a line break; it makes an ordinary
+    // line break instead.
     const bool aCapo = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool scrive = aCapo || (!event->text().isEmpty() && event->text().front().isPrint());
     // A full pane takes no more typing; deleting and moving still work.
@@ -134,21 +145,4 @@ void Pannello::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
-}
-
-// Typing, input methods and drops all end up here: whatever arrived is made
-// representable in place, so the pane never shows a character a save would change.
-void Pannello::rendiRappresentabile(int posizione, int /*rimossi*/, int aggiunti)
-{
-    if (m_impostando || aggiunti <= 0)
-        return;
-    QTextCursor cursore(document());
-    cursore.setPosition(posizione);
-    cursore.setPosition(qMin(posizione + aggiunti, document()->characterCount() - 1), QTextCursor::KeepAnchor);
-    const QString arrivato = cursore.selectedText();
-    const QString pulito = cp1252::rappresentabile(arrivato);
-    if (pulito == arrivato)
-        return;
-    // Re-entry: the replacement below fires contentsChange again, with clean text.
-    cursore.insertText(pulito);
 }

@@ -4,9 +4,9 @@
 
 void TFormMain::traduci(const Direzione &direzione)
 {
-    // Cancel goes on like No: the translation replaces the target all the same.
-    ChiediSalvataggio(direzione.destinazione, direzione.finaleDomanda);
-    direzione.destinazione->impostaTesto({});
+    if (ChiediSalvataggio(direzione.destinazione, direzione.finaleDomanda) == Risposta::Annulla)
+        return;
+    direzione.destinazione->impostaByte({});
     if (direzione.sorgente->vuoto())
         return;
     direzione.normalizza();
@@ -14,7 +14,7 @@ void TFormMain::traduci(const Direzione &direzione)
         return;
     impostaMessaggio(direzione.inCorso);
     direzione.traduci();
-    direzione.destinazione->impostaTesto(m_motore.Tradotto);
+    direzione.destinazione->impostaByte(m_motore.Tradotto);
     m_dialoghi.riepilogo(QStringLiteral("%1 caratteri tradotti in %2.")
                              .arg(direzione.lunghezza())
                              .arg(static_cast<qulonglong>(m_motore.Tradotto.size())));
@@ -26,7 +26,7 @@ void TFormMain::TraduciTesto()
 {
     traduci({MemoTesto, MemoMorse, QStringLiteral(" prima di tradurre?"),
              QStringLiteral("Traduzione in Morse in corso..."), QStringLiteral("Traduzione in Morse completata"),
-             [this] { m_motore.AggiustaTesto(MemoTesto->testo(), *ProgressBar1); },
+             [this] { m_motore.AggiustaTesto(MemoTesto->byte(), *ProgressBar1); },
              [this] { m_motore.TraduciInMorse(*ProgressBar1); },
              [this] { return m_motore.LunghezzaTesto; }});
 }
@@ -35,7 +35,7 @@ void TFormMain::Traducimorse()
 {
     traduci({MemoMorse, MemoTesto, QStringLiteral(" prima di tradurre dal Morse?"),
              QStringLiteral("Traduzione in Testo in corso..."), QStringLiteral("Traduzione in Testo completata"),
-             [this] { MemoMorse->impostaTesto(m_motore.AggiustaMorse(MemoMorse->testo(), *ProgressBar1)); },
+             [this] { MemoMorse->impostaByte(m_motore.AggiustaMorse(MemoMorse->byte(), *ProgressBar1)); },
              [this] { m_motore.TraduciInTesto(*ProgressBar1); },
              [this] { return m_motore.LunghezzaMorse; }});
 }

@@ -35,7 +35,7 @@ void TestCp1252::ogniByte()
     const QString testo = cp1252::daByte(tutti);
     QCOMPARE(testo.size(), qsizetype(tutti.size()));
     QCOMPARE(cp1252::aByte(testo), tutti);
-    QCOMPARE(cp1252::rappresentabile(testo), testo);
+    QCOMPARE(cp1252::comeByte(testo), std::optional<QByteArray>(QByteArray::fromStdString(tutti)));
 }
 
 void TestCp1252::caratteri_data()
@@ -80,8 +80,8 @@ void TestCp1252::caratteri()
 
 void TestCp1252::fuoriDalCodice_data()
 {
-    // Characters Windows-1252 cannot hold: no byte, and a '?' in bytes and on screen for
-    // each UTF-16 unit, so two for a character beyond U+FFFF.
+    // Characters Windows-1252 cannot hold: no byte, and one '?' for the engine, a
+    // character beyond U+FFFF included.
     QTest::addColumn<QString>("carattere");
     QTest::addColumn<QByteArray>("byte");
 
@@ -96,7 +96,7 @@ void TestCp1252::fuoriDalCodice_data()
         {"l stroke", 0x0142, "?"},
         {"CJK character", 0x65E5, "?"},
         {"replacement character", 0xFFFD, "?"},
-        {"beyond U+FFFF", 0x1F600, "??"},
+        {"beyond U+FFFF", 0x1F600, "?"},
     };
     for (const auto &r : righe)
         QTest::newRow(r.nome) << QString::fromUcs4(&r.carattere, 1) << QByteArray(r.byte);
@@ -111,7 +111,7 @@ void TestCp1252::fuoriDalCodice()
     // The neighbours, one of each half of the code page, stay as they are.
     const QString testo = u'a' + carattere + QChar(0x20AC);
     QCOMPARE(QByteArray::fromStdString(cp1252::aByte(testo)), "a" + byte + "\x80");
-    QCOMPARE(cp1252::rappresentabile(testo), u'a' + QString::fromLatin1(byte) + QChar(0x20AC));
+    QCOMPARE(cp1252::comeByte(testo), std::nullopt); // a file of it could not be written so
 }
 
 void TestCp1252::aByte_data()
@@ -133,7 +133,6 @@ void TestCp1252::aByte()
     QFETCH(QString, testo);
     QFETCH(QByteArray, byte);
     QCOMPARE(QByteArray::fromStdString(cp1252::aByte(testo)), byte);
-    QCOMPARE(cp1252::rappresentabile(testo), testo);
 }
 
 void TestCp1252::daByte_data()

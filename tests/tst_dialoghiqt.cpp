@@ -96,16 +96,19 @@ void TestDialoghiQt::domanda()
 
 void TestDialoghiQt::riepilogoEErrore_data()
 {
-    QTest::addColumn<bool>("errore");
+    QTest::addColumn<QString>("genere");
+    QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("titolo");
     QTest::addColumn<int>("icona");
-    QTest::newRow("summary") << false << "Dettagli" << int(QMessageBox::NoIcon);
-    QTest::newRow("error") << true << "Puntilinea" << int(QMessageBox::Critical);
+    QTest::newRow("summary") << "riepilogo" << "3 caratteri tradotti in 13." << "Dettagli" << int(QMessageBox::NoIcon);
+    QTest::newRow("error") << "errore" << "Stream write error." << "Puntilinea" << int(QMessageBox::Critical);
+    QTest::newRow("warning") << "avviso" << "Il file contiene un byte zero." << "Attenzione" << int(QMessageBox::Warning);
 }
 
 void TestDialoghiQt::riepilogoEErrore()
 {
-    QFETCH(bool, errore);
+    QFETCH(QString, genere);
+    QFETCH(QString, testo);
     QFETCH(QString, titolo);
     QFETCH(int, icona);
     QString visto;
@@ -121,11 +124,13 @@ void TestDialoghiQt::riepilogoEErrore()
         modalita = box->windowModality();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    if (errore)
-        m_dialoghi.errore(QStringLiteral("Stream write error."));
+    if (genere == u"errore")
+        m_dialoghi.errore(testo);
+    else if (genere == u"avviso")
+        m_dialoghi.avviso(testo);
     else
-        m_dialoghi.riepilogo(QStringLiteral("3 caratteri tradotti in 13."));
-    QCOMPARE(visto, titolo + u'|' + (errore ? QStringLiteral("Stream write error.") : QStringLiteral("3 caratteri tradotti in 13.")));
+        m_dialoghi.riepilogo(testo);
+    QCOMPARE(visto, titolo + u'|' + testo);
     QCOMPARE(iconaVista, icona);
     QCOMPARE(bottoni, 1);
     QCOMPARE(modalita, Qt::ApplicationModal);

@@ -2,6 +2,8 @@
 // a temporary folder.
 #include "ProvaFinestra.h"
 
+#include "Cp1252.h"
+
 #include <QAction>
 #include <QDir>
 #include <QDropEvent>
@@ -16,6 +18,39 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+
+namespace {
+
+// A file-size limit for as long as it lives: a write past it stops part-way, as on a
+// full disk.
+class LimiteFile {
+public:
+    explicit LimiteFile(rlim_t byte)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_prima);
+        rlimit limitato = m_prima;
+        limitato.rlim_cur = byte;
+        m_gestorePrima = std::signal(SIGXFSZ, SIG_IGN);
+        m_attivo = setrlimit(RLIMIT_FSIZE, &limitato) == 0;
+    }
+    ~LimiteFile()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_prima);
+        std::signal(SIGXFSZ, m_gestorePrima);
+    }
+    LimiteFile(const LimiteFile &) = delete;
+    LimiteFile &operator=(const LimiteFile &) = delete;
+    bool attivo() const { return m_attivo; }
+
+private:
+    rlimit m_prima{};
+    void (*m_gestorePrima)(int) = nullptr;
+    bool m_attivo = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(puntilinea::Codifica)
 
 class TestDocumenti : public ProvaFinestra {
     Q_OBJECT
@@ -58,9 +93,28 @@ private slots:
     void scritturaInterrotta();
     void erroreFermaIlComando();
     void tuttiIByte();
+    void salvataggioNonRiuscito_data();
+    void salvataggioNonRiuscito();
+    void scritturaSulPosto_data();
+    void scritturaSulPosto();
+    void byteZero_data();
+    void byteZero();
+    void estensioneSconosciuta_data();
+    void estensioneSconosciuta();
+    void fileTroppoGrande_data();
+    void fileTroppoGrande();
+    void fileSenzaFine();
+    void andataERitorno_data();
+    void andataERitorno();
+    void codificaScritta_data();
+    void codificaScritta();
 
 private:
     QString percorso(const QString &nome) const { return m_cartella->filePath(nome); }
+    QString caricamento(const QString &nome, const char *finale) const
+    {
+        return QStringLiteral("Caricamento di ") + TFormMain::PercorsoBreve(percorso(nome)) + QLatin1String(finale);
+    }
     void scriviFile(const QString &nome, const QByteArray &contenuto) const
     {
         QFile f(percorso(nome));
@@ -158,14 +212,12 @@ void TestDocumenti::salva_data()
                        .scelti = {"t.txt", "n.txt"}, .registro = {dTesto, sostituire, dTesto},
                        .file = {"t.txt=vecchio", "n.txt=nuovo"}, .dopoTesto = "n.txt", .titolo = "n.txt @ Puntilinea",
                        .statoDi = "n.txt"};
-    QTest::newRow("replace: No, then cancelled")
+    QTest::newRow("replace: No, then cancelled, caption and message untouched")
         << Salvataggio{.comando = "SalvaTesto", .testo = "nuovo", .esistenti = {"t.txt"}, .risposte = "N",
-                       .scelti = {"t.txt", "-"}, .registro = {dTesto, sostituire, dTesto}, .file = {"t.txt=vecchio"},
-                       .titolo = "t.txt @ Puntilinea", .statoDi = "t.txt"};
-    QTest::newRow("replace: Cancel")
+                       .scelti = {"t.txt", "-"}, .registro = {dTesto, sostituire, dTesto}, .file = {"t.txt=vecchio"}};
+    QTest::newRow("replace: Cancel, caption and message untouched")
         << Salvataggio{.comando = "SalvaMorse", .morse = "-", .esistenti = {"m.mrs"}, .risposte = "A",
-                       .scelti = {"m.mrs"}, .registro = {dMorse, sostituire}, .file = {"m.mrs=vecchio"},
-                       .titolo = "m.mrs @ Puntilinea", .statoDi = "m.mrs"};
+                       .scelti = {"m.mrs"}, .registro = {dMorse, sostituire}, .file = {"m.mrs=vecchio"}};
     QTest::newRow("Salva Morse unbinds first")
         << Salvataggio{.comando = "SalvaMorse", .testo = "t", .morse = "-", .legatoTesto = "t.txt",
                        .legatoMorse = "m.mrs", .scelti = {"n.mrs"}, .registro = {dMorse},
@@ -185,8 +237,8 @@ void TestDocumenti::salva()
     TFormMain &f = *m_finestra;
     for (const QString &nome : caso.esistenti)
         scriviFile(nome, "vecchio");
-    f.MemoTesto->impostaTesto(caso.testo.toStdString());
-    f.MemoMorse->impostaTesto(caso.morse.toStdString());
+    f.MemoTesto->impostaByte(caso.testo.toStdString());
+    f.MemoMorse->impostaByte(caso.morse.toStdString());
     f.FileTesto = caso.legatoTesto.isEmpty() ? QString() : percorso(caso.legatoTesto);
     f.FileMorse = caso.legatoMorse.isEmpty() ? QString() : percorso(caso.legatoMorse);
     f.setWindowTitle(QStringLiteral("prima @ Puntilinea"));
@@ -218,7 +270,7 @@ void TestDocumenti::annullaSostituzionePoiSalva()
     // After a declined replacement the pane is unbound, so "Salva" asks again instead of
     // writing the declined file.
     scriviFile(QStringLiteral("t.txt"), "vecchio");
-    m_finestra->MemoTesto->impostaTesto("nuovo");
+    m_finestra->MemoTesto->impostaByte("nuovo");
     m_dialoghi->fileScelti = {percorso(QStringLiteral("t.txt")), std::nullopt};
     m_dialoghi->risposte = {Risposta::Annulla};
     m_finestra->SalvaTesto1->trigger();
@@ -258,7 +310,7 @@ void TestDocumenti::domanda()
     QCOMPARE(f.ChiediSalvataggio(pannello, finale), Risposta::Nessuna); // empty: nothing asked
     QVERIFY(m_dialoghi->registro.isEmpty());
 
-    pannello->impostaTesto("x");
+    pannello->impostaByte("x");
     m_dialoghi->risposte = {Risposta::No};
     QCOMPARE(f.ChiediSalvataggio(pannello, finale), Risposta::No);
     QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("domanda: ") + atteso});
@@ -266,7 +318,7 @@ void TestDocumenti::domanda()
 
 void TestDocumenti::siConDialogoAnnullato()
 {
-    m_finestra->MemoTesto->impostaTesto("x");
+    m_finestra->MemoTesto->impostaByte("x");
     m_dialoghi->risposte = {Risposta::Si};
     m_dialoghi->fileScelti = {std::nullopt};
     QCOMPARE(m_finestra->ChiediSalvataggio(m_finestra->MemoTesto, QStringLiteral(" prima di chiudere?")), Risposta::Si);
@@ -318,16 +370,16 @@ void TestDocumenti::apri_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QByteArray>("contenuto");
-    QTest::addColumn<int>("pannello"); // 0 none, 1 text, 2 Morse
+    QTest::addColumn<int>("pannello"); // 1 text, 2 Morse
     QTest::addColumn<QByteArray>("atteso");
     QTest::newRow("txt into the text pane") << "lettera.txt" << QByteArray("ab\r\nc") << 1 << QByteArray("ab\r\nc");
     QTest::newRow("mrs into the Morse pane") << "prova.mrs" << QByteArray("\xB7-/ -\xB7\xB7\xB7") << 2
                                              << QByteArray("\xB7-/ -\xB7\xB7\xB7");
-    QTest::newRow("NOTE.TXT: ending is case-sensitive") << "NOTE.TXT" << QByteArray("x") << 0 << QByteArray();
+    QTest::newRow("NOTE.TXT: ending in any case") << "NOTE.TXT" << QByteArray("x") << 1 << QByteArray("x");
+    QTest::newRow("Testo.Mrs: ending in any case") << "Testo.Mrs" << QByteArray("-") << 2 << QByteArray("-");
     QTest::newRow("memotxt: no dot needed") << "memotxt" << QByteArray("memo") << 1 << QByteArray("memo");
     QTest::newRow("LF line breaks") << "lf.txt" << QByteArray("a\nb\n") << 1 << QByteArray("a\r\nb\r\n");
     QTest::newRow("CR line breaks") << "cr.txt" << QByteArray("a\rb") << 1 << QByteArray("a\r\nb");
-    QTest::newRow("a zero byte ends the text") << "zero.mrs" << QByteArray("-\xB7\0---", 6) << 2 << QByteArray("-\xB7");
 }
 
 void TestDocumenti::apri()
@@ -345,8 +397,8 @@ void TestDocumenti::apri()
     f.BitBtnApri->click();
 
     QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("apri: File di testo|*.txt|File Morse|*.mrs")});
-    QCOMPARE(QByteArray::fromStdString(f.MemoTesto->testo()), pannello == 1 ? atteso : QByteArray());
-    QCOMPARE(QByteArray::fromStdString(f.MemoMorse->testo()), pannello == 2 ? atteso : QByteArray());
+    QCOMPARE(QByteArray::fromStdString(f.MemoTesto->byte()), pannello == 1 ? atteso : QByteArray());
+    QCOMPARE(QByteArray::fromStdString(f.MemoMorse->byte()), pannello == 2 ? atteso : QByteArray());
     QCOMPARE(f.FileTesto, pannello == 1 ? percorso(nome) : QString());
     QCOMPARE(f.FileMorse, pannello == 2 ? percorso(nome) : QString());
     QCOMPARE(f.windowTitle(), nome + QStringLiteral(" @ Puntilinea"));
@@ -358,11 +410,11 @@ void TestDocumenti::apriAnnullato()
     TFormMain &f = *m_finestra;
     f.FileTesto = percorso(QStringLiteral("a.txt"));
     f.setWindowTitle(QStringLiteral("a.txt @ Puntilinea"));
-    f.MemoTesto->impostaTesto("testo");
+    f.MemoTesto->impostaByte("testo");
     m_dialoghi->risposte = {Risposta::No};
     m_dialoghi->fileScelti = {std::nullopt};
     f.Apri1->trigger();
-    QVERIFY(f.MemoTesto->testo().empty());
+    QVERIFY(f.MemoTesto->byte().empty());
     QVERIFY(f.FileTesto.isEmpty());
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
 }
@@ -404,7 +456,7 @@ void TestDocumenti::apriFileDaNome()
     QDir::setCurrent(m_cartella->path());
     f.ApriFile(QStringLiteral("lettera.txt"));
     QDir::setCurrent(prima);
-    QCOMPARE(f.MemoTesto->testo(), std::string("Ciao\r\n"));
+    QCOMPARE(f.MemoTesto->testo(), QStringLiteral("Ciao\r\n"));
     QCOMPARE(f.FileTesto, percorso(QStringLiteral("lettera.txt")));
     QCOMPARE(f.windowTitle(), QStringLiteral("lettera.txt @ Puntilinea"));
 
@@ -467,8 +519,8 @@ void TestDocumenti::trascinamento()
 
     if (file)
         QCOMPARE(m_dialoghi->registro, QStringList(QStringLiteral("domanda: Salvare il testo prima di aprire?")));
-    QCOMPARE(QByteArray::fromStdString(f.MemoTesto->testo()), file ? QByteArray() : testoDopo);
-    QCOMPARE(QByteArray::fromStdString(f.MemoMorse->testo()), morseDopo);
+    QCOMPARE(QByteArray::fromStdString(f.MemoTesto->byte()), file ? QByteArray() : testoDopo);
+    QCOMPARE(QByteArray::fromStdString(f.MemoMorse->byte()), morseDopo);
     QCOMPARE(f.FileMorse, legatoMorse.isEmpty() ? QString() : percorso(legatoMorse));
 }
 
@@ -550,8 +602,8 @@ void TestDocumenti::dueDomande()
     QFETCH(int, domande);
     QFETCH(bool, avanti);
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("testo");
-    f.MemoMorse->impostaTesto("-");
+    f.MemoTesto->impostaByte("testo");
+    f.MemoMorse->impostaByte("-");
     f.FileMorse = percorso(QStringLiteral("m.mrs"));
     m_dialoghi->rispondi(risposte);
     if (risposte.startsWith(u'S'))
@@ -565,7 +617,7 @@ void TestDocumenti::dueDomande()
                        QStringLiteral("domanda: Salvare le modifiche a m.mrs") + finale};
     QStringList chieste = m_dialoghi->registro.filter(QStringLiteral("domanda: "));
     QCOMPARE(chieste, attese.mid(0, domande));
-    QCOMPARE(f.MemoTesto->testo().empty(), avanti);
+    QCOMPARE(f.MemoTesto->byte().empty(), avanti);
     QCOMPARE(f.FileMorse.isEmpty(), avanti);
 }
 
@@ -583,8 +635,8 @@ void TestDocumenti::chiusuraFinestra()
     QFETCH(QString, risposte);
     QFETCH(bool, chiusa);
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("t");
-    f.MemoMorse->impostaTesto("-");
+    f.MemoTesto->impostaByte("t");
+    f.MemoMorse->impostaByte("-");
     m_dialoghi->rispondi(risposte);
     f.Esci1->trigger();
     QCOMPARE(f.isVisible(), !chiusa);
@@ -601,7 +653,7 @@ void TestDocumenti::chiusuraFinestra()
 void TestDocumenti::fineSessione()
 {
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("t");
+    f.MemoTesto->impostaByte("t");
     m_dialoghi->risposte = {Risposta::Annulla};
     QVERIFY(!f.FineSessione());
     m_dialoghi->risposte = {Risposta::No};
@@ -616,10 +668,10 @@ void TestDocumenti::logoutAnnullato()
     // The session's end was agreed to and then called off: text typed afterwards is
     // asked about again when the window closes.
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("t");
+    f.MemoTesto->impostaByte("t");
     m_dialoghi->risposte = {Risposta::No};
     QVERIFY(f.FineSessione());
-    f.MemoTesto->impostaTesto("altro");
+    f.MemoTesto->impostaByte("altro");
     m_dialoghi->risposte = {Risposta::Annulla};
     QVERIFY(!f.close());
     QCOMPARE(m_dialoghi->registro.size(), 2);
@@ -629,8 +681,8 @@ void TestDocumenti::testoScrittoPrimaDelMorse()
 {
     // "Salva" finishes the text pane, file written, before the Morse pane's dialog.
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("t");
-    f.MemoMorse->impostaTesto("-");
+    f.MemoTesto->impostaByte("t");
+    f.MemoMorse->impostaByte("-");
     m_dialoghi->fileScelti = {percorso(QStringLiteral("t.txt")), percorso(QStringLiteral("m.mrs"))};
     QByteArrayList sulDisco;
     m_dialoghi->duranteDialogoFile = [&] { sulDisco << leggiFile(QStringLiteral("t.txt")); };
@@ -643,13 +695,13 @@ void TestDocumenti::siPoiAnnulla()
     // Yes at the text pane writes its file; Cancel at the Morse pane then stops the
     // open before anything is discarded.
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("t");
-    f.MemoMorse->impostaTesto("-");
+    f.MemoTesto->impostaByte("t");
+    f.MemoMorse->impostaByte("-");
     f.FileTesto = percorso(QStringLiteral("t.txt"));
     m_dialoghi->risposte = {Risposta::Si, Risposta::Annulla};
     f.Apri1->trigger();
     QCOMPARE(leggiFile(QStringLiteral("t.txt")), QByteArray("t"));
-    QCOMPARE(f.MemoMorse->testo(), std::string("-"));
+    QCOMPARE(f.MemoMorse->byte(), std::string("-"));
     QCOMPARE(f.FileTesto, percorso(QStringLiteral("t.txt")));
     QVERIFY(m_dialoghi->registro.filter(QStringLiteral("apri: ")).isEmpty());
 }
@@ -683,34 +735,27 @@ void TestDocumenti::cartellaMancante()
 {
     TFormMain &f = *m_finestra;
     const QString senzaCartella = percorso(QStringLiteral("manca/t.txt"));
-    f.MemoTesto->impostaTesto("t");
-    f.MemoMorse->impostaTesto("-");
+    f.MemoTesto->impostaByte("t");
+    f.MemoMorse->impostaByte("-");
     f.FileTesto = senzaCartella;
     f.Salva1->trigger();
     // The error ends the command: the Morse pane's dialog never shows.
     QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Cannot create file ") + senzaCartella + u'.'});
     QCOMPARE(f.FileTesto, senzaCartella);
-    QCOMPARE(f.MemoTesto->testo(), std::string("t"));
+    QCOMPARE(f.MemoTesto->byte(), std::string("t"));
 }
 
 void TestDocumenti::scritturaInterrotta()
 {
-    // A file size limit makes the write stop part-way, as a full disk would.
     scriviFile(QStringLiteral("t.txt"), "vecchio");
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto(std::string(200000, 'a'));
+    f.MemoTesto->impostaByte(std::string(200000, 'a'));
     f.FileTesto = percorso(QStringLiteral("t.txt"));
-
-    rlimit prima{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &prima), 0);
-    rlimit limitato = prima;
-    limitato.rlim_cur = 4096;
-    const auto gestorePrima = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limitato), 0);
-    f.Salva1->trigger();
-    setrlimit(RLIMIT_FSIZE, &prima);
-    std::signal(SIGXFSZ, gestorePrima);
-
+    {
+        LimiteFile limite(4096);
+        QVERIFY(limite.attivo());
+        f.Salva1->trigger();
+    }
     QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Stream write error.")});
     QCOMPARE(leggiFile(QStringLiteral("t.txt")), QByteArray("vecchio")); // the old file survives whole
     QCOMPARE(QDir(m_cartella->path()).entryList(QDir::Files), QStringList{QStringLiteral("t.txt")});
@@ -721,8 +766,8 @@ void TestDocumenti::erroreFermaIlComando()
     // A save that fails while the close questions are answered keeps the window open
     // and asks nothing more.
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("t");
-    f.MemoMorse->impostaTesto("-");
+    f.MemoTesto->impostaByte("t");
+    f.MemoMorse->impostaByte("-");
     f.FileTesto = percorso(QStringLiteral("manca/t.txt"));
     m_dialoghi->risposte = {Risposta::Si};
     QVERIFY(!f.close());
@@ -744,6 +789,343 @@ void TestDocumenti::tuttiIByte()
     QFile::remove(percorso(QStringLiteral("tutti.txt")));
     m_finestra->Salva1->trigger(); // bound: written without a dialog
     QCOMPARE(leggiFile(QStringLiteral("tutti.txt")), tutti);
+}
+
+void TestDocumenti::salvataggioNonRiuscito_data()
+{
+    QTest::addColumn<bool>("esistente"); // t.txt holds "vecchio" beforehand
+    QTest::addColumn<QString>("risposte");
+    QTest::addColumn<QStringList>("scelti");
+    QTest::addColumn<bool>("interrotto"); // the write stops part-way
+    QTest::addColumn<QString>("errore");  // "" none; the chosen path follows it
+    QTest::addColumn<bool>("scritto");
+    QTest::newRow("written: caption and message tell it") << false << "" << QStringList{"t.txt"} << false << "" << true;
+    QTest::newRow("replacement answered Cancel: as before the dialog")
+        << true << "A" << QStringList{"t.txt"} << false << "" << false;
+    QTest::newRow("replacement answered No, dialog cancelled: as before the dialog")
+        << true << "N" << QStringList{"t.txt", "-"} << false << "" << false;
+    QTest::newRow("folder missing: as before the dialog")
+        << false << "" << QStringList{"manca/t.txt"} << false << "errore: Cannot create file " << false;
+    QTest::newRow("write stopped part-way: as before the dialog")
+        << true << "S" << QStringList{"t.txt"} << true << "errore: Stream write error." << false;
+}
+
+void TestDocumenti::salvataggioNonRiuscito()
+{
+    QFETCH(bool, esistente);
+    QFETCH(QString, risposte);
+    QFETCH(QStringList, scelti);
+    QFETCH(bool, interrotto);
+    QFETCH(QString, errore);
+    QFETCH(bool, scritto);
+    TFormMain &f = *m_finestra;
+    if (esistente)
+        scriviFile(QStringLiteral("t.txt"), "vecchio");
+    if (interrotto)
+        f.sostituisciFile = [](const QString &, QByteArrayView) { return scrittura::Esito::Interrotto; };
+    f.MemoTesto->impostaByte("nuovo");
+    f.setWindowTitle(QStringLiteral("prima @ Puntilinea"));
+    f.StatusBar1->impostaTestoPannello(0, QStringLiteral("prima"));
+    m_dialoghi->rispondi(risposte);
+    for (const QString &nome : scelti)
+        m_dialoghi->fileScelti.push_back(scelta(nome));
+
+    f.SalvaTesto1->trigger();
+
+    const QStringList errori = m_dialoghi->registro.filter(QStringLiteral("errore: "));
+    QCOMPARE(errori.size(), errore.isEmpty() ? 0 : 1);
+    if (!errore.isEmpty())
+        QVERIFY2(errori.first().startsWith(errore), qPrintable(errori.first()));
+    QCOMPARE(f.windowTitle(), scritto ? QStringLiteral("t.txt @ Puntilinea") : QStringLiteral("prima @ Puntilinea"));
+    QCOMPARE(messaggio(), scritto ? eseguito(QStringLiteral("t.txt")) : QStringLiteral("prima"));
+    QCOMPARE(leggiFile(QStringLiteral("t.txt")),
+             scritto ? QByteArray("nuovo") : esistente ? QByteArray("vecchio") : QByteArray("<mancante>"));
+}
+
+void TestDocumenti::scritturaSulPosto_data()
+{
+    // The write in place that a folder the user may not write leads to, reached directly.
+    QTest::addColumn<QByteArray>("vecchio");
+    QTest::addColumn<QByteArray>("nuovo");
+    QTest::addColumn<int>("limite"); // bytes a file may reach; 0: none
+    QTest::addColumn<bool>("riuscito");
+    QTest::newRow("longer text stopped past the old end: old file kept")
+        << QByteArray("vecchio") << QByteArray(200000, 'a') << 4096 << false;
+    QTest::newRow("stopped after covering the old bytes: they are put back")
+        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 4096 << false;
+    QTest::newRow("stopped inside the old bytes: old file kept")
+        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 1000 << false;
+    QTest::newRow("shorter text: written, the file cut to it") << QByteArray(5000, 'v') << QByteArray("nuovo") << 0 << true;
+    QTest::newRow("longer text: written whole") << QByteArray("vecchio") << QByteArray(100000, 'a') << 0 << true;
+}
+
+void TestDocumenti::scritturaSulPosto()
+{
+    QFETCH(QByteArray, vecchio);
+    QFETCH(QByteArray, nuovo);
+    QFETCH(int, limite);
+    QFETCH(bool, riuscito);
+    TFormMain &f = *m_finestra;
+    scriviFile(QStringLiteral("t.txt"), vecchio);
+    f.sostituisciFile = scrittura::sulPosto;
+    f.MemoTesto->impostaByte(nuovo.toStdString());
+    f.FileTesto = percorso(QStringLiteral("t.txt"));
+    if (limite > 0) {
+        LimiteFile limitato(static_cast<rlim_t>(limite));
+        QVERIFY(limitato.attivo());
+        f.Salva1->trigger();
+    } else {
+        f.Salva1->trigger();
+    }
+    QCOMPARE(m_dialoghi->registro, riuscito ? QStringList() : QStringList{QStringLiteral("errore: Stream write error.")});
+    QCOMPARE(leggiFile(QStringLiteral("t.txt")), riuscito ? nuovo : vecchio);
+    QCOMPARE(QDir(m_cartella->path()).entryList(QDir::Files), QStringList{QStringLiteral("t.txt")});
+}
+
+void TestDocumenti::byteZero_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("quanti");
+    QTest::newRow("text before a zero byte") << "lettera.txt" << QByteArray("ab\0cd", 5) << "ab" << "2 caratteri";
+    QTest::newRow("Morse pane the same") << "zero.mrs" << QByteArray("-\xB7\0---", 6) << QString::fromUtf8("-·")
+                                         << "2 caratteri";
+    QTest::newRow("a line break counts two") << "righe.txt" << QByteArray("a\nb\0c", 5) << "a\r\nb" << "4 caratteri";
+    QTest::newRow("UTF-8 before the zero byte") << "utf8.txt" << QByteArray("citt\xC3\xA0\0\xFF", 8)
+                                                << QString::fromUtf8("città") << "5 caratteri";
+    QTest::newRow("one emoji, one character") << "emoji.txt" << QByteArray("\xF0\x9F\x98\x80\0", 5)
+                                              << QString::fromUtf8("😀") << "1 carattere";
+    QTest::newRow("zero byte first") << "vuoto.txt" << QByteArray("\0abc", 4) << "" << "0 caratteri";
+}
+
+void TestDocumenti::byteZero()
+{
+    QFETCH(QString, nome);
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QString, testo);
+    QFETCH(QString, quanti);
+    TFormMain &f = *m_finestra;
+    scriviFile(nome, contenuto);
+    m_dialoghi->fileScelti = {percorso(nome)};
+    f.Apri1->trigger();
+
+    const bool morse = nome.endsWith(QLatin1String("mrs"));
+    Pannello *pannello = morse ? f.MemoMorse : f.MemoTesto;
+    QCOMPARE(pannello->testo(), testo);
+    QVERIFY(f.FileTesto.isEmpty());
+    QVERIFY(f.FileMorse.isEmpty());
+    QCOMPARE(m_dialoghi->registro.mid(1),
+             QStringList{QStringLiteral("avviso: Il file ") + nome
+                         + QStringLiteral(" contiene un byte zero: è stato caricato solo il testo che lo precede, ") + quanti
+                         + QStringLiteral(". Al salvataggio verrà chiesto un nuovo nome, per non sovrascrivere il file.")});
+    QCOMPARE(messaggio(), caricamento(nome, " eseguito."));
+
+    // "Salva" asks for a name rather than cut the file short.
+    if (!pannello->vuoto())
+        m_dialoghi->fileScelti = {std::nullopt};
+    f.Salva1->trigger();
+    QCOMPARE(m_dialoghi->registro.size(), pannello->vuoto() ? 2 : 3);
+    QCOMPARE(leggiFile(nome), contenuto);
+}
+
+void TestDocumenti::estensioneSconosciuta_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("another extension") << "nota.doc";
+    QTest::newRow("txt, but not at the end") << "txt.bak";
+    QTest::newRow("two of three letters") << "lettera.tx";
+    QTest::newRow("no extension") << "LEGGIMI";
+    QTest::newRow("mrs and one more") << "prova.mrsx";
+}
+
+void TestDocumenti::estensioneSconosciuta()
+{
+    QFETCH(QString, nome);
+    TFormMain &f = *m_finestra;
+    scriviFile(nome, "x");
+    m_dialoghi->fileScelti = {percorso(nome)};
+    f.BitBtnApri->click();
+    QCOMPARE(m_dialoghi->registro,
+             (QStringList{QStringLiteral("apri: File di testo|*.txt|File Morse|*.mrs"),
+                          QStringLiteral("errore: Impossibile aprire ") + nome
+                              + QStringLiteral(": si possono aprire solo file .txt e .mrs.")}));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
+    QCOMPARE(messaggio(), QString());
+    QVERIFY(f.MemoTesto->vuoto());
+    QVERIFY(f.MemoMorse->vuoto());
+    QVERIFY(f.FileTesto.isEmpty());
+    QVERIFY(f.FileMorse.isEmpty());
+}
+
+void TestDocumenti::fileTroppoGrande_data()
+{
+    QTest::addColumn<qint64>("dimensione");
+    QTest::addColumn<bool>("pieno"); // text to the end; else "abc", a zero byte, and a hole
+    QTest::addColumn<bool>("caricato");
+    const auto capacita = static_cast<qint64>(Pannello::capacita);
+    QTest::newRow("exactly the capacity: loaded") << capacita << true << true;
+    QTest::newRow("one byte past it, text to the end: refused") << capacita + 1 << true << false;
+    QTest::newRow("one byte past it, a zero byte early: refused from its size") << capacita + 1 << false << false;
+    QTest::newRow("a gigabyte: refused from its size") << (qint64{1} << 30) << false << false;
+}
+
+void TestDocumenti::fileTroppoGrande()
+{
+    QFETCH(qint64, dimensione);
+    QFETCH(bool, pieno);
+    QFETCH(bool, caricato);
+    const QString nome = QStringLiteral("grande.txt");
+    {
+        QFile file(percorso(nome));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (pieno) {
+            // Lines keep the pane quick to fill.
+            const QByteArray riga = QByteArray(998, 'a') + "\r\n";
+            for (qint64 scritti = 0; scritti < dimensione; scritti += riga.size())
+                file.write(riga.left(dimensione - scritti));
+        } else {
+            file.write("abc\0", 4);
+            QVERIFY(file.resize(dimensione));
+        }
+        QCOMPARE(file.size(), dimensione);
+    }
+    TFormMain &f = *m_finestra;
+    m_dialoghi->fileScelti = {percorso(nome)};
+    f.Apri1->trigger();
+    const QString apri = QStringLiteral("apri: File di testo|*.txt|File Morse|*.mrs");
+    if (caricato) {
+        QCOMPARE(m_dialoghi->registro, QStringList{apri});
+        QCOMPARE(f.MemoTesto->dimensione(), Pannello::capacita);
+        QCOMPARE(f.FileTesto, percorso(nome));
+        return;
+    }
+    QCOMPARE(m_dialoghi->registro, (QStringList{apri, QStringLiteral("errore: Text exceeds memo capacity.")}));
+    QVERIFY(f.MemoTesto->vuoto());
+    QVERIFY(f.FileTesto.isEmpty());
+    QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
+    QCOMPARE(messaggio(), caricamento(nome, " in corso."));
+}
+
+void TestDocumenti::fileSenzaFine()
+{
+    // A device tells no size: it is read one byte past the capacity, and refused.
+    const QString nome = QStringLiteral("senzafine.txt");
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), percorso(nome)));
+    m_dialoghi->fileScelti = {percorso(nome)};
+    m_finestra->Apri1->trigger();
+    QCOMPARE(m_dialoghi->registro.last(), QStringLiteral("errore: Text exceeds memo capacity."));
+    QVERIFY(m_finestra->FileTesto.isEmpty());
+}
+
+void TestDocumenti::andataERitorno_data()
+{
+    using puntilinea::Codifica;
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<Codifica>("codifica");
+    const QByteArray bom("\xEF\xBB\xBF");
+    QTest::newRow("UTF-8, accented Italian") << "lettera.txt" << QByteArray("perch\xC3\xA9 citt\xC3\xA0\r\n\xC3\xA8 cos\xC3\xAC")
+                                             << QString::fromUtf8("perché città\r\nè così") << Codifica::Utf8;
+    QTest::newRow("UTF-8 with mark, accented Italian") << "bom.txt" << bom + "perch\xC3\xA9"
+                                                       << QString::fromUtf8("perché") << Codifica::Utf8ConBom;
+    QTest::newRow("UTF-8 with mark, plain ASCII") << "ascii.txt" << bom + "SOS\r\n" << "SOS\r\n" << Codifica::Utf8ConBom;
+    QTest::newRow("UTF-8, emoji") << "emoji.txt" << QByteArray("ciao \xF0\x9F\x98\x80\r\n")
+                                  << QString::fromUtf8("ciao 😀\r\n") << Codifica::Utf8;
+    QTest::newRow("UTF-8, CJK") << "cjk.txt" << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E")
+                                << QString::fromUtf8("日本語") << Codifica::Utf8;
+    QTest::newRow("UTF-8 with mark, CJK") << "cjkbom.txt" << bom + "\xE6\x97\xA5\xE6\x9C\xAC"
+                                          << QString::fromUtf8("日本") << Codifica::Utf8ConBom;
+    QTest::newRow("UTF-8 Morse") << "prova.mrs" << QByteArray("\xC2\xB7-/ -\xC2\xB7\xC2\xB7\xC2\xB7")
+                                 << QString::fromUtf8("·-/ -···") << Codifica::Utf8;
+    QTest::newRow("Windows-1252, accented Italian") << "vecchio.txt" << QByteArray("perch\xE9 citt\xE0\r\n\xE8 cos\xEC")
+                                                    << QString::fromUtf8("perché città\r\nè così") << Codifica::Windows1252;
+    QTest::newRow("Windows-1252, euro and quotes") << "euro.txt" << QByteArray("\x80 \x93s\xEC\x94")
+                                                   << QString::fromUtf8("€ “sì”") << Codifica::Windows1252;
+    QTest::newRow("Windows-1252 Morse") << "vecchio.mrs" << QByteArray("\xB7-/ -\xB7\xB7\xB7")
+                                        << QString::fromUtf8("·-/ -···") << Codifica::Windows1252;
+    QTest::newRow("Windows-1252 that spells UTF-8: shown as UTF-8, bytes kept")
+        << "strano.txt" << QByteArray("\xC3\xA9t\xC3\xA9") << QString::fromUtf8("été") << Codifica::Utf8;
+}
+
+void TestDocumenti::andataERitorno()
+{
+    using puntilinea::Codifica;
+    QFETCH(QString, nome);
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QString, testo);
+    QFETCH(Codifica, codifica);
+    TFormMain &f = *m_finestra;
+    scriviFile(nome, contenuto);
+    m_dialoghi->fileScelti = {percorso(nome)};
+    f.Apri1->trigger();
+    const bool morse = nome.endsWith(QLatin1String("mrs"));
+    QCOMPARE((morse ? f.MemoMorse : f.MemoTesto)->testo(), testo);
+    QCOMPARE(morse ? f.CodificaMorse : f.CodificaTesto, codifica);
+
+    QVERIFY(QFile::remove(percorso(nome)));
+    f.Salva1->trigger(); // bound: written without a dialog
+    QCOMPARE(leggiFile(nome), contenuto);
+    QCOMPARE(m_dialoghi->registro.size(), 1);
+    QCOMPARE(messaggio(), caricamento(nome, " eseguito."));
+}
+
+void TestDocumenti::codificaScritta_data()
+{
+    using puntilinea::Codifica;
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("legato");
+    QTest::addColumn<Codifica>("prima");
+    QTest::addColumn<QByteArray>("byte");
+    QTest::addColumn<QString>("esito"); // what follows "Salvataggio di t.txt"; "" : no message
+    QTest::addColumn<Codifica>("dopo");
+    QTest::newRow("new text the code page holds: Windows-1252")
+        << QString::fromUtf8("perché €") << false << Codifica::Windows1252 << QByteArray("perch\xE9 \x80") << " eseguito."
+        << Codifica::Windows1252;
+    QTest::newRow("C1 controls: Windows-1252") << QString::fromUtf8("\u0081\u009D") << false << Codifica::Windows1252
+                                               << QByteArray("\x81\x9D") << " eseguito." << Codifica::Windows1252;
+    QTest::newRow("new text with an emoji: UTF-8, and told")
+        << QString::fromUtf8("città 😀") << false << Codifica::Windows1252 << QByteArray("citt\xC3\xA0 \xF0\x9F\x98\x80")
+        << " eseguito (UTF-8)." << Codifica::Utf8;
+    QTest::newRow("Greek into a Windows-1252 file: UTF-8, and told")
+        << QString::fromUtf8("αβ\r\nγ") << true << Codifica::Windows1252 << QByteArray("\xCE\xB1\xCE\xB2\r\n\xCE\xB3")
+        << " eseguito (UTF-8)." << Codifica::Utf8;
+    QTest::newRow("UTF-8 file: UTF-8, nothing told") << QString::fromUtf8("città") << true << Codifica::Utf8
+                                                     << QByteArray("citt\xC3\xA0") << "" << Codifica::Utf8;
+    QTest::newRow("UTF-8 file with mark: the mark kept") << "SOS" << true << Codifica::Utf8ConBom
+                                                         << QByteArray("\xEF\xBB\xBFSOS") << "" << Codifica::Utf8ConBom;
+    QTest::newRow("text from a UTF-8 file saved as: UTF-8, nothing more told")
+        << QString::fromUtf8("città") << false << Codifica::Utf8 << QByteArray("citt\xC3\xA0") << " eseguito."
+        << Codifica::Utf8;
+}
+
+void TestDocumenti::codificaScritta()
+{
+    using puntilinea::Codifica;
+    QFETCH(QString, testo);
+    QFETCH(bool, legato);
+    QFETCH(Codifica, prima);
+    QFETCH(QByteArray, byte);
+    QFETCH(QString, esito);
+    QFETCH(Codifica, dopo);
+    TFormMain &f = *m_finestra;
+    const QString nome = QStringLiteral("t.txt");
+    f.MemoTesto->impostaTesto(testo);
+    f.CodificaTesto = prima;
+    if (legato)
+        f.FileTesto = percorso(nome);
+    else
+        m_dialoghi->fileScelti = {percorso(nome)};
+    f.Salva1->trigger();
+    QCOMPARE(leggiFile(nome), byte);
+    QCOMPARE(messaggio(), esito.isEmpty() ? QString() : QStringLiteral("Salvataggio di ") + TFormMain::PercorsoBreve(percorso(nome)) + esito);
+    QCOMPARE(f.CodificaTesto, dopo);
+    // Read back, the file gives the text that was saved.
+    m_dialoghi->fileScelti = {percorso(nome)};
+    m_dialoghi->risposte = {Risposta::No};
+    f.Apri1->trigger();
+    QCOMPARE(f.MemoTesto->testo(), testo);
 }
 
 QTEST_MAIN(TestDocumenti)

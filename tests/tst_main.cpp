@@ -36,7 +36,9 @@ private slots:
     void testoPannello_data();
     void testoPannello();
     void tuttiIByte();
-    void caratteriNonRappresentabili();
+    void testoUnicode_data();
+    void testoUnicode();
+    void caratteriOltreIlCodiceTenuti();
     void capacita();
     void finestreInformazioni();
     void accessibilita();
@@ -51,8 +53,8 @@ void TestMain::statoAvvio()
     QCOMPARE(f.minimumSize(), f.maximumSize()); // cannot be resized
     QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(f.MemoTesto->testo().empty());
-    QVERIFY(f.MemoMorse->testo().empty());
+    QVERIFY(f.MemoTesto->byte().empty());
+    QVERIFY(f.MemoMorse->byte().empty());
     QCOMPARE(f.MemoTesto->font().pointSize(), 8);
     QCOMPARE(f.MemoMorse->font().pointSize(), 8);
     QCOMPARE(f.SpinEdit1->value(), 8);
@@ -88,8 +90,8 @@ void TestMain::statoAvvio()
 void TestMain::resetDopoModifiche()
 {
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("Ciao");
-    f.MemoMorse->impostaTesto("-.-.");
+    f.MemoTesto->impostaByte("Ciao");
+    f.MemoMorse->impostaByte("-.-.");
     f.SpinEdit1->setValue(20);
     f.SpinEdit2->setValue(33);
     f.SoloMorse1->trigger();
@@ -101,8 +103,8 @@ void TestMain::resetDopoModifiche()
 
     f.BitBtnCancella->click();
 
-    QVERIFY(f.MemoTesto->testo().empty());
-    QVERIFY(f.MemoMorse->testo().empty());
+    QVERIFY(f.MemoTesto->byte().empty());
+    QVERIFY(f.MemoMorse->byte().empty());
     QCOMPARE(f.MemoTesto->width(), 350);
     QCOMPARE(f.MemoMorse->width(), 373);
     QCOMPARE(f.SpinEdit1->value(), 8);
@@ -140,13 +142,13 @@ void TestMain::gestoriCambiamento()
     QTest::keyClicks(f.MemoTesto, QStringLiteral("a"));
     QCOMPARE(messaggio(), QString());
 
-    f.MemoMorse->impostaTesto("...");
+    f.MemoMorse->impostaByte("...");
     f.StatusBar1->impostaTestoPannello(0, QStringLiteral("vecchio"));
-    f.MemoMorse->impostaTesto("..."); // equal: no change
+    f.MemoMorse->impostaByte("..."); // equal: no change
     QCOMPARE(messaggio(), QStringLiteral("vecchio"));
     f.SpinEdit2->setValue(30); // a font is no change of text
     QCOMPARE(messaggio(), QStringLiteral("vecchio"));
-    f.MemoMorse->impostaTesto("---");
+    f.MemoMorse->impostaByte("---");
     QCOMPARE(messaggio(), QString());
 }
 
@@ -167,8 +169,8 @@ void TestMain::testoPannello()
 {
     QFETCH(QByteArray, impostato);
     QFETCH(QByteArray, letto);
-    m_finestra->MemoTesto->impostaTesto(impostato.toStdString());
-    QCOMPARE(QByteArray::fromStdString(m_finestra->MemoTesto->testo()), letto);
+    m_finestra->MemoTesto->impostaByte(impostato.toStdString());
+    QCOMPARE(QByteArray::fromStdString(m_finestra->MemoTesto->byte()), letto);
 }
 
 void TestMain::tuttiIByte()
@@ -177,14 +179,47 @@ void TestMain::tuttiIByte()
     for (int b = 1; b < 256; ++b)
         if (b != '\r' && b != '\n')
             tutti += static_cast<char>(b);
-    m_finestra->MemoMorse->impostaTesto(tutti);
-    QCOMPARE(QByteArray::fromStdString(m_finestra->MemoMorse->testo()), QByteArray::fromStdString(tutti));
+    m_finestra->MemoMorse->impostaByte(tutti);
+    QCOMPARE(QByteArray::fromStdString(m_finestra->MemoMorse->byte()), QByteArray::fromStdString(tutti));
     for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D, 0x80, 0x9F})
         QCOMPARE(cp1252::byteDi(cp1252::carattereDi(b)), b);
 }
 
-void TestMain::caratteriNonRappresentabili()
+void TestMain::testoUnicode_data()
 {
+    QTest::addColumn<QString>("impostato");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QByteArray>("byte");    // as the engine reads it
+    QTest::addColumn<int>("dimensione");
+    QTest::newRow("accented Italian") << QString::fromUtf8("perché città") << QString::fromUtf8("perché città")
+                                      << QString::fromUtf8("perché città").toLatin1() << 12;
+    QTest::newRow("euro and quotes of the code page") << QString::fromUtf8("€ “sì”") << QString::fromUtf8("€ “sì”")
+                                                      << QByteArray("\x80 \x93s\xEC\x94") << 6;
+    QTest::newRow("Greek: a '?' per letter") << QString::fromUtf8("αβ γ") << QString::fromUtf8("αβ γ") << QByteArray("?? ?") << 4;
+    QTest::newRow("emoji: one '?', two code units") << QString::fromUtf8("a😀b") << QString::fromUtf8("a😀b")
+                                                    << QByteArray("a?b") << 4;
+    QTest::newRow("CJK lines") << QString::fromUtf8("日本\n語") << QString::fromUtf8("日本\r\n語") << QByteArray("??\r\n?") << 5;
+    QTest::newRow("every line break becomes CR LF") << QString::fromUtf8("ä\rö\r\nü\n") << QString::fromUtf8("ä\r\nö\r\nü\r\n")
+                                                    << QString::fromUtf8("ä\r\nö\r\nü\r\n").toLatin1() << 9;
+    QTest::newRow("lone surrogate: one '?'") << QString(QChar(0xD800)) << QString(QChar(0xD800)) << QByteArray("?") << 1;
+}
+
+void TestMain::testoUnicode()
+{
+    QFETCH(QString, impostato);
+    QFETCH(QString, testo);
+    QFETCH(QByteArray, byte);
+    QFETCH(int, dimensione);
+    Pannello *pannello = m_finestra->MemoTesto;
+    pannello->impostaTesto(impostato);
+    QCOMPARE(pannello->testo(), testo);
+    QCOMPARE(QByteArray::fromStdString(pannello->byte()), byte);
+    QCOMPARE(pannello->dimensione(), std::size_t(dimensione));
+}
+
+void TestMain::caratteriOltreIlCodiceTenuti()
+{
+    // What the code page cannot hold is kept as it arrives, however it arrives.
     Pannello *pannello = m_finestra->MemoTesto;
     pannello->setFocus();
     // Typed: key events carrying characters the code page lacks.
@@ -192,35 +227,35 @@ void TestMain::caratteriNonRappresentabili()
         QKeyEvent tasto(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(pannello, &tasto);
     }
-    // What the pane shows is what it holds: the '?' is on screen, not only in the bytes.
-    QCOMPARE(pannello->toPlainText(), QString::fromUtf8("a?\u20AC"));
-    QCOMPARE(QByteArray::fromStdString(pannello->testo()), QByteArray("a?\x80"));
+    QCOMPARE(pannello->testo(), QString::fromUtf8("a\u0142\u20AC"));
+    QCOMPARE(QByteArray::fromStdString(pannello->byte()), QByteArray("a?\x80"));
     // Pasted.
     auto *dati = new QMimeData;
-    dati->setText(QString::fromUtf8("\u65E5\u00E8\n\u2603"));
+    dati->setText(QString::fromUtf8("\u65E5\u00E8\n\u2603\U0001F600"));
     QGuiApplication::clipboard()->setMimeData(dati);
     pannello->moveCursor(QTextCursor::End);
     pannello->paste();
-    QCOMPARE(pannello->toPlainText(), QString::fromUtf8("a?\u20AC?\u00E8\n?"));
+    QCOMPARE(pannello->testo(), QString::fromUtf8("a\u0142\u20AC\u65E5\u00E8\r\n\u2603\U0001F600"));
     // Inserted behind the widget's back, through its document.
     QTextCursor cursore(pannello->document());
     cursore.movePosition(QTextCursor::End);
     cursore.insertText(QString::fromUtf8("\u0394"));
-    QCOMPARE(pannello->toPlainText(), QString::fromUtf8("a?\u20AC?\u00E8\n??"));
+    QCOMPARE(pannello->testo(), QString::fromUtf8("a\u0142\u20AC\u65E5\u00E8\r\n\u2603\U0001F600\u0394"));
+    QCOMPARE(QByteArray::fromStdString(pannello->byte()), QByteArray("a?\x80?\xE8\r\n???"));
 }
 
 void TestMain::capacita()
 {
     std::string troppo(Pannello::capacita + 1, 'a');
-    m_finestra->MemoTesto->impostaTesto("resto");
+    m_finestra->MemoTesto->impostaByte("resto");
     bool rifiutato = false;
     try {
-        m_finestra->MemoTesto->impostaTesto(troppo);
+        m_finestra->MemoTesto->impostaByte(troppo);
     } catch (const ErroreComando &errore) {
         rifiutato = errore.testo() == QStringLiteral("Text exceeds memo capacity");
     }
     QVERIFY(rifiutato);
-    QCOMPARE(m_finestra->MemoTesto->testo(), std::string("resto"));
+    QCOMPARE(m_finestra->MemoTesto->byte(), std::string("resto"));
 
     // Nor does a full pane take typing or pasting; lines keep it quick to fill.
     Pannello *pannello = m_finestra->MemoMorse;
@@ -228,7 +263,7 @@ void TestMain::capacita()
     while (pieno.size() + 1002 <= Pannello::capacita)
         pieno += std::string(1000, '-') + "\r\n";
     pieno += std::string(Pannello::capacita - pieno.size(), '-');
-    pannello->impostaTesto(pieno);
+    pannello->impostaByte(pieno);
     QCOMPARE(pannello->dimensione(), Pannello::capacita);
     pannello->setFocus();
     pannello->moveCursor(QTextCursor::End);
@@ -241,7 +276,7 @@ void TestMain::capacita()
     QTest::keyClick(pannello, Qt::Key_Backspace); // deleting still works
     QCOMPARE(pannello->dimensione(), Pannello::capacita - 1);
     // An equal text is no change, and so no error, whatever its size.
-    pannello->impostaTesto(pannello->testo());
+    pannello->impostaByte(pannello->byte());
 }
 
 void TestMain::finestreInformazioni()

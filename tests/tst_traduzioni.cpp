@@ -18,6 +18,8 @@ private slots:
 
     void traduci_data();
     void traduci();
+    void traduciUnicode_data();
+    void traduciUnicode();
     void siPerMorseLegato();
     void duranteRiepilogo();
     void progressoSuTestoLungo();
@@ -65,10 +67,14 @@ void TestTraduzioni::traduci_data()
     QTest::newRow("Ciao mondo and a line break")
         << false << QByteArray("Ciao mondo\r\n") << QByteArray() << "" << QStringList{"riepilogo: 12 caratteri tradotti in 42."}
         << QByteArray("Ciao mondo\r\n") << ciao + "/" << inMorse;
-    QTest::newRow("both hold text, Cancel goes on")
+    QTest::newRow("both hold text, Cancel ends the command with nothing changed")
         << false << QByteArray("SOS") << QByteArray("vecchio") << "A"
-        << QStringList{"domanda: Salvare il testo Morse prima di tradurre?", "riepilogo: 3 caratteri tradotti in 13."}
-        << QByteArray("SOS") << sos << inMorse;
+        << QStringList{"domanda: Salvare il testo Morse prima di tradurre?"} << QByteArray("SOS") << QByteArray("vecchio")
+        << "prima";
+    QTest::newRow("into text: Cancel ends the command, Morse not rewritten")
+        << true << QByteArray("vecchio") << QByteArray("... --- ...") << "A"
+        << QStringList{"domanda: Salvare il testo prima di tradurre dal Morse?"} << QByteArray("vecchio")
+        << QByteArray("... --- ...") << "prima";
     QTest::newRow("into text: the text pane is asked about")
         << true << QByteArray("vecchio") << sos << "N"
         << QStringList{"domanda: Salvare il testo prima di tradurre dal Morse?", "riepilogo: 13 caratteri tradotti in 3."}
@@ -99,16 +105,16 @@ void TestTraduzioni::traduci()
     QFETCH(QByteArray, morseDopo);
     QFETCH(QString, messaggio);
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto(testo.toStdString());
-    f.MemoMorse->impostaTesto(morse.toStdString());
+    f.MemoTesto->impostaByte(testo.toStdString());
+    f.MemoMorse->impostaByte(morse.toStdString());
     f.StatusBar1->impostaTestoPannello(0, QStringLiteral("prima"));
     m_dialoghi->rispondi(risposte);
 
     (versoTesto ? f.BitBtnMorseTesto : f.BitBtnTestoMorse)->click();
 
     QCOMPARE(m_dialoghi->registro, registro);
-    QCOMPARE(QByteArray::fromStdString(f.MemoTesto->testo()), testoDopo);
-    QCOMPARE(QByteArray::fromStdString(f.MemoMorse->testo()), morseDopo);
+    QCOMPARE(QByteArray::fromStdString(f.MemoTesto->byte()), testoDopo);
+    QCOMPARE(QByteArray::fromStdString(f.MemoMorse->byte()), morseDopo);
     // A target that held text was emptied, and that emptied the message line.
     const bool cambiato = !registro.isEmpty() || !morse.isEmpty();
     QCOMPARE(this->messaggio(), cambiato || !messaggio.isEmpty() ? messaggio : QStringLiteral("prima"));
@@ -116,13 +122,51 @@ void TestTraduzioni::traduci()
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
 }
 
+void TestTraduzioni::traduciUnicode_data()
+{
+    // A character the code page cannot hold is a separator like any other non-letter,
+    // and counts as one character in the summary.
+    QTest::addColumn<bool>("versoTesto");
+    QTest::addColumn<QString>("sorgente");
+    QTest::addColumn<QByteArray>("tradotto");
+    QTest::addColumn<QString>("riepilogo");
+    const QByteArray sosSos("\xB7\xB7\xB7/ ---/ \xB7\xB7\xB7// \xB7\xB7\xB7/ ---/ \xB7\xB7\xB7");
+    QTest::newRow("emoji between words") << false << QString::fromUtf8("SOS😀SOS") << sosSos
+                                         << "riepilogo: 7 caratteri tradotti in 29.";
+    QTest::newRow("CJK between words") << false << QString::fromUtf8("SOS日本SOS") << sosSos
+                                       << "riepilogo: 8 caratteri tradotti in 29.";
+    QTest::newRow("Greek between words, a line break two") << false << QString::fromUtf8("SOS\r\nαβγ SOS") << sosSos
+                                                            << "riepilogo: 12 caratteri tradotti in 29.";
+    QTest::newRow("accented Italian read as accented") << false << QString::fromUtf8("sì è") << QByteArray("\xB7\xB7\xB7/ \xB7\xB7// \xB7")
+                                                       << "riepilogo: 4 caratteri tradotti in 11.";
+    QTest::newRow("emoji in the Morse pane, skipped like any sign")
+        << true << QString::fromUtf8("... 😀--- ...") << QByteArray("Sos") << "riepilogo: 12 caratteri tradotti in 3.";
+}
+
+void TestTraduzioni::traduciUnicode()
+{
+    QFETCH(bool, versoTesto);
+    QFETCH(QString, sorgente);
+    QFETCH(QByteArray, tradotto);
+    QFETCH(QString, riepilogo);
+    TFormMain &f = *m_finestra;
+    Pannello *origine = versoTesto ? f.MemoMorse : f.MemoTesto;
+    Pannello *destinazione = versoTesto ? f.MemoTesto : f.MemoMorse;
+    origine->impostaTesto(sorgente);
+    (versoTesto ? f.BitBtnMorseTesto : f.BitBtnTestoMorse)->click();
+    QCOMPARE(m_dialoghi->registro, QStringList{riepilogo});
+    QCOMPARE(QByteArray::fromStdString(destinazione->byte()), tradotto);
+    if (!versoTesto)
+        QCOMPARE(origine->testo(), sorgente); // the source keeps every character
+}
+
 void TestTraduzioni::siPerMorseLegato()
 {
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("prova.mrs"));
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("SOS");
-    f.MemoMorse->impostaTesto("-- ---");
+    f.MemoTesto->impostaByte("SOS");
+    f.MemoMorse->impostaByte("-- ---");
     f.FileMorse = file;
     m_dialoghi->risposte = {Risposta::Si};
     f.BitBtnTestoMorse->click();
@@ -130,14 +174,14 @@ void TestTraduzioni::siPerMorseLegato()
     QFile scritto(file);
     QVERIFY(scritto.open(QIODevice::ReadOnly));
     QCOMPARE(scritto.readAll(), QByteArray("-- ---"));
-    QCOMPARE(f.MemoMorse->testo(), std::string("\xB7\xB7\xB7/ ---/ \xB7\xB7\xB7"));
+    QCOMPARE(f.MemoMorse->byte(), std::string("\xB7\xB7\xB7/ ---/ \xB7\xB7\xB7"));
     QCOMPARE(f.FileMorse, file); // still bound: a later "Salva" writes the translation there
 }
 
 void TestTraduzioni::duranteRiepilogo()
 {
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("SOS");
+    f.MemoTesto->impostaByte("SOS");
     QString messaggioIntanto = QStringLiteral("non visto");
     m_dialoghi->duranteRiepilogo = [&] { messaggioIntanto = messaggio(); };
     f.BitBtnTestoMorse->click();
@@ -151,7 +195,7 @@ void TestTraduzioni::progressoSuTestoLungo()
     std::string lungo;
     for (int i = 0; i < 20000; ++i)
         lungo += "ab ";
-    f.MemoTesto->impostaTesto(lungo);
+    f.MemoTesto->impostaByte(lungo);
     QList<int> valori;
     int ridisegni = 0;
     connect(f.ProgressBar1, &QProgressBar::valueChanged, this, [&](int v) { valori << v; });
@@ -182,12 +226,12 @@ void TestTraduzioni::progressoSuTestoLungo()
 void TestTraduzioni::menuModifica()
 {
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("SOS");
+    f.MemoTesto->impostaByte("SOS");
     f.TraduciinMorse1->trigger();
-    QCOMPARE(f.MemoMorse->testo(), std::string("\xB7\xB7\xB7/ ---/ \xB7\xB7\xB7"));
+    QCOMPARE(f.MemoMorse->byte(), std::string("\xB7\xB7\xB7/ ---/ \xB7\xB7\xB7"));
     m_dialoghi->risposte = {Risposta::No};
     f.TraduciinTesto1->trigger();
-    QCOMPARE(f.MemoTesto->testo(), std::string("Sos"));
+    QCOMPARE(f.MemoTesto->byte(), std::string("Sos"));
 }
 
 void TestTraduzioni::destinazioneTroppoGrande()
@@ -201,7 +245,7 @@ void TestTraduzioni::destinazioneTroppoGrande()
     testo.reserve(righe * 4);
     for (std::size_t i = 0; i < righe; ++i)
         testo += "SH\r\n";
-    f.MemoTesto->impostaTesto(testo);
+    f.MemoTesto->impostaByte(testo);
     f.BitBtnTestoMorse->click();
     QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Text exceeds memo capacity.")});
     QVERIFY(f.MemoMorse->vuoto());
@@ -214,9 +258,9 @@ void TestTraduzioni::dopoUnaTraduzione()
     // A command translates only what it has just read from its source: the engine's
     // state from the translation before never shows through.
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("SOS");
+    f.MemoTesto->impostaByte("SOS");
     f.BitBtnTestoMorse->click();
-    f.MemoTesto->impostaTesto("?!");
+    f.MemoTesto->impostaByte("?!");
     m_dialoghi->risposte = {Risposta::No};
     f.BitBtnTestoMorse->click();
     QVERIFY(f.MemoMorse->vuoto());
@@ -229,14 +273,14 @@ void TestTraduzioni::salvataggioFallito()
     // The target's save fails: the command ends there, the target keeps its text.
     QTemporaryDir cartella;
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("SOS");
-    f.MemoMorse->impostaTesto("-- ---");
+    f.MemoTesto->impostaByte("SOS");
+    f.MemoMorse->impostaByte("-- ---");
     f.FileMorse = cartella.filePath(QStringLiteral("manca/prova.mrs"));
     m_dialoghi->risposte = {Risposta::Si};
     f.BitBtnTestoMorse->click();
     QCOMPARE(m_dialoghi->registro.size(), 2);
     QVERIFY(m_dialoghi->registro.at(1).startsWith(QStringLiteral("errore: Cannot create file ")));
-    QCOMPARE(f.MemoMorse->testo(), std::string("-- ---"));
+    QCOMPARE(f.MemoMorse->byte(), std::string("-- ---"));
 }
 
 QTEST_MAIN(TestTraduzioni)

@@ -224,7 +224,7 @@ void TestVista::mnemonici()
     // The pane still takes ordinary typing, accented letters included.
     QTest::keyClick(f.MemoTesto, Qt::Key_F);
     QTest::sendKeyEvent(QTest::Click, f.MemoTesto, Qt::Key_Egrave, QStringLiteral("è"), Qt::NoModifier);
-    QCOMPARE(f.MemoTesto->testo(), std::string("f\xE8"));
+    QCOMPARE(f.MemoTesto->testo(), QStringLiteral("fè"));
 }
 
 void TestVista::modi_data()
@@ -243,7 +243,7 @@ void TestVista::modi()
     QFETCH(int, sottrattoDaW);
     QFETCH(int, divisore);
     TFormMain &f = *m_finestra;
-    f.MemoTesto->impostaTesto("testo");
+    f.MemoTesto->impostaByte("testo");
     f.StatusBar1->impostaTestoPannello(0, QStringLiteral("messaggio"));
     const int W = f.frameGeometry().width();
     const int atteso = sottrattoDaW < 0 ? 0 : (W - sottrattoDaW) / divisore;
@@ -257,7 +257,7 @@ void TestVista::modi()
     for (QAction *a : {f.TestoeMorse1, f.SoloTesto1, f.SoloMorse1})
         QCOMPARE(a->isChecked(), a == azione);
     // The view never touches text, message line or progress.
-    QCOMPARE(f.MemoTesto->testo(), std::string("testo"));
+    QCOMPARE(f.MemoTesto->byte(), std::string("testo"));
     QCOMPARE(messaggio(), QStringLiteral("messaggio"));
     QCOMPARE(f.ProgressBar1->value(), 0);
 }
@@ -390,7 +390,7 @@ void TestVista::temaScuro()
     f.SpinEdit1->setValue(40);
     f.SpinEdit2->setValue(40);
     f.MemoTesto->impostaTesto("MW");
-    f.MemoMorse->impostaTesto("-\xB7-");
+    f.MemoMorse->impostaByte("-\xB7-");
     const struct {
         QWidget *controllo;
         const char *nome;

@@ -69,7 +69,7 @@ int eseguiCaso(const Caso &caso)
     }
     Pannello *origine = caso.versoTesto ? finestra.MemoMorse : finestra.MemoTesto;
     Pannello *destinazione = caso.versoTesto ? finestra.MemoTesto : finestra.MemoMorse;
-    origine->impostaTesto(sorgente);
+    origine->impostaByte(sorgente);
     mostra(finestra);
 
     QElapsedTimer orologio;
@@ -89,7 +89,7 @@ int eseguiCaso(const Caso &caso)
     mostra(finestra);
     const double battuta = static_cast<double>(orologio.nsecsElapsed()) / 1e6;
 
-    std::printf("%-24s %10zu %12zu %12.1f %12.1f %10.1f\n", caso.nome, sorgente.size(), destinazione->testo().size(),
+    std::printf("%-24s %10zu %12zu %12.1f %12.1f %10.1f\n", caso.nome, sorgente.size(), destinazione->byte().size(),
                 comando, battuta, picco());
     return dialoghi.registro.size() == 1 ? 0 : 1; // the summary box, nothing else
 }

@@ -41,12 +41,8 @@ bool copiaOttoAscii(const unsigned char *in, std::size_t &i, std::size_t n, char
 // The byte a character is stored as, or "?" when the code page cannot hold it.
 unsigned char byteDi(char32_t u)
 {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<unsigned char>(u);
-    for (std::size_t i = 0; i < alti80.size(); ++i)
-        if (alti80[i] == u)
-            return static_cast<unsigned char>(0x80 + i);
-    return '?';
+    const unsigned char b = ByteWindows1252(u);
+    return b != 0 || u == 0 ? b : static_cast<unsigned char>('?');
 }
 
 // One character's UTF-8 at p, of which n bytes are at hand: its length, 0 when those
@@ -115,6 +111,19 @@ char *almeno(std::string &buffer, std::size_t n)
 }
 
 } // namespace
+
+unsigned char ByteWindows1252(char32_t carattere)
+{
+    if (carattere < 0x80 || (carattere >= 0xA0 && carattere <= 0xFF))
+        return static_cast<unsigned char>(carattere);
+    const auto *trovato = std::find(alti80.begin(), alti80.end(), carattere);
+    return trovato == alti80.end() ? 0 : static_cast<unsigned char>(0x80 + (trovato - alti80.begin()));
+}
+
+char16_t CarattereWindows1252(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? alti80[byte - 0x80] : char16_t{byte};
+}
 
 std::string_view DaUtf8::converti(std::string_view pezzo)
 {

@@ -8,8 +8,17 @@
 
 namespace puntilinea {
 
-// The two encodings a text is read or written in.
-enum class Codifica { Utf8, Windows1252 };
+// The encodings a text is read or written in. A file may also begin with the UTF-8
+// byte-order mark, which a pane file keeps when it is written back.
+enum class Codifica { Windows1252, Utf8, Utf8ConBom };
+
+// One character of Windows-1252: the byte a character is stored as, or 0 when the code
+// page cannot hold it; and the character a byte stands for. The five bytes the code page
+// leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls of the same
+// number, so every byte survives a round trip.
+//   ByteWindows1252(U'€') == 0x80, ByteWindows1252(U'Ω') == 0, CarattereWindows1252(0xE8) == u'è'
+unsigned char ByteWindows1252(char32_t carattere);
+char16_t CarattereWindows1252(unsigned char byte);
 
 // UTF-8 to Windows-1252 over the pieces of one input. A character Windows-1252 cannot
 // hold becomes "?", neither letter nor digit, as in the window; bytes that are not UTF-8

@@ -29,7 +29,7 @@ public:
     std::deque<int> filtriScelti; // the filter pair in use when a file is chosen, if given
 
     // What was shown, each entry tagged: "domanda: ...", "riepilogo: ...",
-    // "errore: ...", "salva: <title>", "apri: <filter>".
+    // "errore: ...", "avviso: ...", "salva: <title>", "apri: <filter>".
     QStringList registro;
     // The dialog settings as they were when each file dialog was shown.
     std::deque<DialogoFile> dialoghiMostrati;
@@ -59,6 +59,7 @@ public:
     }
 
     void errore(const QString &testo) override { registro << QStringLiteral("errore: ") + testo; }
+    void avviso(const QString &testo) override { registro << QStringLiteral("avviso: ") + testo; }
 
     std::optional<QString> salva(QWidget *, DialogoFile &dialogo) override
     {
