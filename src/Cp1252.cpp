@@ -3,7 +3,6 @@
 
 #include "Codifica.h"
 
-
 namespace cp1252 {
 
 unsigned char byteDi(QChar c)
