@@ -404,7 +404,7 @@ void Editore::avvolgi(qsizetype da, F &&nuovaRiga) const
             } else {
                 w = avanzo(c);
             }
-            if (prima == u'-' && lettera(c) && lettera(primaAncora) && posizione - 1 > inizio) {
+            if (prima == u'-' && lettera(c) && lettera(primaAncora)) {
                 rottura = posizione;
                 xDaRottura = 0;
             }
