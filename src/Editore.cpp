@@ -279,7 +279,7 @@ void Editore::notificaCursore()
         }
     }
     QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImCursorPosition | Qt::ImAnchorPosition
-                                           | Qt::ImSurroundingText | Qt::ImCurrentSelection);
+                                           | Qt::ImSurroundingText);
     emit cursoreSpostato();
 }
 
@@ -331,17 +331,17 @@ void Editore::aggiornaMetriche()
     m_metriche = QFontMetricsF(m_fontDisegno);
     m_altezzaRiga = std::max<qreal>(1, m_metriche.height());
     m_tabulazione = 80;
-    m_avanzi.assign(0x10000, -1.0f);
+    m_avanzi.assign(0x10000, -1);
     invalidaIndice();
 }
 
-qreal Editore::avanzo(char16_t carattere) const
+qint32 Editore::avanzo64(char16_t carattere) const
 {
-    float &avanzo = m_avanzi[carattere];
+    qint32 &avanzo = m_avanzi[carattere];
     if (avanzo < 0)
         avanzo = carattere == u'\n' || QChar::isSurrogate(carattere)
-            ? 0.0f
-            : static_cast<float>(m_metriche.horizontalAdvance(QChar(carattere)));
+            ? 0
+            : static_cast<qint32>(std::lround(m_metriche.horizontalAdvance(QChar(carattere)) * 64));
     return avanzo;
 }
 
@@ -369,46 +369,70 @@ void Editore::invalidaIndice()
 template <typename F>
 void Editore::avvolgi(qsizetype da, F &&nuovaRiga) const
 {
-    const qreal utile = larghezzaUtile();
-    qreal x = 0;          // the line so far
-    qreal xDaRottura = 0; // since the last place the line may break
+    // Widths in 1/64 px, as integers: sums stay exact, and the state stays in registers.
+    const qreal utileReale = larghezzaUtile();
+    const qint64 utile = static_cast<qint64>(std::floor(utileReale * 64));
+    const qint64 tabulazione = static_cast<qint64>(m_tabulazione * 64);
+    const qint32 *avanzi = m_avanzi.data();
+    const qsizetype lunghezza = m_testo.lunghezza();
+    qint64 x = 0;          // the line so far
+    qint64 xDaRottura = 0; // since the last place the line may break
     qsizetype inizio = da;
     qsizetype rottura = -1;
     char16_t prima = 0;
-    char16_t primaAncora = 0;
-    m_testo.scorri(da, m_testo.lunghezza(), [&](const char16_t *dati, qsizetype n, qsizetype base) {
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = dati[i];
-            const qsizetype posizione = base + i;
+    qsizetype posizione = da;
+    while (posizione < lunghezza) {
+        const QStringView tratto = m_testo.tratto(posizione);
+        const char16_t *dati = tratto.utf16() - posizione; // indexed by position in the text
+        const qsizetype fineTratto = posizione + tratto.size();
+        while (posizione < fineTratto) {
+            // Printable ASCII and the space, nearly all of any text and all of Morse, in a
+            // loop with no call and no branch that depends on which character it is; it
+            // leaves everything else, and every line end, to the general step below.
+            for (; posizione < fineTratto; ++posizione) {
+                const char16_t c = dati[posizione];
+                const qint32 w = c >= u' ' && c < 0x7F ? avanzi[c] : -1;
+                const bool bianco = c == u' ';
+                const bool trattino = (((c | 0x20) >= u'a') & ((c | 0x20) <= u'z') & (prima == u'-'));
+                if ((w < 0) | trattino | ((x + w > utile) & !bianco))
+                    break;
+                // After a space the line may break; as masks, since spaces come at random.
+                const qint64 tieni = -static_cast<qint64>(!bianco);
+                x += w;
+                xDaRottura = (xDaRottura + w) & tieni;
+                rottura = (rottura & tieni) | ((posizione + 1) & ~tieni);
+                prima = c;
+            }
+            if (posizione == fineTratto)
+                break;
+
+            const char16_t c = dati[posizione];
             if (c == u'\n') {
                 if (!nuovaRiga(posizione + 1))
-                    return false;
-                inizio = posizione + 1;
+                    return;
+                inizio = ++posizione;
                 x = xDaRottura = 0;
                 rottura = -1;
-                prima = primaAncora = 0;
+                prima = 0;
                 continue;
             }
-            if (spazio(c)) {
-                x += c == u'\t' ? m_tabulazione - std::fmod(x, m_tabulazione) : avanzo(c);
-                rottura = posizione + 1;
-                xDaRottura = 0;
-                primaAncora = prima;
-                prima = c;
-                continue;
-            }
-            qreal w;
-            if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima)) {
+            const bool bianco = spazio(c);
+            qint64 w;
+            if (c == u'\t') {
+                w = tabulazione - x % tabulazione;
+            } else if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima)) {
                 const char16_t coppia[] = {prima, c};
-                w = m_metriche.horizontalAdvance(QString(reinterpret_cast<const QChar *>(coppia), 2));
+                w = std::lround(m_metriche.horizontalAdvance(QString(reinterpret_cast<const QChar *>(coppia), 2)) * 64);
             } else {
-                w = avanzo(c);
+                w = avanzo64(c);
             }
-            if (prima == u'-' && lettera(c) && lettera(primaAncora)) {
+            // After a hyphen inside a word, as in "well-known".
+            if (!bianco && prima == u'-' && lettera(c) && posizione >= 2 && lettera(m_testo.at(posizione - 2))) {
                 rottura = posizione;
                 xDaRottura = 0;
             }
-            while (x + w > utile && posizione > inizio) {
+            // Spaces never overflow: they hang past the edge.
+            while (!bianco && x + w > utile && posizione > inizio) {
                 qsizetype a;
                 if (rottura > inizio) {
                     a = rottura;
@@ -416,21 +440,21 @@ void Editore::avvolgi(qsizetype da, F &&nuovaRiga) const
                 } else {
                     // Never between the halves of a surrogate pair.
                     a = QChar::isLowSurrogate(c) && posizione - 1 > inizio ? posizione - 1 : posizione;
-                    x = a < posizione ? avanzo(prima) : 0;
+                    x = a < posizione ? avanzo64(prima) : 0;
                 }
-                if (!nuovaRiga(a))
-                    return false;
                 inizio = a;
                 rottura = -1;
                 xDaRottura = x;
+                if (!nuovaRiga(a))
+                    return;
             }
             x += w;
-            xDaRottura += w;
-            primaAncora = prima;
+            xDaRottura = bianco ? 0 : xDaRottura + w;
+            rottura = bianco ? posizione + 1 : rottura;
             prima = c;
+            ++posizione;
         }
-        return true;
-    });
+    }
 }
 
 const std::vector<qsizetype> &Editore::indice() const

@@ -149,7 +149,8 @@ private:
 
     // Wrapping.
     void aggiornaMetriche();
-    qreal avanzo(char16_t carattere) const;
+    qreal avanzo(char16_t carattere) const { return avanzo64(carattere) / 64.0; }
+    qint32 avanzo64(char16_t carattere) const;
     qreal larghezzaUtile() const;
     const std::vector<qsizetype> &indice() const;
     void invalidaIndice();
@@ -194,7 +195,9 @@ private:
     mutable std::vector<qsizetype> m_inizi;
     mutable bool m_indiceValido = false;
     mutable qsizetype m_primaPosizione = 0; // kept in view across a re-wrap
-    mutable std::vector<float> m_avanzi;
+    // Each character's advance in 1/64 px, the unit the font engine measures in, so that
+    // sums are exact; -1 until first asked for.
+    mutable std::vector<qint32> m_avanzi;
     QFontMetricsF m_metriche;
     QFont m_fontDisegno;
     qreal m_altezzaRiga = 1;

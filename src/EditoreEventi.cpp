@@ -28,6 +28,48 @@ Classe classe(char16_t c)
 
 constexpr qsizetype raggioIntorno = 1000;
 
+// A copy of a large selection: the clipboard holds its pieces, and the text is written
+// out only when something pastes it, so copying a whole book takes no time.
+class DatiDifferiti : public QMimeData {
+public:
+    explicit DatiDifferiti(TestoAPezzi::Istantanea istantanea)
+        : m_istantanea(std::move(istantanea))
+    {
+    }
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString &formato) const override { return formato == QStringLiteral("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString &formato, QMetaType tipo) const override
+    {
+        if (!hasFormat(formato))
+            return QVariant();
+        if (!m_scritto) {
+            m_testo = m_istantanea.testo();
+            m_scritto = true;
+        }
+        if (tipo.id() == QMetaType::QByteArray)
+            return m_testo.toUtf8();
+        return m_testo;
+    }
+
+private:
+    TestoAPezzi::Istantanea m_istantanea;
+    mutable QString m_testo;
+    mutable bool m_scritto = false;
+};
+
+// Below this, a copy is written out at once, as any text field does.
+constexpr qsizetype copiaDifferita = 64 * 1024;
+
+void mettiNegliAppunti(const TestoAPezzi &testo, qsizetype inizio, qsizetype fine, QClipboard::Mode modo)
+{
+    if (fine - inizio < copiaDifferita)
+        QGuiApplication::clipboard()->setText(testo.testo(inizio, fine), modo);
+    else
+        QGuiApplication::clipboard()->setMimeData(new DatiDifferiti(testo.istantanea(inizio, fine)), modo);
+}
+
 } // namespace
 
 // --- Movement ----------------------------------------------------------------------------
@@ -249,7 +291,7 @@ bool Editore::event(QEvent *evento)
 void Editore::copia() const
 {
     if (haSelezione())
-        QGuiApplication::clipboard()->setText(testoSelezionato());
+        mettiNegliAppunti(m_testo, inizioSelezione(), fineSelezione(), QClipboard::Clipboard);
 }
 
 void Editore::taglia()
@@ -281,7 +323,7 @@ void Editore::mettiInSelezioneX11() const
 {
     QClipboard *appunti = QGuiApplication::clipboard();
     if (appunti->supportsSelection() && haSelezione())
-        appunti->setText(testoSelezionato(), QClipboard::Selection);
+        mettiNegliAppunti(m_testo, inizioSelezione(), fineSelezione(), QClipboard::Selection);
 }
 
 QMenu *Editore::creaMenuContestuale(QWidget *genitore)

@@ -5,17 +5,17 @@
 
 void TestoAPezzi::imposta(const QString &testo)
 {
-    m_originale = testo;
-    m_aggiunte = QString();
+    m_buffer.assign(1, testo);
+    m_corrente = -1;
     m_pezzi.clear();
     if (!testo.isEmpty())
-        m_pezzi.push_back({false, 0, testo.size()});
+        m_pezzi.push_back({0, 0, testo.size()});
     ricalcola(0);
 }
 
 const char16_t *TestoAPezzi::dati(const Pezzo &pezzo) const
 {
-    return QStringView(pezzo.aggiunto ? m_aggiunte : m_originale).utf16() + pezzo.inizio;
+    return QStringView(m_buffer[static_cast<std::size_t>(pezzo.buffer)]).utf16() + pezzo.inizio;
 }
 
 std::size_t TestoAPezzi::indice(qsizetype posizione) const
@@ -48,8 +48,9 @@ QString TestoAPezzi::testo(qsizetype inizio, qsizetype fine) const
 
 QString TestoAPezzi::tutto() const
 {
-    if (m_pezzi.size() == 1 && !m_pezzi[0].aggiunto && m_pezzi[0].lunghezza == m_originale.size())
-        return m_originale;
+    if (m_pezzi.size() == 1 && m_pezzi[0].inizio == 0
+        && m_pezzi[0].lunghezza == m_buffer[static_cast<std::size_t>(m_pezzi[0].buffer)].size())
+        return m_buffer[static_cast<std::size_t>(m_pezzi[0].buffer)];
     if (m_pezzi.empty())
         return QString();
     QString risultato(m_lunghezza, Qt::Uninitialized);
@@ -93,11 +94,41 @@ qsizetype TestoAPezzi::lunghezza(const Pezzi &pezzi)
     return totale;
 }
 
-TestoAPezzi::Pezzo TestoAPezzi::aggiungi(QStringView testo)
+TestoAPezzi::Pezzo TestoAPezzi::aggiungi(const QString &testo)
 {
-    const Pezzo pezzo{true, m_aggiunte.size(), testo.size()};
-    m_aggiunte.append(testo);
+    constexpr qsizetype grande = 4096;
+    if (testo.size() >= grande) {
+        m_buffer.push_back(testo);
+        return {static_cast<qsizetype>(m_buffer.size()) - 1, 0, testo.size()};
+    }
+    // Typing goes on in the same buffer unless a snapshot shares it (writing would then
+    // copy it) or it has grown large.
+    if (m_corrente < 0 || !m_buffer[static_cast<std::size_t>(m_corrente)].isDetached()
+        || m_buffer[static_cast<std::size_t>(m_corrente)].size() > 1024 * grande) {
+        m_buffer.emplace_back();
+        m_buffer.back().reserve(grande);
+        m_corrente = static_cast<qsizetype>(m_buffer.size()) - 1;
+    }
+    QString &corrente = m_buffer[static_cast<std::size_t>(m_corrente)];
+    const Pezzo pezzo{m_corrente, corrente.size(), testo.size()};
+    corrente.append(testo);
     return pezzo;
+}
+
+TestoAPezzi::Istantanea TestoAPezzi::istantanea(qsizetype inizio, qsizetype fine) const
+{
+    Istantanea istantanea;
+    istantanea.m_buffer = m_buffer;
+    istantanea.m_pezzi = pezzi(inizio, fine);
+    return istantanea;
+}
+
+QString TestoAPezzi::Istantanea::testo() const
+{
+    TestoAPezzi testo;
+    testo.m_buffer = m_buffer;
+    testo.inserisci(0, m_pezzi);
+    return testo.tutto();
 }
 
 std::size_t TestoAPezzi::dividi(qsizetype posizione)
@@ -136,7 +167,7 @@ void TestoAPezzi::inserisci(qsizetype posizione, const Pezzi &pezzi)
         // instead of the table gaining one per character.
         if (i > 0) {
             Pezzo &prima = m_pezzi[i - 1];
-            if (prima.aggiunto == pezzo.aggiunto && prima.inizio + prima.lunghezza == pezzo.inizio) {
+            if (prima.buffer == pezzo.buffer && prima.inizio + prima.lunghezza == pezzo.inizio) {
                 prima.lunghezza += pezzo.lunghezza;
                 primo = std::min(primo, i - 1);
                 continue;
@@ -149,7 +180,7 @@ void TestoAPezzi::inserisci(qsizetype posizione, const Pezzi &pezzi)
     if (i > 0 && i < m_pezzi.size()) {
         Pezzo &prima = m_pezzi[i - 1];
         const Pezzo &dopo = m_pezzi[i];
-        if (prima.aggiunto == dopo.aggiunto && prima.inizio + prima.lunghezza == dopo.inizio) {
+        if (prima.buffer == dopo.buffer && prima.inizio + prima.lunghezza == dopo.inizio) {
             prima.lunghezza += dopo.lunghezza;
             m_pezzi.erase(m_pezzi.begin() + static_cast<std::ptrdiff_t>(i));
         }

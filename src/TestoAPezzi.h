@@ -1,8 +1,9 @@
-// The editor's text as a table of pieces over two buffers that never change in place:
-// the text set whole, shared with whoever handed it over, and an append-only buffer of
-// everything typed or pasted since. An edit splits and drops pieces and never moves the
-// text, so typing at the start of a book costs what it costs at its end, and undo keeps
-// the pieces an edit took away rather than a copy of their text.
+// The editor's text as a table of pieces over buffers whose written part never changes:
+// the text set whole and every large paste, each shared with whoever handed it over, and
+// append-only buffers of what was typed since. An edit splits and drops pieces and never
+// moves the text, so typing at the start of a book costs what it costs at its end; undo
+// keeps the pieces an edit took away rather than a copy of their text, and a snapshot of
+// any part (for the clipboard) is a list of pieces, its text written out only if asked.
 #pragma once
 
 #include <QString>
@@ -13,8 +14,8 @@
 class TestoAPezzi {
 public:
     struct Pezzo {
-        bool aggiunto = false; // in the append-only buffer, else in the text set whole
-        qsizetype inizio = 0;  // in its buffer
+        qsizetype buffer = 0; // 0 is the text set whole
+        qsizetype inizio = 0; // in its buffer
         qsizetype lunghezza = 0;
     };
     using Pezzi = std::vector<Pezzo>;
@@ -28,14 +29,37 @@ public:
     QString tutto() const;
     bool uguale(qsizetype inizio, QStringView testo) const;
 
+    // Part of the text as it is now, kept by sharing the buffers, written out on demand.
+    class Istantanea {
+    public:
+        QString testo() const;
+        qsizetype lunghezza() const { return TestoAPezzi::lunghezza(m_pezzi); }
+
+    private:
+        friend class TestoAPezzi;
+        std::vector<QString> m_buffer;
+        Pezzi m_pezzi;
+    };
+    Istantanea istantanea(qsizetype inizio, qsizetype fine) const;
+
     // The pieces that make up [inizio, fine), to be put back later by inserisci().
     Pezzi pezzi(qsizetype inizio, qsizetype fine) const;
     static qsizetype lunghezza(const Pezzi &pezzi);
-    // Stores `testo` in the append-only buffer and returns it as a piece to insert.
-    Pezzo aggiungi(QStringView testo);
+    // Stores `testo` and returns it as a piece to insert; a large one is shared, not copied.
+    Pezzo aggiungi(const QString &testo);
     void togli(qsizetype inizio, qsizetype fine);
     void inserisci(qsizetype posizione, const Pezzi &pezzi);
     qsizetype numeroPezzi() const { return static_cast<qsizetype>(m_pezzi.size()); }
+
+    // The contiguous run from `posizione` to the end of the piece holding it.
+    QStringView tratto(qsizetype posizione) const
+    {
+        const std::size_t i = indice(posizione);
+        if (i == m_pezzi.size())
+            return {};
+        const qsizetype dentro = posizione - m_inizi[i];
+        return QStringView(dati(m_pezzi[i]) + dentro, m_pezzi[i].lunghezza - dentro);
+    }
 
     // Calls tratto(const char16_t *dati, qsizetype n, qsizetype posizione) for each
     // contiguous run of [inizio, fine), in order, while it returns true.
@@ -61,8 +85,8 @@ private:
     std::size_t dividi(qsizetype posizione);
     void ricalcola(std::size_t da);
 
-    QString m_originale;
-    QString m_aggiunte;
+    std::vector<QString> m_buffer;
+    qsizetype m_corrente = -1; // the buffer typing goes to
     Pezzi m_pezzi;
     std::vector<qsizetype> m_inizi; // where each piece starts in the text
     qsizetype m_lunghezza = 0;

@@ -728,6 +728,14 @@ void TestEditore::testoGrande()
     }
     QCOMPARE(editore->testo(), grande);
     QCOMPARE(indiceMostrato(*editore), editore->avvolgiDaCapo());
+
+    // A copy of it all is the text as it was when copied, whatever is typed afterwards.
+    QTest::keyClick(editore.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editore.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(editore.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editore.get(), QStringLiteral("/-"));
+    QCOMPARE(editore->lunghezza(), grande.size() + 2);
+    QVERIFY(QGuiApplication::clipboard()->text() == grande);
 }
 
 QTEST_MAIN(TestEditore)
