@@ -3,9 +3,10 @@
 // the start, a page of scrolling, Ctrl+End, and select all then copy, each until drawn;
 // and the peak memory of each run, each run a process of its own.
 //
-// QPlainTextEdit lays the whole one-line paragraph out on every change; on 37 MB that
-// takes minutes per step, so it is timed on the 3.7 MB text only and the 37 MB ratios
-// are against that figure: lower bounds, since it only gets slower with more text.
+// QPlainTextEdit lays the whole one-line paragraph out on every change: on 37 MB its run
+// takes a couple of minutes. It is stopped after `limiteQt`; the 37 MB ratios are then
+// taken against its 3.7 MB figures and printed as lower bounds, since it only gets
+// slower with more text.
 #include "Editore.h"
 #include "Motore.h"
 #include "TestoInglese.h"
@@ -162,14 +163,20 @@ struct Risultato {
     double ms[numeroOperazioni] = {};
 };
 
+constexpr int limiteQt = 300; // seconds
+
 Risultato lancia(bool nostro, std::size_t byteTesto)
 {
     QProcess processo;
     processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     processo.start(QCoreApplication::applicationFilePath(),
                    {nostro ? QStringLiteral("editore") : QStringLiteral("qt"), QString::number(byteTesto)});
-    processo.waitForFinished(-1);
     Risultato risultato;
+    if (!processo.waitForFinished(nostro ? -1 : limiteQt * 1000)) {
+        processo.kill();
+        processo.waitForFinished(-1);
+        return risultato;
+    }
     const QStringList campi = QString::fromLatin1(processo.readAllStandardOutput()).simplified().split(u' ');
     if (processo.exitCode() != 0 || campi.size() != 2 + numeroOperazioni)
         return risultato;
@@ -222,23 +229,26 @@ int main(int argc, char *argv[])
     const double vuoto = piccoVuoto();
     const Risultato qtPiccolo = lancia(false, piccolo);
     const Risultato nostroPiccolo = lancia(true, piccolo);
+    const Risultato qtGrande = lancia(false, grande);
     const Risultato nostroGrande = lancia(true, grande);
     if (!qtPiccolo.fatto || !nostroPiccolo.fatto || !nostroGrande.fatto) {
         std::printf("a run failed\n");
         return 1;
     }
-    const auto tabella = [&](const char *titolo, const Risultato &nostro, bool limiteInferiore) {
-        std::printf("\n%s: %.1f MB of Morse (UTF-16: %.1f MB)\n", titolo, nostro.byteTesto / 2 / 1e6,
-                    nostro.byteTesto / 1e6);
-        std::printf("%-20s %12s %16s %10s\n", "operation", "Editore ms", "QPlainTextEdit ms", "ratio");
+    const auto tabella = [&](const Risultato &nostro, const Risultato &qt, bool limiteInferiore) {
+        std::printf("\n%.1f MB of Morse (UTF-16: %.1f MB)%s\n", nostro.byteTesto / 2 / 1e6, nostro.byteTesto / 1e6,
+                    limiteInferiore ? "; QPlainTextEdit stopped after its time limit, its column is the 3.7 MB run" : "");
+        std::printf("%-20s %12s %18s %10s\n", "operation", "Editore ms", "QPlainTextEdit ms", "ratio");
         for (int i = 0; i < numeroOperazioni; ++i)
-            std::printf("%-20s %12.2f %16.1f %9s%.0fx\n", operazioni[i], nostro.ms[i], qtPiccolo.ms[i],
-                        limiteInferiore ? ">=" : "", qtPiccolo.ms[i] / std::max(nostro.ms[i], 0.001));
+            std::printf("%-20s %12.2f %18.1f %8s%.0fx\n", operazioni[i], nostro.ms[i], qt.ms[i],
+                        limiteInferiore ? ">=" : "", qt.ms[i] / std::max(nostro.ms[i], 0.001));
         const double proprio = nostro.picco - vuoto;
-        std::printf("%-20s %12.1f %16.1f   (Editore: text's share %.1f MB = %.2fx its UTF-16 size; empty editor %.1f MB)\n",
-                    "peak MB", nostro.picco, qtPiccolo.picco, proprio, proprio * 1024 * 1024 / nostro.byteTesto, vuoto);
+        std::printf("%-20s %12.1f %18.1f   Editore over an empty one: %.1f MB, %.2fx the text's UTF-16 size\n",
+                    "peak MB", nostro.picco, qt.picco, proprio, proprio * 1024 * 1024 / nostro.byteTesto);
     };
-    tabella("3.7 MB case", nostroPiccolo, false);
-    tabella("37 MB case (QPlainTextEdit column: its 3.7 MB run, not repeated at 37 MB)", nostroGrande, true);
+    std::printf("(peak MB of the whole process, which also made the Morse; an empty editor's process: %.1f MB)\n",
+                vuoto);
+    tabella(nostroPiccolo, qtPiccolo, false);
+    tabella(nostroGrande, qtGrande.fatto ? qtGrande : qtPiccolo, !qtGrande.fatto);
     return 0;
 }
