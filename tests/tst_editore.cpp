@@ -158,6 +158,9 @@ void TestEditore::avvolgimentoComeQt_data()
     QTest::newRow("accenti e simboli") << QStringLiteral("Perché così è più già ù € «virgolette» ") + morse << 200 << 12;
     QTest::newRow("vuoto") << QString() << 200 << 10;
     QTest::newRow("solo a capo") << QStringLiteral("\n\n\n") << 200 << 10;
+    // A proportional font: the panes use a fixed one, but nothing here counts on it.
+    for (int larghezza : {150, 333})
+        QTest::addRow("proporzionale, %d px", larghezza) << prosa + morse << larghezza << -1;
 }
 
 void TestEditore::avvolgimentoComeQt()
@@ -165,8 +168,17 @@ void TestEditore::avvolgimentoComeQt()
     QFETCH(QString, testo);
     QFETCH(int, larghezza);
     QFETCH(int, punti);
-    auto editore = nuovoEditore(testo, larghezza, punti);
-    const std::vector<qsizetype> attesi = avvolgiConQt(testo, editore->font(), larghezzaUtile(*editore));
+    auto editore = nuovoEditore(testo, larghezza, punti < 0 ? 11 : punti);
+    if (punti < 0) {
+        QFont proporzionale(QStringLiteral("DejaVu Sans"), 11);
+        QVERIFY(!QFontInfo(proporzionale).fixedPitch());
+        editore->setFont(proporzionale);
+    }
+    // The editor draws without kerning, so that a character's place is the sum of the
+    // advances before it; Qt's breaker is asked about the same font.
+    QFont font = editore->font();
+    font.setKerning(false);
+    const std::vector<qsizetype> attesi = avvolgiConQt(testo, font, larghezzaUtile(*editore));
     QCOMPARE(indiceMostrato(*editore), attesi);
     QCOMPARE(editore->testo(), testo); // wrapping adds nothing
 }
