@@ -17,15 +17,16 @@ namespace {
 
 const QString titolo = QStringLiteral("Puntilinea");
 
-// A file to open, whole. One larger than a pane can hold is refused from its size, before
-// a byte is read; one that tells no size (a pipe, a device) is read no further than one
-// byte past what could fit.
-QByteArray leggiFile(const QString &percorso)
+// A file to open, whole, into a pane of capacity `capacita`. One larger than that is
+// refused from its size, before a byte is read (every byte is at least one unit of the
+// pane); one that tells no size (a pipe, a device) is read no further than one byte past
+// what could fit.
+QByteArray leggiFile(const QString &percorso, std::size_t capacitaPannello)
 {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
         throw ErroreComando(QStringLiteral("Cannot open file ") + percorso);
-    const auto capacita = static_cast<qint64>(Pannello::capacita);
+    const auto capacita = static_cast<qint64>(capacitaPannello);
     if (file.size() > capacita)
         throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
     QByteArray contenuto = file.read(capacita + 1);
@@ -254,7 +255,7 @@ void TFormMain::carica(const QString &percorso)
                             + QStringLiteral(": si possono aprire solo file .txt e .mrs."));
     const QString breve = PercorsoBreve(percorso);
     impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" in corso."));
-    const QByteArray contenuto = leggiFile(percorso);
+    const QByteArray contenuto = leggiFile(percorso, destinazione->capacita());
     const filePannello::Letto letto = filePannello::leggi({contenuto.constData(), static_cast<std::size_t>(contenuto.size())});
     destinazione->impostaTesto(letto.testo);
     const Documento &doc = documento(destinazione);

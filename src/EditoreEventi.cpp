@@ -239,7 +239,7 @@ bool Editore::tasto(QKeyEvent *evento)
                 return true;
             }
         const QString testo = evento->text();
-        if (testo.isEmpty() || !testo.front().isPrint() || (modi & (Qt::ControlModifier | Qt::MetaModifier)))
+        if (testo.isEmpty() || !testo.front().isPrint() || (modi & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
         scriviDallaPersona(testo, true);
     }
@@ -270,7 +270,9 @@ bool Editore::event(QEvent *evento)
                 return true;
             }
         const Qt::KeyboardModifiers modi = tasto->modifiers();
-        if ((!tasto->text().isEmpty() && tasto->text().front().isPrint() && !(modi & Qt::ControlModifier))
+        // A character typed with Alt is a menu's mnemonic, not text (AltGr, which types
+        // characters, is no Alt here).
+        if ((!tasto->text().isEmpty() && tasto->text().front().isPrint() && !(modi & (Qt::ControlModifier | Qt::AltModifier)))
             || tasto->key() == Qt::Key_Backspace || (tasto->key() == Qt::Key_Y && modi == Qt::ControlModifier)) {
             tasto->accept();
             return true;

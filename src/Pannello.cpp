@@ -1,4 +1,4 @@
-// The pane editor: any Unicode text, a capacity, and only real changes reported.
+// The pane editor: any Unicode text, a capacity, CR LF outside, and dropped files.
 #include "Pannello.h"
 
 #include "Cp1252.h"
@@ -6,58 +6,40 @@
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QMimeData>
-#include <QTextDocument>
+
+namespace {
+
+// Units of `testo` as the capacity counts them: a line break two.
+std::size_t unita(const QString &testo)
+{
+    return static_cast<std::size_t>(testo.size() + testo.count(u'\n'));
+}
+
+} // namespace
 
 Pannello::Pannello(QWidget *parent)
-    : QPlainTextEdit(parent)
+    : Editore(parent)
 {
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Tab moves on to the next control, as in every other field of the window.
-    setTabChangesFocus(true);
-
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_impostando)
-            emit cambiato();
-    });
+    impostaTabCambiaFuoco(true);
 }
 
 QString Pannello::testo() const
 {
-    // toRawText keeps U+00A0 (toPlainText turns it into a space) and marks line breaks
-    // with U+2029.
-    QString testo = document()->toRawText();
-    testo.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    QString testo = Editore::testo();
+    testo.replace(u'\n', QLatin1String("\r\n"));
     return testo;
 }
 
 std::string Pannello::byte() const
 {
-    return cp1252::aByte(document()->toRawText());
-}
-
-bool Pannello::vuoto() const
-{
-    return document()->isEmpty();
+    return cp1252::aByte(Editore::testo());
 }
 
 std::size_t Pannello::dimensione() const
 {
-    // Every line break is one character in the document and two outside.
-    const QTextDocument *documento = document();
-    return static_cast<std::size_t>(documento->characterCount() - 1 + documento->blockCount() - 1);
-}
-
-bool Pannello::entra(std::size_t aggiunti) const
-{
-    if (dimensione() + aggiunti <= capacita)
-        return true;
-    QApplication::beep();
-    return false;
+    return unita(Editore::testo());
 }
 
 void Pannello::impostaTesto(const QString &testo)
@@ -65,31 +47,31 @@ void Pannello::impostaTesto(const QString &testo)
     QString nuovo = testo;
     nuovo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     nuovo.replace(u'\r', u'\n');
-    QString attuale = document()->toRawText();
-    attuale.replace(QChar::ParagraphSeparator, u'\n');
-    if (attuale == nuovo)
-        return;
-    if (static_cast<std::size_t>(nuovo.size() + nuovo.count(u'\n')) > capacita)
+    if (unita(nuovo) > m_capacita && nuovo != Editore::testo())
         throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
-    m_impostando = true;
-    setPlainText(nuovo);
-    m_impostando = false;
-    emit cambiato();
+    Editore::impostaTesto(nuovo);
 }
 
 void Pannello::impostaByte(std::string_view byte)
 {
+    // Every byte is at least one unit: a text too long is refused before it is converted.
+    if (byte.size() > m_capacita && byte != this->byte())
+        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
     impostaTesto(cp1252::daByte(byte));
 }
 
-void Pannello::insertFromMimeData(const QMimeData *source)
+// Typing, pasting, dropping and input methods all arrive here. A full pane takes no more;
+// deleting and moving still work.
+bool Pannello::adattaInserimento(QString &testo)
 {
-    if (!source || !source->hasText())
-        return;
-    const QString testo = source->text();
-    if (!entra(static_cast<std::size_t>(testo.size() + testo.count(u'\n'))))
-        return;
-    insertPlainText(testo);
+    const std::size_t sostituiti = haSelezione() ? unita(testoSelezionato()) : 0;
+    const std::size_t aggiunti = unita(testo);
+    // Two units a character is the most a text can count, so most texts need no counting.
+    const auto limite = static_cast<std::size_t>(lunghezza()) * 2;
+    if (limite + aggiunti <= m_capacita + sostituiti || dimensione() + aggiunti <= m_capacita + sostituiti)
+        return true;
+    QApplication::beep();
+    return false;
 }
 
 QString Pannello::fileIn(const QMimeData *dati)
@@ -106,7 +88,7 @@ QString Pannello::fileIn(const QMimeData *dati)
 void Pannello::dragEnterEvent(QDragEnterEvent *event)
 {
     if (fileIn(event->mimeData()).isEmpty())
-        QPlainTextEdit::dragEnterEvent(event);
+        Editore::dragEnterEvent(event);
     else
         event->acceptProposedAction();
 }
@@ -114,7 +96,7 @@ void Pannello::dragEnterEvent(QDragEnterEvent *event)
 void Pannello::dragMoveEvent(QDragMoveEvent *event)
 {
     if (fileIn(event->mimeData()).isEmpty())
-        QPlainTextEdit::dragMoveEvent(event);
+        Editore::dragMoveEvent(event);
     else
         event->acceptProposedAction();
 }
@@ -123,26 +105,9 @@ void Pannello::dropEvent(QDropEvent *event)
 {
     const QString file = fileIn(event->mimeData());
     if (file.isEmpty()) {
-        QPlainTextEdit::dropEvent(event);
+        Editore::dropEvent(event);
         return;
     }
     event->acceptProposedAction();
     emit fileTrascinato(file);
-}
-
-void Pannello::keyPressEvent(QKeyEvent *event)
-{
-    // Shift+Enter would insert a soft line separator, which a saved file would keep as a
-    // character that other programs do not take for a line break; it makes an ordinary
-    // line break instead.
-    const bool aCapo = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool scrive = aCapo || (!event->text().isEmpty() && event->text().front().isPrint());
-    // A full pane takes no more typing; deleting and moving still work.
-    if (scrive && !entra(aCapo ? 2 : static_cast<std::size_t>(event->text().size())))
-        return;
-    if (aCapo && (event->modifiers() & Qt::ShiftModifier)) {
-        textCursor().insertText(QStringLiteral("\n"));
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
 }

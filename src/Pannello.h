@@ -1,14 +1,16 @@
-// One of the two panes: a plain-text editor that holds any Unicode text. Files are
-// written from testo(); the engine reads byte(), the same text in Windows-1252.
+// One of the two panes: an editor that holds any Unicode text, a whole book of it, one
+// line of Morse included. Files are written from testo(); the engine reads byte(), the
+// same text in Windows-1252.
 #pragma once
 
-#include <QPlainTextEdit>
+#include "Editore.h"
+
 #include <QString>
 
 #include <string>
 #include <string_view>
 
-class Pannello : public QPlainTextEdit {
+class Pannello : public Editore {
     Q_OBJECT
 
 public:
@@ -28,36 +30,34 @@ public:
     // Replaces the whole text with Windows-1252 bytes, as impostaTesto() does.
     void impostaByte(std::string_view byte);
 
-    bool vuoto() const;
+    bool vuoto() const { return lunghezza() == 0; }
     // The size the capacity counts: UTF-16 code units, every line break two. For a text
-    // Windows-1252 can hold it is the size of byte(). Found without building either.
+    // Windows-1252 can hold it is the size of byte().
     std::size_t dimensione() const;
-    // The largest dimensione() a pane takes, however the text arrives. Qt lays a
-    // paragraph out whole, and Morse comes as one paragraph: at this size showing it
-    // takes seconds and so does every keystroke in it, so beyond it the program would
-    // stop being usable.
-    static constexpr std::size_t capacita = 8 * 1024 * 1024;
+    // The largest dimensione() a pane takes, however the text arrives. The pane lays out
+    // only the lines in view, so size costs memory, not speed: a 256 MiB text takes about
+    // half a gigabyte as the pane holds it, and its Morse, four times longer, is past
+    // what any machine the program runs on would hold comfortably.
+    static constexpr std::size_t capacitaPredefinita = std::size_t{256} << 20;
+    std::size_t capacita() const { return m_capacita; }
+    // Filling a pane to its real capacity takes seconds under the sanitizers; tests of
+    // what a full pane does use a smaller one.
+    void impostaCapacita(std::size_t capacita) { m_capacita = capacita; }
 
     // The first local file a drag carries, or "" when it carries none (text, or links
     // to elsewhere): a file dropped on a pane is opened, not typed in as its address.
     static QString fileIn(const QMimeData *dati);
 
 signals:
-    // The text changed, by an edit or by impostaTesto() with a different text.
-    void cambiato();
     // A local file was dropped on the pane.
     void fileTrascinato(const QString &percorso);
 
 protected:
-    void insertFromMimeData(const QMimeData *source) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool adattaInserimento(QString &testo) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Whether `aggiunti` more units fit; beeps when they do not.
-    bool entra(std::size_t aggiunti) const;
-
-    bool m_impostando = false;
+    std::size_t m_capacita = capacitaPredefinita;
 };

@@ -21,6 +21,10 @@
 
 namespace {
 
+// A pane's capacity in the tests that fill one: the real one takes seconds to fill under
+// the sanitizers.
+constexpr std::size_t capacitaDiProva = std::size_t{1} << 20;
+
 // A file-size limit for as long as it lives: a write past it stops part-way, as on a
 // full disk.
 class LimiteFile {
@@ -963,7 +967,7 @@ void TestDocumenti::fileTroppoGrande_data()
     QTest::addColumn<qint64>("dimensione");
     QTest::addColumn<bool>("pieno"); // text to the end; else "abc", a zero byte, and a hole
     QTest::addColumn<bool>("caricato");
-    const auto capacita = static_cast<qint64>(Pannello::capacita);
+    const auto capacita = static_cast<qint64>(capacitaDiProva);
     QTest::newRow("exactly the capacity: loaded") << capacita << true << true;
     QTest::newRow("one byte past it, text to the end: refused") << capacita + 1 << true << false;
     QTest::newRow("one byte past it, a zero byte early: refused from its size") << capacita + 1 << false << false;
@@ -991,12 +995,13 @@ void TestDocumenti::fileTroppoGrande()
         QCOMPARE(file.size(), dimensione);
     }
     TFormMain &f = *m_finestra;
+    f.MemoTesto->impostaCapacita(capacitaDiProva);
     m_dialoghi->fileScelti = {percorso(nome)};
     f.Apri1->trigger();
     const QString apri = QStringLiteral("apri: File di testo|*.txt|File Morse|*.mrs");
     if (caricato) {
         QCOMPARE(m_dialoghi->registro, QStringList{apri});
-        QCOMPARE(f.MemoTesto->dimensione(), Pannello::capacita);
+        QCOMPARE(f.MemoTesto->dimensione(), capacitaDiProva);
         QCOMPARE(f.FileTesto, percorso(nome));
         return;
     }

@@ -233,20 +233,24 @@ void TestMain::caratteriOltreIlCodiceTenuti()
     auto *dati = new QMimeData;
     dati->setText(QString::fromUtf8("\u65E5\u00E8\n\u2603\U0001F600"));
     QGuiApplication::clipboard()->setMimeData(dati);
-    pannello->moveCursor(QTextCursor::End);
-    pannello->paste();
+    pannello->impostaCursore(pannello->lunghezza());
+    pannello->incolla();
     QCOMPARE(pannello->testo(), QString::fromUtf8("a\u0142\u20AC\u65E5\u00E8\r\n\u2603\U0001F600"));
-    // Inserted behind the widget's back, through its document.
-    QTextCursor cursore(pannello->document());
-    cursore.movePosition(QTextCursor::End);
-    cursore.insertText(QString::fromUtf8("\u0394"));
+    // Composed by an input method.
+    QInputMethodEvent composto;
+    composto.setCommitString(QString::fromUtf8("\u0394"));
+    QCoreApplication::sendEvent(pannello, &composto);
     QCOMPARE(pannello->testo(), QString::fromUtf8("a\u0142\u20AC\u65E5\u00E8\r\n\u2603\U0001F600\u0394"));
     QCOMPARE(QByteArray::fromStdString(pannello->byte()), QByteArray("a?\x80?\xE8\r\n???"));
 }
 
 void TestMain::capacita()
 {
-    std::string troppo(Pannello::capacita + 1, 'a');
+    // Filled to a small capacity: the real one is no different, only slower to fill.
+    constexpr std::size_t capacita = 4096;
+    for (Pannello *p : {m_finestra->MemoTesto, m_finestra->MemoMorse})
+        p->impostaCapacita(capacita);
+    std::string troppo(capacita + 1, 'a');
     m_finestra->MemoTesto->impostaByte("resto");
     bool rifiutato = false;
     try {
@@ -257,24 +261,29 @@ void TestMain::capacita()
     QVERIFY(rifiutato);
     QCOMPARE(m_finestra->MemoTesto->byte(), std::string("resto"));
 
-    // Nor does a full pane take typing or pasting; lines keep it quick to fill.
+    // Nor does a full pane take typing, a line break or pasting; lines count two.
     Pannello *pannello = m_finestra->MemoMorse;
     std::string pieno;
-    while (pieno.size() + 1002 <= Pannello::capacita)
-        pieno += std::string(1000, '-') + "\r\n";
-    pieno += std::string(Pannello::capacita - pieno.size(), '-');
+    while (pieno.size() + 102 <= capacita)
+        pieno += std::string(100, '-') + "\r\n";
+    pieno += std::string(capacita - pieno.size(), '-');
     pannello->impostaByte(pieno);
-    QCOMPARE(pannello->dimensione(), Pannello::capacita);
+    QCOMPARE(pannello->dimensione(), capacita);
     pannello->setFocus();
-    pannello->moveCursor(QTextCursor::End);
+    pannello->impostaCursore(pannello->lunghezza());
     QTest::keyClick(pannello, Qt::Key_Period);
+    QTest::keyClick(pannello, Qt::Key_Return);
     auto *dati = new QMimeData;
     dati->setText(QStringLiteral("..."));
     QGuiApplication::clipboard()->setMimeData(dati);
-    pannello->paste();
-    QCOMPARE(pannello->dimensione(), Pannello::capacita);
+    pannello->incolla();
+    QCOMPARE(pannello->dimensione(), capacita);
     QTest::keyClick(pannello, Qt::Key_Backspace); // deleting still works
-    QCOMPARE(pannello->dimensione(), Pannello::capacita - 1);
+    QCOMPARE(pannello->dimensione(), capacita - 1);
+    // Replacing a selection with no more than it held fits, however full the pane.
+    pannello->seleziona(0, 3);
+    QTest::keyClick(pannello, Qt::Key_Period);
+    QCOMPARE(pannello->dimensione(), capacita - 3);
     // An equal text is no change, and so no error, whatever its size.
     pannello->impostaByte(pannello->byte());
 }

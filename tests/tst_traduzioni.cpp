@@ -238,9 +238,9 @@ void TestTraduzioni::destinazioneTroppoGrande()
 {
     // Text whose Morse is larger than a pane takes: the command stops at the target.
     TFormMain &f = *m_finestra;
-    // Each "SH" line comes out as the 12 bytes of "\xB7\xB7\xB7/ \xB7\xB7\xB7\xB7// ". Short lines keep
-    // the source pane quick to fill.
-    const std::size_t righe = Pannello::capacita / 12 + 1;
+    f.MemoMorse->impostaCapacita(std::size_t{1} << 20);
+    // Each "SH" line comes out as the 12 bytes of "\xB7\xB7\xB7/ \xB7\xB7\xB7\xB7// ".
+    const std::size_t righe = f.MemoMorse->capacita() / 12 + 1;
     std::string testo;
     testo.reserve(righe * 4);
     for (std::size_t i = 0; i < righe; ++i)

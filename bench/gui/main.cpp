@@ -31,9 +31,11 @@ constexpr Caso casi[] = {
     {"testo -> Morse   10 KB", 10 * 1024, false},
     {"testo -> Morse  100 KB", 100 * 1024, false},
     {"testo -> Morse    1 MB", 1024 * 1024, false},
+    {"testo -> Morse   10 MB", 10 * 1024 * 1024, false},
     {"Morse -> testo   10 KB", 10 * 1024, true},
     {"Morse -> testo  100 KB", 100 * 1024, true},
     {"Morse -> testo    1 MB", 1024 * 1024, true},
+    {"Morse -> testo   10 MB", 10 * 1024 * 1024, true},
 };
 
 double picco()
@@ -81,7 +83,7 @@ int eseguiCaso(const Caso &caso)
     // One character typed at the end of the Morse pane, which holds a translation.
     Pannello *morse = finestra.MemoMorse;
     morse->setFocus();
-    morse->moveCursor(QTextCursor::End);
+    morse->impostaCursore(morse->lunghezza());
     mostra(finestra);
     orologio.restart();
     QKeyEvent tasto(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
