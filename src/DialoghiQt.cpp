@@ -1,5 +1,8 @@
-// Question, summary and error boxes, and the file dialogs, on Qt's standard widgets.
+// Question, summary and error boxes, and the file dialogs, on Qt's standard widgets;
+// the sound settings dialog.
 #include "DialoghiQt.h"
+
+#include "DialogoSuono.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -86,4 +89,14 @@ std::optional<QString> DialoghiQt::salva(QWidget *proprietario, DialogoFile &dia
 std::optional<QString> DialoghiQt::apri(QWidget *proprietario, DialogoFile &dialogo)
 {
     return mostraDialogoFile(proprietario, dialogo, QFileDialog::AcceptOpen);
+}
+
+std::optional<puntilinea::ImpostazioniSuono> DialoghiQt::impostazioniSuono(QWidget *proprietario,
+                                                                         const puntilinea::ImpostazioniSuono &impostazioni)
+{
+    DialogoSuono dialogo(proprietario);
+    dialogo.impostaValori(impostazioni);
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialogo.valori();
 }

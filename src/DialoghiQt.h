@@ -10,4 +10,6 @@ public:
     void errore(const QString &testo) override;
     std::optional<QString> salva(QWidget *proprietario, DialogoFile &dialogo) override;
     std::optional<QString> apri(QWidget *proprietario, DialogoFile &dialogo) override;
+    std::optional<puntilinea::ImpostazioniSuono> impostazioniSuono(
+        QWidget *proprietario, const puntilinea::ImpostazioniSuono &impostazioni) override;
 };

@@ -72,6 +72,34 @@ void Pannello::impostaTesto(std::string_view byte)
     emit cambiato();
 }
 
+void Pannello::evidenzia(int inizio, int fine)
+{
+    if (std::pair(inizio, fine) == m_evidenziato)
+        return;
+    m_evidenziato = {inizio, fine};
+    QList<QTextEdit::ExtraSelection> segni;
+    if (inizio < fine) {
+        QTextEdit::ExtraSelection segno;
+        segno.cursor = QTextCursor(document());
+        segno.cursor.setPosition(inizio);
+        segno.cursor.setPosition(fine, QTextCursor::KeepAnchor);
+        // Not the selection's colours: a selection may be showing at the same time.
+        segno.format.setBackground(QColor(255, 224, 96));
+        segno.format.setForeground(QColor(0, 0, 128));
+        segni << segno;
+        // Into view without moving the cursor: the scroll bar counts lines.
+        QTextCursor primo(document());
+        primo.setPosition(inizio);
+        const QRect dove = cursorRect(primo);
+        if (dove.top() < 0 || dove.bottom() > viewport()->height()) {
+            QScrollBar *barra = verticalScrollBar();
+            const int riga = qMax(1, dove.height());
+            barra->setValue(barra->value() + (dove.center().y() - viewport()->height() / 2) / riga);
+        }
+    }
+    setExtraSelections(segni);
+}
+
 void Pannello::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 class Pannello : public QPlainTextEdit {
     Q_OBJECT
@@ -26,6 +27,12 @@ public:
     bool vuoto() const;
     // The size of testo(), without building it.
     std::size_t dimensione() const;
+
+    // Marks the characters [inizio, fine) as the part being heard and scrolls them into
+    // view, leaving the cursor and the selection alone; inizio == fine clears the mark.
+    void evidenzia(int inizio, int fine);
+    // The part marked, or an empty range.
+    std::pair<int, int> evidenziato() const { return m_evidenziato; }
 
     // The first local file a drag carries, or "" when it carries none (text, or links
     // to elsewhere): a file dropped on a pane is opened, not typed in as its address.
@@ -50,4 +57,5 @@ private:
     void rendiRappresentabile(int posizione, int rimossi, int aggiunti);
 
     bool m_impostando = false;
+    std::pair<int, int> m_evidenziato{0, 0};
 };

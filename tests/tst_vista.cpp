@@ -328,7 +328,8 @@ void TestVista::centrata()
 {
     // Started the way the program starts it: centred on the screen, frame included.
     DialoghiCopione dialoghi;
-    TFormMain finestra(dialoghi);
+    AudioCopione audio;
+    TFormMain finestra(dialoghi, audio);
     finestra.adjustSize();
     finestra.centra();
     finestra.show();
