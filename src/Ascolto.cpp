@@ -65,7 +65,7 @@ void TFormMain::creaSuono()
                    {}, 1};
     m_orologioAscolto = new QTimer(this);
     m_orologioAscolto->setInterval(passoSeguito);
-    connect(m_orologioAscolto, &QTimer::timeout, this, &TFormMain::segui);
+    connect(m_orologioAscolto, &QTimer::timeout, this, &TFormMain::seguiAscolto);
     m_audio.allaFine = [this] {
         fermaAscolto();
         impostaMessaggio(QStringLiteral("Ascolto del Morse terminato"));
@@ -143,10 +143,10 @@ void TFormMain::AscoltaMorse1Click()
     m_orologioAscolto->start();
     impostaMessaggio(QStringLiteral("Ascolto del Morse in corso..."));
     aggiornaSuono();
-    segui();
+    seguiAscolto();
 }
 
-void TFormMain::segui()
+void TFormMain::seguiAscolto()
 {
     if (!m_ascolto)
         return;

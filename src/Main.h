@@ -191,6 +191,9 @@ public:
     void ImpostazioniSuono1Click();
     void BitBtnSuonoClick();
     bool inAscolto() const { return m_ascolto != nullptr; }
+    // Marks the group being heard in the Morse pane and moves the progress bar; runs on
+    // a timer while a sound plays.
+    void seguiAscolto();
     const puntilinea::ImpostazioniSuono &impostazioniSuono() const { return m_impostazioniSuono; }
 
     // Information windows.
@@ -275,7 +278,6 @@ private:
     void creaSuono();
     void aggiornaSuono(); // the commands' states and the button's tooltip
     std::string morseDelTesto() const;
-    void segui();          // marks the group being heard
     void fermaAscolto();   // stops at once, the mark cleared
 
     Dialoghi &m_dialoghi;
