@@ -66,10 +66,7 @@ void TFormMain::creaSuono()
     m_orologioAscolto = new QTimer(this);
     m_orologioAscolto->setInterval(passoSeguito);
     connect(m_orologioAscolto, &QTimer::timeout, this, &TFormMain::seguiAscolto);
-    m_audio.allaFine = [this] {
-        fermaAscolto();
-        impostaMessaggio(QStringLiteral("Ascolto del Morse terminato"));
-    };
+    m_audio.allaFine = [this] { fineAscolto(); };
     // An output that appears or goes while the program runs shows when the menu opens.
     connect(Suono1, &QMenu::aboutToShow, this, &TFormMain::aggiornaSuono);
     aggiornaSuono();
@@ -152,7 +149,13 @@ void TFormMain::seguiAscolto()
         return;
     const std::uint64_t uditi = m_audio.campioniUditi();
     const std::uint64_t totale = m_ascolto->sorgente.campioniTotali();
-    ProgressBar1->impostaPosizione(static_cast<int>(std::min(uditi, totale) * 100 / totale));
+    // A device may report its end only once its buffer has surely drained; the last
+    // sample heard is the end already.
+    if (uditi >= totale) {
+        fineAscolto();
+        return;
+    }
+    ProgressBar1->impostaPosizione(static_cast<int>(uditi * 100 / totale));
     if (m_ascolto->inizio < 0)
         return;
     // Between two groups the last one stays marked, so the mark steps from group to
@@ -160,6 +163,12 @@ void TFormMain::seguiAscolto()
     const puntilinea::EventoSuono *evento = m_ascolto->lettore.avanzaFino(uditi);
     if (evento && evento->fineGruppo > evento->inizioGruppo)
         MemoMorse->evidenzia(m_ascolto->posizione(evento->inizioGruppo), m_ascolto->posizione(evento->fineGruppo));
+}
+
+void TFormMain::fineAscolto()
+{
+    fermaAscolto();
+    impostaMessaggio(QStringLiteral("Ascolto del Morse terminato"));
 }
 
 void TFormMain::fermaAscolto()

@@ -279,6 +279,7 @@ private:
     void aggiornaSuono(); // the commands' states and the button's tooltip
     std::string morseDelTesto() const;
     void fermaAscolto();   // stops at once, the mark cleared
+    void fineAscolto();    // the sound has been heard to its end
 
     Dialoghi &m_dialoghi;
     UscitaAudio &m_audio;

@@ -193,6 +193,11 @@ void TestAscolto::seguitoDaSolo()
     m_audio->suonaFino(8 * 2646); // into the O
     QTRY_COMPARE(f.MemoMorse->evidenziato(), std::pair(4, 7));
     QTRY_VERIFY(f.ProgressBar1->value() > 0);
+    // Its last sample heard is the end, even from a device slow to say so.
+    m_audio->allaFine = nullptr;
+    m_audio->suonaFino(std::numeric_limits<std::uint64_t>::max());
+    QTRY_VERIFY(!f.inAscolto());
+    QCOMPARE(messaggio(), QStringLiteral("Ascolto del Morse terminato"));
 }
 
 void TestAscolto::morseDelTesto()
