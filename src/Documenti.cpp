@@ -306,8 +306,9 @@ void TFormMain::closeEvent(QCloseEvent *event)
     if (giaConcessa || chiusuraConcessa()) {
         fermaAscolto();
         event->accept();
-    } else
+    } else {
         event->ignore();
+    }
 }
 
 bool TFormMain::FineSessione()

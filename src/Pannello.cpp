@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 
 Pannello::Pannello(QWidget *parent)
@@ -87,15 +88,19 @@ void Pannello::evidenzia(int inizio, int fine)
         segno.format.setBackground(QColor(255, 224, 96));
         segno.format.setForeground(QColor(0, 0, 128));
         segni << segno;
-        // Into view without moving the cursor: the scroll bar counts lines.
-        QTextCursor primo(document());
-        primo.setPosition(inizio);
-        const QRect dove = cursorRect(primo);
-        if (dove.top() < 0 || dove.bottom() > viewport()->height()) {
-            QScrollBar *barra = verticalScrollBar();
-            const int riga = qMax(1, dove.height());
-            barra->setValue(barra->value() + (dove.center().y() - viewport()->height() / 2) / riga);
+        // Into view without moving the cursor. The scroll bar counts lines, those of a
+        // paragraph not laid out yet as one each, the way the pane itself counts them.
+        const QTextBlock blocco = document()->findBlock(inizio);
+        int riga = blocco.firstLineNumber();
+        if (const QTextLayout *impaginato = blocco.layout(); impaginato && impaginato->lineCount() > 0) {
+            const QTextLine linea = impaginato->lineForTextPosition(inizio - blocco.position());
+            if (linea.isValid())
+                riga += linea.lineNumber();
         }
+        const int visibili = qMax(1, viewport()->height() / fontMetrics().lineSpacing());
+        QScrollBar *barra = verticalScrollBar();
+        if (riga < barra->value() || riga >= barra->value() + visibili)
+            barra->setValue(riga - visibili / 2);
     }
     setExtraSelections(segni);
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QtEndian>
@@ -100,6 +101,8 @@ private slots:
     void evidenziaOgniGruppo_data();
     void evidenziaOgniGruppo();
     void seguitoDaSolo();
+    void tenutoInVista_data();
+    void tenutoInVista();
     void morseDelTesto();
     void nienteDaAscoltare_data();
     void nienteDaAscoltare();
@@ -198,6 +201,40 @@ void TestAscolto::seguitoDaSolo()
     m_audio->suonaFino(std::numeric_limits<std::uint64_t>::max());
     QTRY_VERIFY(!f.inAscolto());
     QCOMPARE(messaggio(), QStringLiteral("Ascolto del Morse terminato"));
+}
+
+void TestAscolto::tenutoInVista_data()
+{
+    QTest::addColumn<QByteArray>("morse");
+    QTest::addColumn<int>("inizio"); // of the "--" far down the pane
+    QByteArray righe;
+    for (int i = 0; i < 300; ++i)
+        righe += i == 250 ? "--\n" : ".\n";
+    QTest::newRow("line 250 of 300") << righe << 500;
+    QTest::newRow("deep in one long paragraph") << QByteArray(". ").repeated(5000) + "-- ." << 10000;
+}
+
+void TestAscolto::tenutoInVista()
+{
+    // The pane scrolled to the top, the cursor far down: the mark brings the group
+    // heard into view, and the cursor stays where it was.
+    QFETCH(QByteArray, morse);
+    QFETCH(int, inizio);
+    TFormMain &f = *m_finestra;
+    f.MemoMorse->impostaTesto(morse.toStdString());
+    QTextCursor cursore(f.MemoMorse->document());
+    cursore.setPosition(inizio);
+    f.MemoMorse->setTextCursor(cursore);
+    f.MemoMorse->verticalScrollBar()->setValue(0);
+    QVERIFY(f.MemoMorse->cursorRect(cursore).top() > f.MemoMorse->viewport()->height());
+    f.AscoltaMorse1->trigger();
+    m_audio->suonaFino(2646);
+    f.seguiAscolto();
+    QCOMPARE(f.MemoMorse->evidenziato(), std::pair(inizio, inizio + 2));
+    const QRect dove = f.MemoMorse->cursorRect(cursore);
+    QVERIFY2(dove.top() >= 0 && dove.bottom() <= f.MemoMorse->viewport()->height(),
+             qPrintable(QStringLiteral("%1..%2").arg(dove.top()).arg(dove.bottom())));
+    QCOMPARE(f.MemoMorse->textCursor().position(), inizio);
 }
 
 void TestAscolto::morseDelTesto()
