@@ -1,9 +1,11 @@
 # Puntilinea: every set-up step lives here, so a fresh Debian 12 machine needs only
 # `make run` or `make test`.
 
-# Debian packages that building and running the window need.
+# Debian packages that building and running the window need. libqt6multimedia6 carries
+# the sound's back ends (PulseAudio, which PipeWire also serves) as well as the library.
 RUN_PACKAGES := cmake make g++ pkg-config \
                 qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n \
+                qt6-multimedia-dev libqt6multimedia6 \
                 fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-dancingscript
 # What the tests, the fuzzer, the screenshots and the install checks add.
 TEST_PACKAGES := xvfb xauth imagemagick \

@@ -1,5 +1,6 @@
 // Program entry: the command line, the application, its four windows, and the event loop.
 #include "About.h"
+#include "AudioQt.h"
 #include "Codice.h"
 #include "DialoghiQt.h"
 #include "Main.h"
@@ -85,7 +86,8 @@ int main(int argc, char *argv[])
     caricaTraduzioniQt(applicazione);
 
     DialoghiQt dialoghi;
-    TFormMain FormMain(dialoghi);
+    UscitaAudioQt audio;
+    TFormMain FormMain(dialoghi, audio);
     // Created hidden, in this order, after the main window; they live until the end.
     TFormVespo vespo(&FormMain);
     TFormAbout about(&FormMain);

@@ -3,6 +3,8 @@
 // one look. DialoghiQt shows the real thing; tests script the answers.
 #pragma once
 
+#include "Suono.h"
+
 #include <QString>
 
 #include <optional>
@@ -38,4 +40,7 @@ public:
     // File dialogs; nothing when cancelled. They update `dialogo` with the choice.
     virtual std::optional<QString> salva(QWidget *proprietario, DialogoFile &dialogo) = 0;
     virtual std::optional<QString> apri(QWidget *proprietario, DialogoFile &dialogo) = 0;
+    // "Impostazioni suono", showing `impostazioni`; nothing when cancelled.
+    virtual std::optional<puntilinea::ImpostazioniSuono> impostazioniSuono(
+        QWidget *proprietario, const puntilinea::ImpostazioniSuono &impostazioni) = 0;
 };

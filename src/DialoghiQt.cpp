@@ -1,5 +1,8 @@
-// Question, summary, error and warning boxes, and the file dialogs, on Qt's standard widgets.
+// Question, summary, error and warning boxes, and the file dialogs, on Qt's standard widgets;
+// the sound settings dialog.
 #include "DialoghiQt.h"
+
+#include "DialogoSuono.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -108,4 +111,14 @@ bool caricaTraduzioniQt(QCoreApplication &applicazione)
         return false;
     }
     return QCoreApplication::installTranslator(traduzioni);
+}
+
+std::optional<puntilinea::ImpostazioniSuono> DialoghiQt::impostazioniSuono(QWidget *proprietario,
+                                                                         const puntilinea::ImpostazioniSuono &impostazioni)
+{
+    DialogoSuono dialogo(proprietario);
+    dialogo.impostaValori(impostazioni);
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialogo.valori();
 }

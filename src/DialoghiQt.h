@@ -13,6 +13,8 @@ public:
     void avviso(const QString &testo) override;
     std::optional<QString> salva(QWidget *proprietario, DialogoFile &dialogo) override;
     std::optional<QString> apri(QWidget *proprietario, DialogoFile &dialogo) override;
+    std::optional<puntilinea::ImpostazioniSuono> impostazioniSuono(
+        QWidget *proprietario, const puntilinea::ImpostazioniSuono &impostazioni) override;
 };
 
 // Loads Qt's Italian texts, so that its buttons and file dialogs speak Italian like the

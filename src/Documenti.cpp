@@ -337,10 +337,12 @@ void TFormMain::closeEvent(QCloseEvent *event)
     // An ending session may already have run the close query; its answers hold for the
     // one close that ends it, and only while the panes are as they were answered about.
     const bool giaConcessa = std::exchange(m_uscitaConcessa, false);
-    if (giaConcessa || chiusuraConcessa())
+    if (giaConcessa || chiusuraConcessa()) {
+        fermaAscolto();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 bool TFormMain::FineSessione()

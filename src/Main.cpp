@@ -34,15 +34,17 @@ constexpr int altezzaProgresso = 16;
 
 } // namespace
 
-TFormMain::TFormMain(Dialoghi &dialoghi, QWidget *parent)
+TFormMain::TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_dialoghi(dialoghi)
+    , m_audio(audio)
 {
     setObjectName(QStringLiteral("FormMain"));
     creaControlli();
     creaMenu();
     creaDocumenti();
+    creaSuono();
     // The client area below the menu bar is fixed; the window takes its size from it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     FormCreate();
@@ -126,12 +128,15 @@ void TFormMain::BitBtnCancellaClick()
 
 void TFormMain::MemoTestoChange()
 {
+    // The sound playing may be this pane's Morse.
+    fermaAscolto();
     impostaMessaggio({});
     m_uscitaConcessa = false;
 }
 
 void TFormMain::MemoMorseChange()
 {
+    fermaAscolto();
     impostaMessaggio({});
     m_uscitaConcessa = false;
 }

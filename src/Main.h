@@ -8,18 +8,25 @@
 // and go through the `Dialoghi` interface for every question, box and file dialog. A command that meets
 // an error (`ErroreComando`) ends there; `eseguiComando` shows the error box.
 //
+// The sound commands hand the Morse to the `UscitaAudio` interface as a device it pulls
+// from (`SorgenteSuono`), and follow what it has played with a second reader of the
+// same Morse, marking the group being heard in the Morse pane.
+//
 // The definitions are split by concern: Main.cpp (construction, the command runner, the
 // reset, the change handlers, the information windows), Vista.cpp (controls, menu,
-// layout and the view commands), Traduzioni.cpp (the translate commands) and
-// Documenti.cpp (saving, opening, closing, leaving).
+// layout and the view commands), Traduzioni.cpp (the translate commands),
+// Documenti.cpp (saving, opening, closing, leaving) and Ascolto.cpp (the "Suono" menu:
+// playing, stopping, the WAV export and the sound settings).
 #pragma once
 
+#include "Audio.h"
 #include "Controlli.h"
 #include "Dialoghi.h"
 #include "FileRecenti.h"
 #include "Motore.h"
 #include "Pannello.h"
 #include "ScritturaFile.h"
+#include "Suono.h"
 #include "TestoPannello.h"
 
 #include <QMainWindow>
@@ -28,6 +35,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
 class QAction;
 class QFrame;
@@ -35,6 +44,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 class TCodiceForm;
 class TFormAbout;
 class TFormVespo;
@@ -43,7 +53,8 @@ class TFormMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TFormMain(Dialoghi &dialoghi, QWidget *parent = nullptr);
+    TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent = nullptr);
+    ~TFormMain() override;
 
     // The picture windows the "Info" commands and the info button show. They are created
     // after the main window, as their parent; until they are given, those commands do
@@ -73,6 +84,7 @@ public:
     QPushButton *BitBtnMorseTesto = nullptr;
     QPushButton *BitBtnCancella = nullptr;
     QPushButton *BitBtnVespo = nullptr;
+    QPushButton *BitBtnSuono = nullptr;
 
     QLabel *LabelTesto = nullptr;
     QLabel *LabelFontTesto = nullptr;
@@ -99,6 +111,11 @@ public:
     QAction *SoloTesto1 = nullptr;
     QAction *SoloMorse1 = nullptr;
     QAction *TestoeMorse1 = nullptr;
+    QMenu *Suono1 = nullptr;
+    QAction *AscoltaMorse1 = nullptr;
+    QAction *Ferma1 = nullptr;
+    QAction *EsportaWav1 = nullptr;
+    QAction *ImpostazioniSuono1 = nullptr;
     QMenu *Info1 = nullptr;
     QAction *Morse1 = nullptr;
     QAction *Puntilinea2 = nullptr;
@@ -106,6 +123,7 @@ public:
     DialogoFile SaveDialog1;
     DialogoFile SaveDialog2;
     DialogoFile OpenDialog1;
+    DialogoFile SaveDialog3; // the WAV export
 
     // The file bound to each pane; empty: unbound.
     QString FileTesto;
@@ -174,6 +192,20 @@ public:
     void FormCloseQuery(bool &CanClose);
     // The desktop session is ending: true when the program may end with it.
     bool FineSessione();
+
+    // Sound. "Ascolta Morse" plays the selection of the Morse pane, or the pane from the
+    // cursor (from the start when the cursor is at the end), or, when the Morse pane is
+    // empty, the Morse of the text pane, translated without changing either pane.
+    void AscoltaMorse1Click();
+    void Ferma1Click();
+    void EsportaWav1Click();
+    void ImpostazioniSuono1Click();
+    void BitBtnSuonoClick();
+    bool inAscolto() const { return m_ascolto != nullptr; }
+    // Marks the group being heard in the Morse pane and moves the progress bar; runs on
+    // a timer while a sound plays.
+    void seguiAscolto();
+    const puntilinea::ImpostazioniSuono &impostazioniSuono() const { return m_impostazioniSuono; }
 
     // Information windows.
     void BitBtnVespoClick();
@@ -250,7 +282,20 @@ private:
     void aggiornaRecenti();
     bool chiusuraConcessa();
 
+    // Sound.
+    struct Ascolto;
+    // Ascolto is complete only in Ascolto.cpp, where this is defined.
+    struct EliminaAscolto {
+        void operator()(Ascolto *ascolto) const;
+    };
+    void creaSuono();
+    void aggiornaSuono(); // the commands' states and the button's tooltip
+    std::string morseDelTesto() const;
+    void fermaAscolto();   // stops at once, the mark cleared
+    void fineAscolto();    // the sound has been heard to its end
+
     Dialoghi &m_dialoghi;
+    UscitaAudio &m_audio;
     puntilinea::Motore m_motore;
     std::array<Documento, 2> m_documenti; // text pane, Morse pane
     FileRecenti m_recenti;
@@ -260,4 +305,7 @@ private:
     int m_larghezzaTesto = 0;
     bool m_uscitaConcessa = false;
     bool m_cornicePresa = false; // the window has been centred with its real frame
+    puntilinea::ImpostazioniSuono m_impostazioniSuono;
+    std::unique_ptr<Ascolto, EliminaAscolto> m_ascolto; // the sound playing, if any
+    QTimer *m_orologioAscolto = nullptr;
 };

@@ -119,6 +119,7 @@ void TFormMain::creaControlli()
         {BitBtnMorseTesto, "BitBtnMorseTesto", 182, 40, QStringLiteral("Traduci in Testo..."), "morsetesto", {26, 20}},
         {BitBtnCancella, "BitBtnCancella", 224, 40, QStringLiteral("Cancella tutto"), "cancella", {25, 21}},
         {BitBtnVespo, "BitBtnVespo", 275, 25, QStringLiteral("Vespo Info..."), "vespo", {15, 15}},
+        {BitBtnSuono, "BitBtnSuono", 311, 40, QStringLiteral("Ascolta Morse"), "suono", {22, 20}},
     };
     QWidget *precedente = nullptr;
     for (const Bottone &b : bottoni) {
@@ -304,6 +305,16 @@ void TFormMain::creaMenu()
     Toolbar1->setChecked(true);
     TestoeMorse1->setChecked(true);
 
+    Suono1 = menu(MainMenu1, "Suono1", QStringLiteral("&Suono"));
+    AscoltaMorse1 = voce(Suono1, "AscoltaMorse1", QStringLiteral("&Ascolta Morse"), &TFormMain::AscoltaMorse1Click);
+    Ferma1 = voce(Suono1, "Ferma1", QStringLiteral("&Ferma"), &TFormMain::Ferma1Click);
+    separatore(Suono1, "N4");
+    EsportaWav1 = voce(Suono1, "EsportaWav1", QStringLiteral("&Esporta WAV..."), &TFormMain::EsportaWav1Click);
+    ImpostazioniSuono1 = voce(Suono1, "ImpostazioniSuono1", QStringLiteral("&Impostazioni suono..."),
+                              &TFormMain::ImpostazioniSuono1Click);
+    // A disabled "Ascolta Morse" says why in its tooltip.
+    Suono1->setToolTipsVisible(true);
+
     Info1 = menu(MainMenu1, "Info1", QStringLiteral("&Info"));
     Morse1 = voce(Info1, "Morse1", QStringLiteral("&Codice Morse"), &TFormMain::Morse1Click);
     separatore(Info1, "N3");
@@ -321,7 +332,7 @@ void TFormMain::creaMenu()
     TraduciinTesto1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     BitBtnCancella->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
 
-    for (QMenu *m : {File1, Modifica1, Visualizza1, Info1})
+    for (QMenu *m : {File1, Modifica1, Visualizza1, Suono1, Info1})
         MainMenu1->addMenu(m);
 
     collega(BitBtnApri, &TFormMain::BitBtnApriClick);
@@ -331,6 +342,7 @@ void TFormMain::creaMenu()
     collega(BitBtnMorseTesto, &TFormMain::BitBtnMorseTestoClick);
     collega(BitBtnCancella, &TFormMain::BitBtnCancellaClick);
     collega(BitBtnVespo, &TFormMain::BitBtnVespoClick);
+    collega(BitBtnSuono, &TFormMain::BitBtnSuonoClick);
 }
 
 // Lays the window's children out the way their alignments ask: line, toolbar (when

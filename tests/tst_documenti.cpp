@@ -558,7 +558,7 @@ void TestDocumenti::fileRecenti()
 
     // Kept between runs: a new window shows the same list.
     m_finestra.reset();
-    m_finestra = std::make_unique<TFormMain>(*m_dialoghi);
+    m_finestra = std::make_unique<TFormMain>(*m_dialoghi, *m_audio);
     TFormMain &nuova = *m_finestra;
     emit nuova.FileRecenti1->aboutToShow();
     QCOMPARE(nuova.FileRecenti1->actions().size(), 8);

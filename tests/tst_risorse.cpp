@@ -152,6 +152,7 @@ void TestRisorse::glifi_data()
     QTest::newRow("morsetesto: red arrow") << ":/glifi/morsetesto.png" << QSize(26, 20) << 0;
     QTest::newRow("cancella: firecracker") << ":/glifi/cancella.png" << QSize(25, 21) << -1;
     QTest::newRow("vespo: blue monogram") << ":/glifi/vespo.png" << QSize(15, 15) << 225;
+    QTest::newRow("suono: grey loudspeaker, blue waves") << ":/glifi/suono.png" << QSize(22, 20) << -1;
 }
 
 void TestRisorse::glifi()

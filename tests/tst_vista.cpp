@@ -29,6 +29,7 @@ private slots:
     void bottoni();
     void menu_data();
     void menu();
+    void barraDeiMenu();
     void scorciatoie_data();
     void scorciatoie();
     void mnemonici();
@@ -69,6 +70,7 @@ void TestVista::geometriaAvvio_data()
         {"BitBtnMorseTesto", {182, 2, 40, 25}, false},
         {"BitBtnCancella", {224, 2, 40, 25}, false},
         {"BitBtnVespo", {275, 2, 25, 25}, false},
+        {"BitBtnSuono", {311, 2, 40, 25}, false},
         {"LabelTesto", {100, 1, 0, 0}, true},
         {"LabelFontTesto", {245, 7, 0, 0}, true},
         {"SpinEdit1", {300, 2, 40, 22}, false},
@@ -105,6 +107,7 @@ void TestVista::bottoni_data()
     QTest::newRow("MorseTesto") << QByteArray("BitBtnMorseTesto") << "Traduci in Testo..." << QSize(26, 20);
     QTest::newRow("Cancella") << QByteArray("BitBtnCancella") << "Cancella tutto" << QSize(25, 21);
     QTest::newRow("Vespo") << QByteArray("BitBtnVespo") << "Vespo Info..." << QSize(15, 15);
+    QTest::newRow("Suono") << QByteArray("BitBtnSuono") << "Ascolta Morse" << QSize(22, 20);
 }
 
 void TestVista::bottoni()
@@ -141,6 +144,10 @@ void TestVista::menu_data()
         {"SoloTesto1", "Solo &Testo", "Visualizza1", ""},
         {"SoloMorse1", "Solo &Morse", "Visualizza1", ""},
         {"TestoeMorse1", "Testo &e Morse", "Visualizza1", ""},
+        {"AscoltaMorse1", "&Ascolta Morse", "Suono1", ""},
+        {"Ferma1", "&Ferma", "Suono1", ""},
+        {"EsportaWav1", "&Esporta WAV...", "Suono1", ""},
+        {"ImpostazioniSuono1", "&Impostazioni suono...", "Suono1", ""},
         {"Morse1", "&Codice Morse", "Info1", ""},
         {"Puntilinea2", "&About Puntilinea 2.1", "Info1", ""},
     };
@@ -161,6 +168,14 @@ void TestVista::menu()
     auto *padre = m_finestra->findChild<QMenu *>(QLatin1String(menuPadre));
     QVERIFY(padre);
     QVERIFY(padre->actions().contains(voce));
+}
+
+void TestVista::barraDeiMenu()
+{
+    QStringList titoli;
+    for (const QAction *a : m_finestra->menuBar()->actions())
+        titoli << a->text();
+    QCOMPARE(titoli, (QStringList{"&File", "&Modifica", "&Visualizza", "&Suono", "&Info"}));
 }
 
 void TestVista::scorciatoie_data()
@@ -328,7 +343,8 @@ void TestVista::centrata()
 {
     // Started the way the program starts it: centred on the screen, frame included.
     DialoghiCopione dialoghi;
-    TFormMain finestra(dialoghi);
+    AudioCopione audio;
+    TFormMain finestra(dialoghi, audio);
     finestra.adjustSize();
     finestra.centra();
     finestra.show();

@@ -4,6 +4,7 @@
 //
 // Without arguments it runs every case, each in a process of its own so the peak memory
 // belongs to that case alone, and prints one table.
+#include "AudioCopione.h"
 #include "DialoghiCopione.h"
 #include "Main.h"
 #include "TestoInglese.h"
@@ -55,7 +56,8 @@ void mostra(QWidget &finestra)
 int eseguiCaso(const Caso &caso)
 {
     DialoghiCopione dialoghi;
-    TFormMain finestra(dialoghi);
+    AudioCopione audio;
+    TFormMain finestra(dialoghi, audio);
     finestra.show();
     mostra(finestra);
 

@@ -1,4 +1,4 @@
-// Recipes of the two icons and the seven toolbar glyphs.
+// Recipes of the two icons and the eight toolbar glyphs.
 #include "Ricette.h"
 #include "Strumenti.h"
 
@@ -264,6 +264,39 @@ QImage glifoVespo()
     QPainter p(&tela);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(monogramma(QRectF(0, 0, 15, 15)), BluMonogramma);
+    return tela;
+}
+
+QImage glifoSuono()
+{
+    QImage tela = telaTrasparente(22, 20);
+    QPainter p(&tela);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // A loudspeaker facing right: the magnet box and the cone flaring out of it.
+    QPainterPath altoparlante;
+    altoparlante.moveTo(1.5, 7.5);
+    altoparlante.lineTo(5.5, 7.5);
+    altoparlante.lineTo(11.5, 2.5);
+    altoparlante.lineTo(11.5, 17.5);
+    altoparlante.lineTo(5.5, 12.5);
+    altoparlante.lineTo(1.5, 12.5);
+    altoparlante.closeSubpath();
+    QLinearGradient metallo(0, 2, 0, 18);
+    metallo.setColorAt(0, QColor(0x9c, 0xa8, 0xbc));
+    metallo.setColorAt(0.5, QColor(0x50, 0x5c, 0x74));
+    metallo.setColorAt(1, QColor(0x28, 0x30, 0x40));
+    p.setPen(QPen(QColor(0x14, 0x18, 0x24), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(metallo);
+    p.drawPath(altoparlante);
+    p.setPen(QPen(QColor(255, 255, 255, 140), 1));
+    p.drawLine(QPointF(5.5, 8.5), QPointF(5.5, 11.5));
+
+    // Two waves of sound, navy like the panes' Morse.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(BluMonogramma, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(9, 5, 8, 10), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(9, 1.5, 12, 17), -50 * 16, 100 * 16);
     return tela;
 }
 

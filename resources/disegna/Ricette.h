@@ -24,6 +24,7 @@ QImage glifoTestoMorse();
 QImage glifoMorseTesto();
 QImage glifoCancella();
 QImage glifoVespo();
+QImage glifoSuono();
 
 // The pictures of the three information windows.
 QImage figuraVespo();

@@ -67,6 +67,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("glifi/morsetesto.png"), "PNG", glifoMorseTesto},
         {QStringLiteral("glifi/cancella.png"), "PNG", glifoCancella},
         {QStringLiteral("glifi/vespo.png"), "PNG", glifoVespo},
+        {QStringLiteral("glifi/suono.png"), "PNG", glifoSuono},
         {QStringLiteral("figure/vespo.bmp"), "BMP", figuraVespo},
         {QStringLiteral("figure/about.bmp"), "BMP", figuraAbout},
         {QStringLiteral("figure/codice.bmp"), "BMP", figuraCodice},

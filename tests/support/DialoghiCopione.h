@@ -27,9 +27,13 @@ public:
 
     std::deque<std::optional<QString>> fileScelti; // save and open dialogs alike
     std::deque<int> filtriScelti; // the filter pair in use when a file is chosen, if given
+    // Answers of the sound settings dialog; nothing: cancelled.
+    std::deque<std::optional<puntilinea::ImpostazioniSuono>> suoniScelti;
+    // The settings the sound dialog was shown with, each time.
+    std::deque<puntilinea::ImpostazioniSuono> suoniMostrati;
 
     // What was shown, each entry tagged: "domanda: ...", "riepilogo: ...",
-    // "errore: ...", "avviso: ...", "salva: <title>", "apri: <filter>".
+    // "errore: ...", "avviso: ...", "salva: <title>", "apri: <filter>", "impostazioni suono".
     QStringList registro;
     // The dialog settings as they were when each file dialog was shown.
     std::deque<DialogoFile> dialoghiMostrati;
@@ -71,6 +75,20 @@ public:
     {
         registro << QStringLiteral("apri: ") + dialogo.filtro;
         return scegli(dialogo);
+    }
+
+    std::optional<puntilinea::ImpostazioniSuono> impostazioniSuono(QWidget *,
+                                                                   const puntilinea::ImpostazioniSuono &impostazioni) override
+    {
+        registro << QStringLiteral("impostazioni suono");
+        suoniMostrati.push_back(impostazioni);
+        if (suoniScelti.empty()) {
+            sorpreso = true;
+            return std::nullopt;
+        }
+        std::optional<puntilinea::ImpostazioniSuono> scelte = suoniScelti.front();
+        suoniScelti.pop_front();
+        return scelte;
     }
 
 private:

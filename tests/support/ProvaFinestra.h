@@ -1,7 +1,9 @@
-// The main window as the window tests meet it: built on the scripted dialogs and shown,
-// its controls and message line at hand, and the checks every such test ends with.
+// The main window as the window tests meet it: built on the scripted dialogs and the
+// stand-in sound card, and shown, its controls and message line at hand, and the checks
+// every such test ends with.
 #pragma once
 
+#include "AudioCopione.h"
 #include "DialoghiCopione.h"
 #include "Main.h"
 
@@ -16,12 +18,13 @@ class ProvaFinestra : public QObject {
 protected:
     void apriFinestra()
     {
-        // Settings (the recent files) in a folder of the test's own, fresh for each test.
+        // Settings (the recent files, the sound) in a folder of the test's own, fresh for each test.
         m_impostazioni = std::make_unique<QTemporaryDir>();
         QVERIFY(m_impostazioni->isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_impostazioni->path());
         m_dialoghi = std::make_unique<DialoghiCopione>();
-        m_finestra = std::make_unique<TFormMain>(*m_dialoghi);
+        m_audio = std::make_unique<AudioCopione>();
+        m_finestra = std::make_unique<TFormMain>(*m_dialoghi, *m_audio);
         m_finestra->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_finestra.get()));
     }
@@ -32,7 +35,9 @@ protected:
         QVERIFY2(!m_dialoghi->sorpreso, qPrintable(m_dialoghi->registro.join(u'\n')));
         QVERIFY(m_dialoghi->risposte.empty());
         QVERIFY(m_dialoghi->fileScelti.empty());
+        QVERIFY(m_dialoghi->suoniScelti.empty());
         m_finestra.reset();
+        m_audio.reset();
         m_dialoghi.reset();
         m_impostazioni.reset();
     }
@@ -49,5 +54,6 @@ protected:
 
     std::unique_ptr<QTemporaryDir> m_impostazioni;
     std::unique_ptr<DialoghiCopione> m_dialoghi;
+    std::unique_ptr<AudioCopione> m_audio;
     std::unique_ptr<TFormMain> m_finestra;
 };
