@@ -7,6 +7,7 @@
 // takes a couple of minutes. It is stopped after `limiteQt`; the 37 MB ratios are then
 // taken against its 3.7 MB figures and printed as lower bounds, since it only gets
 // slower with more text.
+#include "SoloErrori.h"
 #include "Editore.h"
 #include "Motore.h"
 #include "TestoInglese.h"
@@ -204,10 +205,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &, const QString &testo) {
-        if (tipo != QtDebugMsg && tipo != QtInfoMsg && tipo != QtWarningMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(testo));
-    });
+    tieniSoloErrori();
     QApplication applicazione(argc, argv);
     const QStringList argomenti = QCoreApplication::arguments();
     if (argomenti.size() == 2 && argomenti[1] == QStringLiteral("vuoto")) {

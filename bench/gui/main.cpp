@@ -4,6 +4,7 @@
 //
 // Without arguments it runs every case, each in a process of its own so the peak memory
 // belongs to that case alone, and prints one table.
+#include "SoloErrori.h"
 #include "AudioCopione.h"
 #include "DialoghiCopione.h"
 #include "Main.h"
@@ -103,11 +104,7 @@ int eseguiCaso(const Caso &caso)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's warnings would break up the table.
-    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &, const QString &testo) {
-        if (tipo != QtDebugMsg && tipo != QtInfoMsg && tipo != QtWarningMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(testo));
-    });
+    tieniSoloErrori();
     QApplication applicazione(argc, argv);
     const QStringList argomenti = QCoreApplication::arguments();
     if (argomenti.size() == 2)
