@@ -31,7 +31,9 @@ void TestAvvio::parteERestaAperto()
     programma.start(QStringLiteral(PUNTILINEA_PROGRAMMA), argomenti);
     QVERIFY(programma.waitForStarted());
     // Still running after start-up has had ample time: it did not crash or quit.
-    QVERIFY(!programma.waitForFinished(3000));
+    QVERIFY2(!programma.waitForFinished(3000),
+             qPrintable(QStringLiteral("ended with status %1:\n").arg(programma.exitCode())
+                        + QString::fromLocal8Bit(programma.readAllStandardError())));
     QCOMPARE(programma.state(), QProcess::Running);
     programma.terminate();
     QVERIFY(programma.waitForFinished(10000));
