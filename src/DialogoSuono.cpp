@@ -28,9 +28,9 @@ int percento(double volume)
 puntilinea::ImpostazioniSuono ammesse(int wpm, int complessiva, int frequenza, int volume)
 {
     puntilinea::ImpostazioniSuono i;
-    i.wpm = qBound(DialogoSuono::wpmMinima, wpm, DialogoSuono::wpmMassima);
-    i.wpmComplessiva = complessiva == 0 || complessiva >= i.wpm ? 0 : qMax(complessiva, DialogoSuono::wpmMinima);
-    i.frequenza = qBound(DialogoSuono::frequenzaMinima, frequenza, DialogoSuono::frequenzaMassima);
+    i.wpm = qBound(puntilinea::wpmMinima, wpm, puntilinea::wpmMassima);
+    i.wpmComplessiva = complessiva == 0 || complessiva >= i.wpm ? 0 : qMax(complessiva, puntilinea::wpmMinima);
+    i.frequenza = qBound(puntilinea::frequenzaMinima, frequenza, puntilinea::frequenzaMassima);
     i.volume = qBound(0, volume, 100) / 100.0;
     return i;
 }
@@ -77,10 +77,12 @@ DialogoSuono::DialogoSuono(QWidget *parent)
         modulo->addRow(label, spin);
     };
     campo(SpinWpm, "SpinWpm", QStringLiteral("&Velocità dei caratteri:"), QStringLiteral("Velocità dei caratteri"),
-          wpmMinima, wpmMassima, QStringLiteral(" WPM"));
+          puntilinea::wpmMinima, puntilinea::wpmMassima, QStringLiteral(" WPM"));
     campo(SpinComplessiva, "SpinComplessiva", QStringLiteral("Velocità &complessiva:"),
-          QStringLiteral("Velocità complessiva"), wpmMinima, wpmMassima, QStringLiteral(" WPM"));
-    campo(SpinTono, "SpinTono", QStringLiteral("&Tono:"), QStringLiteral("Tono"), frequenzaMinima, frequenzaMassima,
+          QStringLiteral("Velocità complessiva"), puntilinea::wpmMinima, puntilinea::wpmMassima,
+          QStringLiteral(" WPM"));
+    campo(SpinTono, "SpinTono", QStringLiteral("&Tono:"), QStringLiteral("Tono"), puntilinea::frequenzaMinima,
+          puntilinea::frequenzaMassima,
           QStringLiteral(" Hz"));
     campo(SpinVolume, "SpinVolume", QStringLiteral("V&olume:"), QStringLiteral("Volume"), 0, 100, QStringLiteral(" %"));
     SpinTono->setSingleStep(10);
@@ -112,7 +114,6 @@ void DialogoSuono::impostaValori(const puntilinea::ImpostazioniSuono &impostazio
     SpinWpm->setValue(i.wpm);
     SpinComplessiva->setMaximum(i.wpm);
     SpinComplessiva->setValue(i.wpmComplessiva == 0 ? i.wpm : i.wpmComplessiva);
-    m_wpm = i.wpm;
     SpinTono->setValue(i.frequenza);
     SpinVolume->setValue(percento(i.volume));
 }
@@ -124,10 +125,10 @@ puntilinea::ImpostazioniSuono DialogoSuono::valori() const
 
 void DialogoSuono::wpmCambiata(int wpm)
 {
-    // The overall speed goes up to the character speed; left at it, it follows it.
-    const bool allaPari = SpinComplessiva->value() >= m_wpm;
+    // The overall speed goes up to the character speed, its maximum; left at it, it
+    // follows it.
+    const bool allaPari = SpinComplessiva->value() >= SpinComplessiva->maximum();
     SpinComplessiva->setMaximum(wpm);
     if (allaPari)
         SpinComplessiva->setValue(wpm);
-    m_wpm = wpm;
 }

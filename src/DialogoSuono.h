@@ -18,12 +18,6 @@ class DialogoSuono final : public QDialog {
 public:
     explicit DialogoSuono(QWidget *parent = nullptr);
 
-    // The ranges offered.
-    static constexpr int wpmMinima = 5;
-    static constexpr int wpmMassima = 60;
-    static constexpr int frequenzaMinima = 300;
-    static constexpr int frequenzaMassima = 1200;
-
     void impostaValori(const puntilinea::ImpostazioniSuono &impostazioni);
     // What the fields hold; an overall speed equal to the character speed is given as 0,
     // "the same", so it keeps following the character speed when that changes later.
@@ -36,6 +30,4 @@ public:
 
 private:
     void wpmCambiata(int wpm);
-
-    int m_wpm = 0; // the character speed before the last change
 };

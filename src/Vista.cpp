@@ -33,7 +33,6 @@ constexpr int margineModi = 52;        // window width the pane modes leave to f
 const QColor blu(0, 0, 128);
 const QColor bluChiaro(160, 196, 255); // for a dark window ground
 
-
 QFont fontFinestra()
 {
     QFont font;

@@ -62,13 +62,13 @@ struct Argomenti {
     bool conOpzioniSuono = false;
 };
 
-// The sound options' ranges, the same as the window's.
+// The sound options' ranges, the window's.
 struct Limiti {
     int minimo;
     int massimo;
 };
-constexpr Limiti limitiVelocita{5, 60};
-constexpr Limiti limitiTono{300, 1200};
+constexpr Limiti limitiVelocita{puntilinea::wpmMinima, puntilinea::wpmMassima};
+constexpr Limiti limitiTono{puntilinea::frequenzaMinima, puntilinea::frequenzaMassima};
 
 // What main returns when the work was cut short: the status to exit with.
 struct Uscita {

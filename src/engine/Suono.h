@@ -19,6 +19,13 @@
 
 namespace puntilinea {
 
+// The ranges a person chooses the speeds and the tone from, in the window and on the
+// command line.
+inline constexpr int wpmMinima = 5;
+inline constexpr int wpmMassima = 60;
+inline constexpr int frequenzaMinima = 300;
+inline constexpr int frequenzaMassima = 1200;
+
 struct ImpostazioniSuono {
     int wpm = 20;              // character speed W: the signs and the gaps within a letter
     int wpmComplessiva = 0;    // overall speed F; below W the gaps between letters and words stretch; 0 is W
