@@ -3,6 +3,7 @@
 // sound settings.
 #include "ProvaFinestra.h"
 
+#include "LetturaWav.h"
 #include "SorgenteSuono.h"
 #include "Suono.h"
 
@@ -14,7 +15,6 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTextCursor>
-#include <QtEndian>
 
 #include <algorithm>
 #include <limits>
@@ -44,39 +44,13 @@ QByteArray campioni(const QByteArray &morse, const puntilinea::ImpostazioniSuono
     return byte;
 }
 
-struct Wav {
-    QString errore; // what of the header is wrong; empty: nothing
-    int campionamento = 0;
-    std::vector<std::int16_t> campioni;
-};
-
-// Reads a 16-bit mono PCM file of the plain 44-byte layout, checking every field.
-Wav leggiWav(const QString &percorso)
+// An exported file, read back.
+WavLetto leggiFileWav(const QString &percorso)
 {
-    Wav wav;
-    const auto rifiuta = [](const char *perche) {
-        Wav sbagliato;
-        sbagliato.errore = QString::fromLatin1(perche);
-        return sbagliato;
-    };
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
-        return rifiuta("cannot open");
-    const QByteArray dati = file.readAll();
-    const auto *b = reinterpret_cast<const uchar *>(dati.constData());
-    const auto u32 = [b](int i) { return qFromLittleEndian<quint32>(b + i); };
-    const auto u16 = [b](int i) { return qFromLittleEndian<quint16>(b + i); };
-    if (dati.size() < 44 || dati.left(4) != "RIFF" || dati.mid(8, 8) != "WAVEfmt " || dati.mid(36, 4) != "data")
-        return rifiuta("not a plain WAV header");
-    if (u32(4) != quint32(dati.size() - 8) || u32(40) != quint32(dati.size() - 44))
-        return rifiuta("sizes disagree with the file");
-    if (u32(16) != 16 || u16(20) != 1 || u16(22) != 1 || u16(34) != 16 || u16(32) != 2 || u32(28) != 2 * u32(24))
-        return rifiuta("not 16-bit mono PCM");
-    wav.campionamento = static_cast<int>(u32(24));
-    wav.campioni.resize(static_cast<std::size_t>(dati.size() - 44) / 2);
-    for (std::size_t i = 0; i < wav.campioni.size(); ++i)
-        wav.campioni[i] = qFromLittleEndian<qint16>(b + 44 + 2 * i);
-    return wav;
+        return {QStringLiteral("cannot open"), 0, {}};
+    return leggiWav(file.readAll());
 }
 
 // The frequency of a tone sounding throughout samples [da, a), from the distance
@@ -352,7 +326,7 @@ void TestAscolto::senzaUscitaAudio()
     const QString percorso = m_impostazioni->filePath(QStringLiteral("s.wav"));
     dialoghi.fileScelti.push_back(percorso);
     f.EsportaWav1->trigger();
-    QVERIFY(leggiWav(percorso).errore.isEmpty());
+    QVERIFY(leggiFileWav(percorso).errore.isEmpty());
     QCOMPARE(audio.avvii, 0);
     QVERIFY2(!dialoghi.sorpreso, qPrintable(dialoghi.registro.join(u'\n')));
 }
@@ -396,7 +370,7 @@ void TestAscolto::esporta()
     QCOMPARE(m_dialoghi->dialoghiMostrati.back().filtro, QStringLiteral("File WAV|*.wav"));
     QCOMPARE(m_dialoghi->dialoghiMostrati.back().estensione, QStringLiteral(".wav"));
 
-    const Wav wav = leggiWav(percorso + QStringLiteral(".wav"));
+    const WavLetto wav = leggiFileWav(percorso + QStringLiteral(".wav"));
     QVERIFY2(wav.errore.isEmpty(), qPrintable(wav.errore));
     QCOMPARE(wav.campionamento, 44100);
     QCOMPARE(wav.campioni.size(), std::size_t(secondiAttesi) * 44100);
@@ -417,7 +391,7 @@ void TestAscolto::esportaConAvanzamento()
     QList<int> avanzamento;
     connect(f.ProgressBar1, &QProgressBar::valueChanged, this, [&avanzamento](int v) { avanzamento << v; });
     f.EsportaWav1->trigger();
-    QCOMPARE(leggiWav(percorso).campioni.size(), std::size_t(60) * 44100);
+    QCOMPARE(leggiFileWav(percorso).campioni.size(), std::size_t(60) * 44100);
     QVERIFY2(avanzamento.size() > 10, qPrintable(QString::number(avanzamento.size())));
     QCOMPARE(avanzamento.last(), 0);
     avanzamento.removeLast();
@@ -459,7 +433,7 @@ void TestAscolto::esportaSuFileEsistente()
     m_dialoghi->fileScelti.push_back(percorso);
     m_dialoghi->rispondi(u"S");
     f.EsportaWav1->trigger();
-    QVERIFY(leggiWav(percorso).errore.isEmpty());
+    QVERIFY(leggiFileWav(percorso).errore.isEmpty());
 }
 
 void TestAscolto::impostazioniConservate()

@@ -322,8 +322,8 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
         std::string_view righe = grezzo;
         if (utf8) {
             righe = decodifica.converti(grezzo);
-            if (zero && decodifica.valido() && decodifica.inSospeso())
-                decodifica.concludi(); // the zero byte cuts a character short
+            if (zero)
+                decodifica.concludi(); // the zero byte may cut a character short
         }
         if (const std::optional<Uscita> errore = consuma(righe))
             return errore->codice;

@@ -112,6 +112,12 @@ inline std::string_view morseDelPrimo(unsigned char c)
 
 // --- Morse to text -----------------------------------------------------------------------
 
+// The text's first letter is a capital.
+inline char maiuscola(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
 // How each byte of the Morse pane is read, shared with the sound's reader.
 using lettura::AzioneMorse;
 using lettura::azioniMorse;

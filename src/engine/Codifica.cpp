@@ -45,10 +45,9 @@ unsigned char byteDi(char32_t u)
     return b != 0 || u == 0 ? b : static_cast<unsigned char>('?');
 }
 
-// One character's UTF-8 at p, of which n bytes are at hand: its length, 0 when those
-// bytes begin a character but do not finish it, -1 when they are no UTF-8 (overlong
-// forms, surrogates and values past U+10FFFF included).
-int sequenza(const unsigned char *p, std::size_t n, char32_t &u)
+} // namespace
+
+int SequenzaUtf8(const unsigned char *p, std::size_t n, char32_t &u)
 {
     const unsigned char c = p[0];
     int lunghezza = 0;
@@ -85,6 +84,8 @@ int sequenza(const unsigned char *p, std::size_t n, char32_t &u)
     return lunghezza;
 }
 
+namespace {
+
 // Per byte, its UTF-8 and, in the last place, the length of it.
 constexpr std::array<std::array<char, 4>, 256> utf8PerByte = [] {
     std::array<std::array<char, 4>, 256> t{};
@@ -102,13 +103,6 @@ constexpr std::array<std::array<char, 4>, 256> utf8PerByte = [] {
     }
     return t;
 }();
-
-char *almeno(std::string &buffer, std::size_t n)
-{
-    if (buffer.size() < n)
-        dimensiona(buffer, n);
-    return buffer.data();
-}
 
 } // namespace
 
@@ -142,7 +136,7 @@ std::string_view DaUtf8::converti(std::string_view pezzo)
         std::memcpy(insieme, m_sospeso, m_sospesi);
         const std::size_t presi = std::min(n, sizeof insieme - m_sospesi);
         std::memcpy(insieme + m_sospesi, in, presi);
-        const int lunghezza = sequenza(insieme, m_sospesi + presi, u);
+        const int lunghezza = SequenzaUtf8(insieme, m_sospesi + presi, u);
         if (lunghezza < 0) {
             m_valido = false;
             m_errore = m_letti - m_sospesi;
@@ -172,7 +166,7 @@ std::string_view DaUtf8::converti(std::string_view pezzo)
             i += 2;
             continue;
         }
-        const int lunghezza = sequenza(in + i, n - i, u);
+        const int lunghezza = SequenzaUtf8(in + i, n - i, u);
         if (lunghezza < 0) {
             m_valido = false;
             m_errore = m_letti + i;

@@ -20,6 +20,11 @@ enum class Codifica { Windows1252, Utf8, Utf8ConBom };
 unsigned char ByteWindows1252(char32_t carattere);
 char16_t CarattereWindows1252(unsigned char byte);
 
+// One character's UTF-8 at p, of which n bytes are at hand: its length, with the
+// character in u; 0 when those bytes begin a character but do not finish it, -1 when
+// they are no UTF-8 (overlong forms, surrogates and values past U+10FFFF included).
+int SequenzaUtf8(const unsigned char *p, std::size_t n, char32_t &u);
+
 // UTF-8 to Windows-1252 over the pieces of one input. A character Windows-1252 cannot
 // hold becomes "?", neither letter nor digit, as in the window; bytes that are not UTF-8
 // are an error, never a guess.
@@ -36,8 +41,6 @@ public:
     bool valido() const { return m_valido; }
     // Where the first byte that is no UTF-8 lies, counted from 0 at the input's start.
     std::uint64_t posizioneErrore() const { return m_errore; }
-    // Bytes held back for a character the next piece completes.
-    bool inSospeso() const { return m_sospesi > 0; }
 
 private:
     std::string m_uscita;

@@ -18,15 +18,6 @@ const unsigned char *byteDi(const char *s)
     return reinterpret_cast<const unsigned char *>(s);
 }
 
-// Gives a buffer's start, at least n bytes long. Buffers only grow, and are never
-// emptied between pieces, so that a piece costs no zeroing of memory it overwrites.
-char *almeno(std::string &buffer, std::size_t n)
-{
-    if (buffer.size() < n)
-        dimensiona(buffer, n);
-    return buffer.data();
-}
-
 // The index of the last byte, for a text whose end is not known yet.
 constexpr std::size_t nessunUltimo = std::numeric_limits<std::size_t>::max();
 
@@ -174,8 +165,7 @@ std::string_view FlussoTesto::traduciRighe(std::string_view righe)
     std::memmove(m_aggiustato.data(), a + inizioToken, m_token);
 
     if (!m_iniziato && o != inizio) {
-        if (*inizio >= 'a' && *inizio <= 'z')
-            *inizio = static_cast<char>(*inizio - ('a' - 'A'));
+        *inizio = cicli::maiuscola(*inizio);
         m_iniziato = true;
     }
     return inCodifica(static_cast<std::size_t>(o - inizio));
@@ -186,8 +176,8 @@ std::string_view FlussoTesto::concludiRighe()
     if (m_token == 0) // Aggiustato is empty or ends with "/"
         return {};
     char c = cicli::leggiToken(byteDi(m_aggiustato.data()), 0, m_token);
-    if (!m_iniziato && c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - ('a' - 'A'));
+    if (!m_iniziato)
+        c = cicli::maiuscola(c);
     m_token = 0;
     m_iniziato = true;
     *uscita(1) = c;

@@ -29,4 +29,11 @@ void dimensiona(std::string &buffer, std::size_t n)
     buffer.resize(n);
 }
 
+char *almeno(std::string &buffer, std::size_t n)
+{
+    if (buffer.size() < n)
+        dimensiona(buffer, n);
+    return buffer.data();
+}
+
 } // namespace puntilinea

@@ -166,8 +166,7 @@ void Motore::TraduciInTesto(Progresso &progresso)
         *out++ = cicli::leggiToken(in, inizioToken, n);
     Tradotto.resize(static_cast<std::size_t>(out - Tradotto.data()));
 
-    if (Tradotto[0] >= 'a' && Tradotto[0] <= 'z')
-        Tradotto[0] = static_cast<char>(Tradotto[0] - ('a' - 'A'));
+    Tradotto[0] = cicli::maiuscola(Tradotto[0]);
 }
 
 void Motore::Azzera()

@@ -1,5 +1,5 @@
 // The progress position the engine steps while it works: the window's progress bar in
-// the program, a plain counter in tests and in the command-line converter.
+// the program, a plain counter in tests.
 #pragma once
 
 namespace puntilinea {

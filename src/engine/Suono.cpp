@@ -167,22 +167,29 @@ std::vector<EventoSuono> EventiMorse(std::string_view morse, const ImpostazioniS
     return eventi;
 }
 
+namespace {
+
+// The last event of a Morse text, or an empty one.
+EventoSuono ultimoEvento(std::string_view morse, const TempiMorse &tempi)
+{
+    LettoreMorse lettore(morse, tempi);
+    EventoSuono ultimo;
+    for (EventoSuono e; lettore.prossimo(e);)
+        ultimo = e;
+    return ultimo;
+}
+
+} // namespace
+
 std::uint64_t DurataMorse(std::string_view morse, const ImpostazioniSuono &impostazioni)
 {
-    LettoreMorse lettore(morse, TempiMorse(impostazioni));
-    std::uint64_t fine = 0;
-    for (EventoSuono e; lettore.prossimo(e);)
-        fine = e.fine;
-    return fine;
+    return ultimoEvento(morse, TempiMorse(impostazioni)).fine;
 }
 
 GeneratoreSuono::GeneratoreSuono(std::string_view morse, const ImpostazioniSuono &impostazioni)
     : m_tempi(impostazioni), m_lettore(morse, m_tempi)
 {
-    LettoreMorse conteggio(morse, m_tempi);
-    EventoSuono ultimo;
-    for (EventoSuono e; conteggio.prossimo(e);)
-        ultimo = e;
+    const EventoSuono ultimo = ultimoEvento(morse, m_tempi);
     m_totale = ultimo.fine + (ultimo.tono ? m_tempi.campioniRampa() : 0);
 
     const ImpostazioniSuono &i = m_tempi.impostazioni();

@@ -47,7 +47,6 @@ public:
     explicit TempiMorse(const ImpostazioniSuono &impostazioni);
 
     const ImpostazioniSuono &impostazioni() const { return m_impostazioni; }
-    std::uint64_t tickAlSecondo() const { return m_tickAlSecondo; }
     std::uint64_t unita() const { return m_unita; }               // a dot, and the gap between signs
     std::uint64_t spazioLettere() const { return m_spazioLettere; } // 3 units at F = W
     std::uint64_t spazioParole() const { return m_spazioParole; }   // 7 units at F = W

@@ -1,5 +1,5 @@
 // Constant tables of the Morse alphabet, built at compile time and shared by the
-// one-letter functions of Alfabeto and the byte loops of Motore.
+// one-letter functions of Alfabeto and the byte loops of Cicli.h.
 #pragma once
 
 #include "Alfabeto.h"

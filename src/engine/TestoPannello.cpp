@@ -47,39 +47,6 @@ void TestoDaFileSulPosto(std::string &contenuto)
     }
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence that starts at s[i], or 0 when none does:
-// no overlong form, no surrogate, nothing above U+10FFFF.
-std::size_t sequenzaUtf8(const unsigned char *s, std::size_t i, std::size_t n)
-{
-    const unsigned char b = s[i];
-    std::size_t lunghezza = 0;
-    unsigned char minimo = 0x80; // of the second byte
-    unsigned char massimo = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        lunghezza = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        lunghezza = 3;
-        minimo = b == 0xE0 ? 0xA0 : 0x80;
-        massimo = b == 0xED ? 0x9F : 0xBF;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        lunghezza = 4;
-        minimo = b == 0xF0 ? 0x90 : 0x80;
-        massimo = b == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (n - i < lunghezza || s[i + 1] < minimo || s[i + 1] > massimo)
-        return 0;
-    for (std::size_t j = 2; j < lunghezza; ++j)
-        if (s[i + j] < 0x80 || s[i + j] > 0xBF)
-            return 0;
-    return lunghezza;
-}
-
-} // namespace
-
 Codifica CodificaDi(std::string_view contenuto)
 {
     if (contenuto.starts_with(bomUtf8))
@@ -92,11 +59,12 @@ Codifica CodificaDi(std::string_view contenuto)
             ++i;
             continue;
         }
-        const std::size_t lunghezza = sequenzaUtf8(s, i, n);
-        if (lunghezza == 0)
+        char32_t carattere = 0;
+        const int lunghezza = SequenzaUtf8(s + i, n - i, carattere);
+        if (lunghezza <= 0) // not UTF-8, or cut short by the end of the file
             return Codifica::Windows1252;
         multiByte = true;
-        i += lunghezza;
+        i += static_cast<std::size_t>(lunghezza);
     }
     return multiByte ? Codifica::Utf8 : Codifica::Windows1252;
 }

@@ -12,8 +12,8 @@ namespace puntilinea {
 // TestoDaFile("a\nb\rc\r\nd") == "a\r\nb\r\nc\r\nd"; TestoDaFile(std::string_view("ab\0cd", 5)) == "ab"
 std::string TestoDaFile(std::string_view contenuto);
 
-// The same rule applied to a file's bytes where they lie, for callers that no longer
-// need them: no second copy of a large file.
+// The same rule applied to a file's bytes where they lie: TestoDaFile's work, with no
+// second copy of a large file.
 void TestoDaFileSulPosto(std::string &contenuto);
 
 // A file that starts with the UTF-8 byte-order mark, or that is valid UTF-8 holding at

@@ -3,13 +3,14 @@
 // the ways an output can go: a closed pipe, a full disk.
 #include "Motore.h"
 
+#include "../support/LetturaWav.h"
 #include "../support/TestiCp1252.h"
 
 #include <QProcess>
-#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -399,26 +400,12 @@ void TestCli::wav()
     const Esito esito = esegui(argomenti, ingresso);
     QCOMPARE(esito.codice, 0);
     QCOMPARE(esito.errori, QByteArray());
-    const QByteArray &wav = esito.uscita;
-    QCOMPARE(wav.size(), qsizetype(44 + 2 * qsizetype(campioni)));
-    const auto parola32 = [&wav](int da) { return qFromLittleEndian<quint32>(wav.constData() + da); };
-    const auto parola16 = [&wav](int da) { return qFromLittleEndian<quint16>(wav.constData() + da); };
-    QCOMPARE(wav.left(4), QByteArray("RIFF"));
-    QCOMPARE(parola32(4), quint32(wav.size() - 8));
-    QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
-    QCOMPARE(parola32(16), 16u);
-    QCOMPARE(parola16(20), 1u);        // PCM
-    QCOMPARE(parola16(22), 1u);        // mono
-    QCOMPARE(parola32(24), 44100u);
-    QCOMPARE(parola32(28), 88200u);    // bytes a second
-    QCOMPARE(parola16(32), 2u);
-    QCOMPARE(parola16(34), 16u);
-    QCOMPARE(wav.mid(36, 4), QByteArray("data"));
-    QCOMPARE(parola32(40), 2 * campioni);
+    const WavLetto wav = leggiWav(esito.uscita);
+    QVERIFY2(wav.errore.isEmpty(), qPrintable(wav.errore));
+    QCOMPARE(wav.campionamento, 44100);
+    QCOMPARE(wav.campioni.size(), std::size_t(campioni));
     // Sound, not silence, wherever there is any.
-    bool suono = false;
-    for (qsizetype i = 44; i + 1 < wav.size() && !suono; i += 2)
-        suono = qFromLittleEndian<qint16>(wav.constData() + i) != 0;
+    const bool suono = std::any_of(wav.campioni.begin(), wav.campioni.end(), [](std::int16_t c) { return c != 0; });
     QCOMPARE(suono, campioni > 0);
 }
 

@@ -4,6 +4,9 @@
 #include "Suono.h"
 #include "Wav.h"
 
+#include "../support/LetturaWav.h"
+#include "../support/TestiCp1252.h"
+
 #include <QTest>
 
 #include <algorithm>
@@ -25,11 +28,6 @@ ImpostazioniSuono impostazioni(int wpm, int complessiva, int campionamento = 441
     return i;
 }
 
-std::string_view vista(const QByteArray &b)
-{
-    return {b.constData(), static_cast<std::size_t>(b.size())};
-}
-
 // The events as signed lengths: a tone positive, a silence negative.
 QList<qint64> forma(const std::vector<EventoSuono> &eventi)
 {
@@ -44,14 +42,6 @@ std::vector<std::int16_t> tuttiICampioni(GeneratoreSuono &g)
     std::vector<std::int16_t> c(g.campioniTotali() + 16);
     c.resize(g.genera(c.data(), c.size()));
     return c;
-}
-
-quint32 le(const std::string &b, std::size_t at, int byte)
-{
-    quint32 v = 0;
-    for (int k = byte - 1; k >= 0; --k)
-        v = (v << 8) | static_cast<unsigned char>(b[at + k]);
-    return v;
 }
 
 } // namespace
@@ -400,7 +390,7 @@ void TestSuono::senzaScatti()
     const std::vector<std::int16_t> x = tuttiICampioni(g);
     // A full sine changes by at most A·ω a sample; the ramps add A·π/(2R), rounding 1.
     const double omega = 2 * std::numbers::pi * frequenza / 44100;
-    const double limite = 32767 * (omega + M_PI / (2 * g.tempi().campioniRampa())) + 1;
+    const double limite = 32767 * (omega + std::numbers::pi / (2 * g.tempi().campioniRampa())) + 1;
     QCOMPARE(x.front(), std::int16_t(0));
     QVERIFY(std::abs(x.back()) < 32767 * 0.01);
     int salto = 0;
@@ -435,23 +425,12 @@ void TestSuono::wav()
 
     const std::uint64_t campioni = 105840;
     QCOMPARE(file.size(), DimensioneWav(campioni));
-    QCOMPARE(file.size(), std::size_t(44 + 2 * campioni));
-    QCOMPARE(file.substr(0, 4), std::string("RIFF"));
-    QCOMPARE(le(file, 4, 4), quint32(file.size() - 8));
-    QCOMPARE(file.substr(8, 8), std::string("WAVEfmt "));
-    QCOMPARE(le(file, 16, 4), 16u);     // format chunk size
-    QCOMPARE(le(file, 20, 2), 1u);      // PCM
-    QCOMPARE(le(file, 22, 2), 1u);      // mono
-    QCOMPARE(le(file, 24, 4), 44100u);  // sample rate
-    QCOMPARE(le(file, 28, 4), 88200u);  // bytes a second
-    QCOMPARE(le(file, 32, 2), 2u);      // bytes a frame
-    QCOMPARE(le(file, 34, 2), 16u);     // bits a sample
-    QCOMPARE(file.substr(36, 4), std::string("data"));
-    QCOMPARE(le(file, 40, 4), quint32(2 * campioni));
+    const WavLetto wav = leggiWav(QByteArrayView(file.data(), qsizetype(file.size())));
+    QVERIFY2(wav.errore.isEmpty(), qPrintable(wav.errore));
+    QCOMPARE(wav.campionamento, 44100);
+    QCOMPARE(wav.campioni.size(), std::size_t(campioni));
 
-    std::vector<int> x(campioni);
-    for (std::size_t k = 0; k < campioni; ++k)
-        x[k] = static_cast<std::int16_t>(le(file, 44 + 2 * k, 2));
+    const std::vector<int> x(wav.campioni.begin(), wav.campioni.end());
     // The tone's frequency from its rising zero crossings, and its peak from the volume.
     const std::size_t dash = 3 * 10584;
     std::vector<double> salite;
