@@ -4,6 +4,7 @@
 // a WAV file.
 #include "Codifica.h"
 #include "Flusso.h"
+#include "TestoPannello.h"
 #include "Wav.h"
 
 #include <cerrno>
@@ -371,6 +372,9 @@ int suona(const Argomenti &a)
         [] { return std::optional<Uscita>(); });
     if (codice != 0)
         return codice;
+    // Line breaks read as the window reads a file, so that a lone CR is a word break there
+    // and here alike.
+    puntilinea::TestoDaFileSulPosto(morse);
 
     puntilinea::GeneratoreSuono generatore(morse, a.suono);
     std::optional<Uscita> errore;

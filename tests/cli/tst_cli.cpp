@@ -58,6 +58,7 @@ private slots:
     void discoPieno();
     void wav_data();
     void wav();
+    void wavConGliACapoDellaFinestra();
     void grandeDaPipeComeIlMotore();
 
 private:
@@ -407,6 +408,16 @@ void TestCli::wav()
     // Sound, not silence, wherever there is any.
     const bool suono = std::any_of(wav.campioni.begin(), wav.campioni.end(), [](std::int16_t c) { return c != 0; });
     QCOMPARE(suono, campioni > 0);
+}
+
+void TestCli::wavConGliACapoDellaFinestra()
+{
+    // A lone CR or LF ends a line as CR LF does, a word break in Morse, as in the window.
+    const Esito crlf = esegui({"wav"}, QByteArray("·-\r\n-·"));
+    QCOMPARE(crlf.codice, 0);
+    QVERIFY(crlf.uscita.size() > esegui({"wav"}, QByteArray("·- -·")).uscita.size());
+    QCOMPARE(esegui({"wav"}, QByteArray("·-\r-·")).uscita, crlf.uscita);
+    QCOMPARE(esegui({"wav"}, QByteArray("·-\n-·")).uscita, crlf.uscita);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
