@@ -14,13 +14,13 @@ namespace cp1252 {
 
 // The byte a character is stored as, or 0 when Windows-1252 cannot hold it. The five
 // byte values the code page leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for
-// the C1 controls of the same number, so every byte but NUL survives a round trip.
+// the C1 controls of the same number, so every byte survives a round trip.
 unsigned char byteDi(QChar c);
 QChar carattereDi(unsigned char b);
 
 // Pane text as the engine reads it: lines joined by CR LF, one byte per character.
-// `testo` separates lines with '\n', QChar::ParagraphSeparator (a text document's raw
-// form) or QChar::LineSeparator; a character the code page cannot hold, a surrogate pair
+// `testo` separates lines with '\n', QChar::ParagraphSeparator or QChar::LineSeparator
+// (both may come in pasted or loaded text); a character the code page cannot hold, a surrogate pair
 // included, becomes one '?'.
 std::string aByte(QStringView testo);
 

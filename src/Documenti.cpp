@@ -28,12 +28,12 @@ QByteArray leggiFile(const QString &percorso, std::size_t capacitaPannello)
         throw ErroreComando(QStringLiteral("Cannot open file ") + percorso);
     const auto capacita = static_cast<qint64>(capacitaPannello);
     if (file.size() > capacita)
-        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
+        Pannello::oltreLaCapacita();
     QByteArray contenuto = file.read(capacita + 1);
     if (file.error() != QFileDevice::NoError)
         throw ErroreComando(QStringLiteral("Stream read error"));
     if (contenuto.size() > capacita)
-        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
+        Pannello::oltreLaCapacita();
     return contenuto;
 }
 

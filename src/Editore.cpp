@@ -88,7 +88,6 @@ void Editore::impostaTesto(const QString &testo)
         QAccessible::updateAccessibility(&aggiornato);
     }
     emit cambiato();
-    emit cursoreSpostato();
 }
 
 // --- Edits and undo --------------------------------------------------------------------
@@ -169,11 +168,6 @@ void Editore::sostituisci(qsizetype inizio, qsizetype fine, const QString &testo
     modifica(inizio, fine, testo, false);
 }
 
-void Editore::inserisci(const QString &testo)
-{
-    modifica(inizioSelezione(), fineSelezione(), testo, false);
-}
-
 void Editore::scriviDallaPersona(QString testo, bool battitura)
 {
     if (!adattaInserimento(testo))
@@ -208,11 +202,7 @@ void Editore::annulla()
         ancora = passo.conIlPrecedente;
         m_ripetibili.push_back(std::move(passo));
     }
-    m_unibile = false;
-    m_xVoluta = -1;
-    mostraPosizione(m_cursore);
-    notificaCursore();
-    emit cambiato();
+    dopoLaStoria();
 }
 
 void Editore::ripeti()
@@ -226,6 +216,11 @@ void Editore::ripeti()
         m_cursore = m_ancora = passo.posizione + TestoAPezzi::lunghezza(passo.messi);
         m_annullabili.push_back(std::move(passo));
     } while (!m_ripetibili.empty() && m_ripetibili.back().conIlPrecedente);
+    dopoLaStoria();
+}
+
+void Editore::dopoLaStoria()
+{
     m_unibile = false;
     m_xVoluta = -1;
     mostraPosizione(m_cursore);
@@ -249,7 +244,6 @@ void Editore::seleziona(qsizetype ancora, qsizetype cursore)
 void Editore::muovi(qsizetype posizione, bool estendi, bool tieniX)
 {
     posizione = std::clamp<qsizetype>(posizione, 0, lunghezza());
-    const bool selezioneCambia = haSelezione() || (estendi && posizione != m_cursore);
     const bool cambia = posizione != m_cursore || (!estendi && m_ancora != posizione);
     m_cursore = posizione;
     if (!estendi)
@@ -260,11 +254,8 @@ void Editore::muovi(qsizetype posizione, bool estendi, bool tieniX)
     mostraPosizione(m_cursore);
     riavviaLampeggio();
     viewport()->update();
-    if (cambia) {
+    if (cambia)
         notificaCursore();
-        if (selezioneCambia)
-            emit selezioneCambiata();
-    }
 }
 
 void Editore::notificaCursore()
@@ -280,7 +271,6 @@ void Editore::notificaCursore()
     }
     QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImCursorPosition | Qt::ImAnchorPosition
                                            | Qt::ImSurroundingText);
-    emit cursoreSpostato();
 }
 
 void Editore::selezionaTutto()
@@ -300,12 +290,6 @@ void Editore::evidenzia(qsizetype inizio, qsizetype fine)
         return;
     m_evidenzaInizio = inizio;
     m_evidenzaFine = fine;
-    viewport()->update();
-}
-
-void Editore::impostaColoreEvidenza(const QColor &colore)
-{
-    m_coloreEvidenza = colore;
     viewport()->update();
 }
 
@@ -330,7 +314,6 @@ void Editore::aggiornaMetriche()
     m_fontDisegno.setKerning(false);
     m_metriche = QFontMetricsF(m_fontDisegno);
     m_altezzaRiga = std::max<qreal>(1, m_metriche.height());
-    m_tabulazione = 80;
     m_avanzi.assign(0x10000, -1);
     invalidaIndice();
 }
@@ -372,7 +355,7 @@ void Editore::avvolgi(qsizetype da, F &&nuovaRiga) const
     // Widths in 1/64 px, as integers: sums stay exact, and the state stays in registers.
     const qreal utileReale = larghezzaUtile();
     const qint64 utile = static_cast<qint64>(std::floor(utileReale * 64));
-    const qint64 tabulazione = static_cast<qint64>(m_tabulazione * 64);
+    const qint64 tabulazione = static_cast<qint64>(passoTab * 64);
     const qint32 *avanzi = m_avanzi.data();
     const qsizetype lunghezza = m_testo.lunghezza();
     qint64 x = 0;          // the line so far
@@ -578,22 +561,37 @@ int Editore::righeVisibili() const
     return std::max(1, static_cast<int>((viewport()->height() - margine()) / m_altezzaRiga));
 }
 
+qreal Editore::larghezza(char16_t prima, char16_t c, qreal x) const
+{
+    if (c == u'\t')
+        return passoTab - std::fmod(x, passoTab);
+    // A character beyond U+FFFF is measured whole, on its second half; the first is 0 wide.
+    if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima)) {
+        const char16_t coppia[] = {prima, c};
+        return m_metriche.horizontalAdvance(QString(reinterpret_cast<const QChar *>(coppia), 2));
+    }
+    return avanzo(c);
+}
+
+qsizetype Editore::fineVisibile(int riga) const
+{
+    // A wrapped line ends before its last character, the space it broke at: past that
+    // would be the start of the next line.
+    const qsizetype inizio = inizioRiga(riga);
+    const qsizetype fine = fineRiga(riga);
+    if (riga + 1 < righe() && fine == inizioRiga(riga + 1) && fine > inizio)
+        return precedente(fine);
+    return fine;
+}
+
 qreal Editore::xIn(int riga, qsizetype posizione) const
 {
     qreal x = 0;
     char16_t prima = 0;
     m_testo.scorri(inizioRiga(riga), posizione, [&](const char16_t *dati, qsizetype n, qsizetype) {
         for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = dati[i];
-            if (c == u'\t') {
-                x += m_tabulazione - std::fmod(x, m_tabulazione);
-            } else if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima)) {
-                const char16_t coppia[] = {prima, c};
-                x += m_metriche.horizontalAdvance(QString(reinterpret_cast<const QChar *>(coppia), 2));
-            } else {
-                x += avanzo(c);
-            }
-            prima = c;
+            x += larghezza(prima, dati[i], x);
+            prima = dati[i];
         }
         return true;
     });
@@ -617,33 +615,23 @@ qsizetype Editore::posizioneIn(QPointF punto) const
     const int riga = std::clamp(primaRigaVisibile() + static_cast<int>(std::floor((punto.y() - margine()) / m_altezzaRiga)),
                                 0, righe() - 1);
     const qreal obiettivo = punto.x() - margine();
-    const qsizetype inizio = inizioRiga(riga);
-    qsizetype fine = fineRiga(riga);
-    // A wrapped line ends before its last character, the space it broke at: past that
-    // would be the start of the next line.
-    if (fine == inizioRiga(riga + 1) && riga + 1 < righe() && fine > inizio)
-        fine = precedente(fine);
+    const qsizetype fine = fineVisibile(riga);
     qreal x = 0;
     qsizetype trovata = fine;
     char16_t prima = 0;
-    m_testo.scorri(inizio, fine, [&](const char16_t *dati, qsizetype n, qsizetype base) {
+    m_testo.scorri(inizioRiga(riga), fine, [&](const char16_t *dati, qsizetype n, qsizetype base) {
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = dati[i];
-            qreal w;
-            if (c == u'\t')
-                w = m_tabulazione - std::fmod(x, m_tabulazione);
-            else
-                w = avanzo(c);
-            if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima)) {
-                prima = c;
-                continue;
-            }
+            const qreal w = larghezza(prima, c, x);
+            const bool secondaMeta = QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima);
+            prima = c;
+            if (QChar::isHighSurrogate(c))
+                continue; // the character is weighed on its second half
             if (obiettivo < x + w / 2) {
-                trovata = base + i;
+                trovata = secondaMeta ? base + i - 1 : base + i;
                 return false;
             }
             x += w;
-            prima = c;
         }
         return true;
     });
@@ -710,13 +698,8 @@ void Editore::paintEvent(QPaintEvent *evento)
             const qsizetype b = tagli[t + 1];
             const QStringView pezzo = QStringView(testo).mid(a, b - a);
             qreal w = 0;
-            if (pezzo.size() == 1 && pezzo[0] == u'\t')
-                w = m_tabulazione - std::fmod(x - margine(), m_tabulazione);
-            else
-                for (qsizetype i = 0; i < pezzo.size(); ++i)
-                    w += QChar::isLowSurrogate(pezzo[i].unicode()) && i > 0
-                        ? m_metriche.horizontalAdvance(pezzo.mid(i - 1, 2).toString()) - avanzo(pezzo[i - 1].unicode())
-                        : avanzo(pezzo[i].unicode());
+            for (qsizetype i = 0; i < pezzo.size(); ++i)
+                w += larghezza(i > 0 ? pezzo[i - 1].unicode() : 0, pezzo[i].unicode(), x + w - margine());
             const bool inPreedit = conPreedit >= 0 && a >= conPreedit && a < conPreedit + m_preedit.size();
             qsizetype p = inizio + a;
             if (conPreedit >= 0 && a >= conPreedit)

@@ -3,8 +3,8 @@
 // advances into an index of where each screen line starts, kept up to date around each
 // edit, and only the lines in view are ever laid out or drawn.
 //
-// It wraps at the right edge on spaces, or anywhere in a word wider than the editor,
-// without adding characters; lines are separated by '\n'. It offers what a text field
+// It wraps at the right edge after spaces or a hyphen inside a word, or anywhere in a
+// word wider than the editor, without adding characters; lines are separated by '\n'. It offers what a text field
 // is expected to: undo and redo, selection by mouse and keyboard, the clipboard, drag
 // and drop, input methods, a context menu and the accessible text interfaces.
 #pragma once
@@ -47,10 +47,10 @@ public:
     qsizetype inizioSelezione() const { return std::min(m_cursore, m_ancora); }
     qsizetype fineSelezione() const { return std::max(m_cursore, m_ancora); }
     QString testoSelezionato() const;
+    // The position after the character at `posizione`: a character beyond U+FFFF is two.
+    qsizetype successivo(qsizetype posizione) const;
 
     // --- Editing, as the person does it: each is one step to undo -----------------------
-    // Replaces the selection with `testo`, as typing or pasting does.
-    void inserisci(const QString &testo);
     // Replaces [inizio, fine) with `testo`, leaving the cursor after it.
     void sostituisci(qsizetype inizio, qsizetype fine, const QString &testo);
     void annulla();
@@ -75,7 +75,6 @@ public:
     void togliEvidenza() { evidenzia(0, 0); }
     qsizetype inizioEvidenza() const { return m_evidenzaInizio; }
     qsizetype fineEvidenza() const { return m_evidenzaFine; }
-    void impostaColoreEvidenza(const QColor &colore);
     // Scrolls as little as needed for `posizione` to be in view.
     void mostraPosizione(qsizetype posizione);
 
@@ -99,8 +98,6 @@ public:
 signals:
     // The text changed: fired once for each edit, undo, redo or different text set.
     void cambiato();
-    void cursoreSpostato();
-    void selezioneCambiata();
 
 protected:
     // Called with what is about to be inserted by the person (typing, pasting, dropping,
@@ -143,6 +140,7 @@ private:
     void applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere);
     // Replaces [inizio, fine) with `nuovo` as one undoable step; false if nothing changed.
     bool modifica(qsizetype inizio, qsizetype fine, const QString &nuovo, bool unibile, bool conIlPrecedente = false);
+    void dopoLaStoria(); // after an undo or a redo: the cursor shown, the change told
     void scriviDallaPersona(QString testo, bool battitura);
     void inserisciDati(const QMimeData *dati);
     void cancellaVerso(qsizetype posizione);
@@ -160,10 +158,13 @@ private:
     void aggiornaBarra() const;
     qsizetype fineRiga(int riga) const; // after the last character shown, '\n' excluded
     qreal xIn(int riga, qsizetype posizione) const;
+    // How wide `c` is drawn after `prima`, at `x` along its line (which a tab needs).
+    qreal larghezza(char16_t prima, char16_t c, qreal x) const;
+    // The end of a screen line's text, before the space a wrapped line broke at.
+    qsizetype fineVisibile(int riga) const;
     qreal margine() const { return 4; }
 
     // Movement.
-    qsizetype successivo(qsizetype posizione) const;
     qsizetype precedente(qsizetype posizione) const;
     qsizetype parolaDopo(qsizetype posizione) const;
     qsizetype parolaPrima(qsizetype posizione) const;
@@ -201,11 +202,11 @@ private:
     QFontMetricsF m_metriche;
     QFont m_fontDisegno;
     qreal m_altezzaRiga = 1;
-    qreal m_tabulazione = 80;
+    static constexpr qreal passoTab = 80; // the distance between tab stops
 
     qsizetype m_evidenzaInizio = 0;
     qsizetype m_evidenzaFine = 0;
-    QColor m_coloreEvidenza{255, 230, 120};
+    const QColor m_coloreEvidenza{255, 230, 120};
     QString m_preedit;
     bool m_tabCambiaFuoco = true;
 

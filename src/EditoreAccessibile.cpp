@@ -1,7 +1,7 @@
 // What screen readers and automation see of the editor: its text, cursor and selection,
 // read and edited through Qt's accessible text and editable-text interfaces. Every
-// answer is worked out from the part of the text asked about, never from a copy of all
-// of it, so a reader moving through a book stays as quick as one in a letter.
+// answer but the whole text itself is worked out from the part of the text asked about,
+// so a reader moving through a book stays as quick as one in a letter.
 #include "Editore.h"
 
 #include <QAccessibleWidget>
@@ -151,15 +151,11 @@ private:
         const qsizetype n = e->lunghezza();
         posizione = std::clamp<qsizetype>(posizione, 0, n);
         switch (tipo) {
-        case QAccessible::CharBoundary: {
-            qsizetype fine = std::min(n, posizione + 1);
-            if (fine < n && QChar::isLowSurrogate(e->testo(fine, fine + 1).front().unicode()))
-                ++fine;
-            return {posizione, fine};
-        }
+        case QAccessible::CharBoundary:
+            return {posizione, e->successivo(posizione)};
         case QAccessible::LineBoundary: {
             const int riga = e->rigaDi(posizione);
-            return {e->inizioRiga(riga), riga + 1 < e->righe() ? e->inizioRiga(riga + 1) : n};
+            return {e->inizioRiga(riga), e->inizioRiga(riga + 1)};
         }
         case QAccessible::ParagraphBoundary:
             return paragrafo(posizione);

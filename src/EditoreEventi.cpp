@@ -134,7 +134,7 @@ qsizetype Editore::suRighe(qsizetype posizione, int quante)
 void Editore::cancellaVerso(qsizetype posizione)
 {
     if (haSelezione())
-        modifica(inizioSelezione(), fineSelezione(), QString(), false);
+        elimina();
     else
         modifica(std::min(posizione, m_cursore), std::max(posizione, m_cursore), QString(), false);
 }
@@ -219,13 +219,9 @@ bool Editore::tasto(QKeyEvent *evento)
                 case CapoRiga:
                     arrivo = inizioRiga(rigaDi(m_cursore));
                     break;
-                case FineRiga: {
-                    const int riga = rigaDi(m_cursore);
-                    arrivo = fineRiga(riga);
-                    if (riga + 1 < righe() && arrivo == inizioRiga(riga + 1) && arrivo > inizioRiga(riga))
-                        arrivo = precedente(arrivo);
+                case FineRiga:
+                    arrivo = fineVisibile(rigaDi(m_cursore));
                     break;
-                }
                 case CapoTesto:
                     arrivo = 0;
                     break;
@@ -298,10 +294,8 @@ void Editore::copia() const
 
 void Editore::taglia()
 {
-    if (!haSelezione())
-        return;
     copia();
-    modifica(inizioSelezione(), fineSelezione(), QString(), false);
+    elimina();
 }
 
 void Editore::incolla()

@@ -16,20 +16,64 @@ std::size_t unita(const QString &testo)
     return static_cast<std::size_t>(testo.size() + testo.count(u'\n'));
 }
 
+// `testo` with each CR LF, lone CR and lone LF as one '\n', in one pass.
+QString soloLf(const QString &testo)
+{
+    if (!testo.contains(u'\r'))
+        return testo;
+    QString risultato;
+    risultato.reserve(testo.size());
+    const QStringView vista(testo);
+    for (qsizetype i = 0; i < vista.size();) {
+        const qsizetype cr = vista.indexOf(u'\r', i);
+        if (cr < 0) {
+            risultato += vista.sliced(i);
+            break;
+        }
+        risultato += vista.sliced(i, cr - i);
+        risultato += u'\n';
+        i = cr + 1 < vista.size() && vista[cr + 1] == u'\n' ? cr + 2 : cr + 1;
+    }
+    return risultato;
+}
+
+// `testo`, its lines separated by '\n', with CR LF between them, in one pass.
+QString conCrLf(const QString &testo)
+{
+    const qsizetype capi = testo.count(u'\n');
+    if (capi == 0)
+        return testo;
+    QString risultato;
+    risultato.reserve(testo.size() + capi);
+    const QStringView vista(testo);
+    for (qsizetype i = 0;;) {
+        const qsizetype lf = vista.indexOf(u'\n', i);
+        if (lf < 0) {
+            risultato += vista.sliced(i);
+            break;
+        }
+        risultato += vista.sliced(i, lf - i);
+        risultato += QLatin1String("\r\n");
+        i = lf + 1;
+    }
+    return risultato;
+}
+
 } // namespace
 
 Pannello::Pannello(QWidget *parent)
     : Editore(parent)
 {
-    // Tab moves on to the next control, as in every other field of the window.
-    impostaTabCambiaFuoco(true);
+}
+
+void Pannello::oltreLaCapacita()
+{
+    throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
 }
 
 QString Pannello::testo() const
 {
-    QString testo = Editore::testo();
-    testo.replace(u'\n', QLatin1String("\r\n"));
-    return testo;
+    return conCrLf(Editore::testo());
 }
 
 std::string Pannello::byte() const
@@ -44,31 +88,35 @@ std::size_t Pannello::dimensione() const
 
 void Pannello::impostaTesto(const QString &testo)
 {
-    QString nuovo = testo;
-    nuovo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    nuovo.replace(u'\r', u'\n');
-    if (unita(nuovo) > m_capacita && nuovo != Editore::testo())
-        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
-    Editore::impostaTesto(nuovo);
+    impostaLinee(soloLf(testo));
 }
 
 void Pannello::impostaByte(std::string_view byte)
 {
     // Every byte is at least one unit: a text too long is refused before it is converted.
     if (byte.size() > m_capacita && byte != this->byte())
-        throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
-    impostaTesto(cp1252::daByte(byte));
+        oltreLaCapacita();
+    impostaLinee(cp1252::daByte(byte)); // its lines end in '\n' already
+}
+
+void Pannello::impostaLinee(const QString &linee)
+{
+    if (unita(linee) > m_capacita && linee != Editore::testo())
+        oltreLaCapacita();
+    Editore::impostaTesto(linee);
 }
 
 // Typing, pasting, dropping and input methods all arrive here. A full pane takes no more;
 // deleting and moving still work.
 bool Pannello::adattaInserimento(QString &testo)
 {
-    const std::size_t sostituiti = haSelezione() ? unita(testoSelezionato()) : 0;
     const std::size_t aggiunti = unita(testo);
-    // Two units a character is the most a text can count, so most texts need no counting.
-    const auto limite = static_cast<std::size_t>(lunghezza()) * 2;
-    if (limite + aggiunti <= m_capacita + sostituiti || dimensione() + aggiunti <= m_capacita + sostituiti)
+    // Two units a character is the most a text can count, so most texts need no counting,
+    // not even of the selection they replace.
+    if (static_cast<std::size_t>(lunghezza()) * 2 + aggiunti <= m_capacita)
+        return true;
+    const std::size_t sostituiti = haSelezione() ? unita(testoSelezionato()) : 0;
+    if (dimensione() + aggiunti <= m_capacita + sostituiti)
         return true;
     QApplication::beep();
     return false;

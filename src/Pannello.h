@@ -44,6 +44,9 @@ public:
     // what a full pane does use a smaller one.
     void impostaCapacita(std::size_t capacita) { m_capacita = capacita; }
 
+    // Ends the command at hand with the error a text past a pane's capacity gives.
+    [[noreturn]] static void oltreLaCapacita();
+
     // The first local file a drag carries, or "" when it carries none (text, or links
     // to elsewhere): a file dropped on a pane is opened, not typed in as its address.
     static QString fileIn(const QMimeData *dati);
@@ -59,5 +62,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Replaces the whole text with `linee`, whose lines end in '\n'.
+    void impostaLinee(const QString &linee);
+
     std::size_t m_capacita = capacitaPredefinita;
 };

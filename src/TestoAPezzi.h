@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <vector>
 
 class TestoAPezzi {
@@ -20,7 +21,7 @@ public:
     };
     using Pezzi = std::vector<Pezzo>;
 
-    // Starts over from `testo`, sharing it; both buffers' old contents are dropped.
+    // Starts over from `testo`, sharing it; every buffer's old contents are dropped.
     void imposta(const QString &testo);
     qsizetype lunghezza() const { return m_lunghezza; }
     char16_t at(qsizetype posizione) const;
@@ -33,7 +34,6 @@ public:
     class Istantanea {
     public:
         QString testo() const;
-        qsizetype lunghezza() const { return TestoAPezzi::lunghezza(m_pezzi); }
 
     private:
         friend class TestoAPezzi;
@@ -49,7 +49,6 @@ public:
     Pezzo aggiungi(const QString &testo);
     void togli(qsizetype inizio, qsizetype fine);
     void inserisci(qsizetype posizione, const Pezzi &pezzi);
-    qsizetype numeroPezzi() const { return static_cast<qsizetype>(m_pezzi.size()); }
 
     // The contiguous run from `posizione` to the end of the piece holding it.
     QStringView tratto(qsizetype posizione) const

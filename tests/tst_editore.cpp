@@ -47,9 +47,11 @@ qreal larghezzaUtile(const Editore &editore)
     return editore.viewport()->width() - 2 * 4 - 1;
 }
 
-// Where Qt's own line breaker starts each line of `testo`, paragraph by paragraph.
-std::vector<qsizetype> avvolgiConQt(const QString &testo, const QFont &font, qreal larghezza)
+// Where Qt's own line breaker starts each line of `testo`, paragraph by paragraph, with
+// kerning off as the editor lays text out.
+std::vector<qsizetype> avvolgiConQt(const QString &testo, QFont font, qreal larghezza)
 {
+    font.setKerning(false);
     std::vector<qsizetype> inizi{0};
     const QStringList paragrafi = testo.split(u'\n');
     qsizetype base = 0;
@@ -83,14 +85,6 @@ std::vector<qsizetype> indiceMostrato(const Editore &editore)
 const QString morse = QStringLiteral(".... . .-.. .-.. ---   .-- --- .-. .-.. -..   -.-. --- -- .   ... - .- ..   "
                                      "-- --- .-.. - ---   -... . -. .   --. .-. .- --.. .. .   -.-.-- ");
 
-QString ripeti(const QString &pezzo, int volte)
-{
-    QString risultato;
-    for (int i = 0; i < volte; ++i)
-        risultato += pezzo;
-    return risultato;
-}
-
 // Up to four keys, each with its modifiers.
 template <typename... Tasti>
 QKeySequence sequenza(Tasti... tasti)
@@ -122,6 +116,7 @@ private slots:
     void segnaleCambiato_data();
     void segnaleCambiato();
     void selezioneColMouse();
+    void clicDopoUnCarattereDoppio();
     void appunti_data();
     void appunti();
     void rilascioDiTesto();
@@ -147,10 +142,10 @@ void TestEditore::avvolgimentoComeQt_data()
         "The quick brown fox jumps over the lazy dog, a well-known pangram; twenty-one words "
         "or so, with some punctuation! And numbers: 1234567 89.\nA second paragraph\n\nafter an empty one.  "
         "Double  spaces   and trailing ones   ");
-    const QString parolaLunga = QStringLiteral("x") + ripeti(QStringLiteral("abcdefghij"), 30) + QStringLiteral(" fine");
+    const QString parolaLunga = QStringLiteral("x") + QStringLiteral("abcdefghij").repeated(30) + QStringLiteral(" fine");
     for (int punti : {8, 12, 24, 40})
         for (int larghezza : {120, 301, 517}) {
-            QTest::addRow("Morse, %d pt, %d px", punti, larghezza) << ripeti(morse, 8) << larghezza << punti;
+            QTest::addRow("Morse, %d pt, %d px", punti, larghezza) << morse.repeated(8) << larghezza << punti;
             QTest::addRow("prosa, %d pt, %d px", punti, larghezza) << prosa << larghezza << punti;
             QTest::addRow("parola piu' larga della riga, %d pt, %d px", punti, larghezza)
                 << parolaLunga << larghezza << punti;
@@ -174,11 +169,7 @@ void TestEditore::avvolgimentoComeQt()
         QVERIFY(!QFontInfo(proporzionale).fixedPitch());
         editore->setFont(proporzionale);
     }
-    // The editor draws without kerning, so that a character's place is the sum of the
-    // advances before it; Qt's breaker is asked about the same font.
-    QFont font = editore->font();
-    font.setKerning(false);
-    const std::vector<qsizetype> attesi = avvolgiConQt(testo, font, larghezzaUtile(*editore));
+    const std::vector<qsizetype> attesi = avvolgiConQt(testo, editore->font(), larghezzaUtile(*editore));
     QCOMPARE(indiceMostrato(*editore), attesi);
     QCOMPARE(editore->testo(), testo); // wrapping adds nothing
 }
@@ -190,10 +181,10 @@ void TestEditore::indiceSeguitoLeModifiche_data()
 {
     QTest::addColumn<QString>("testo");
     QTest::addColumn<int>("larghezza");
-    QTest::newRow("Morse in una riga") << ripeti(morse, 20) << 250;
-    QTest::newRow("prosa con a capo") << ripeti(QStringLiteral("Some words here, and-hyphens too\nthen more "), 30)
+    QTest::newRow("Morse in una riga") << morse.repeated(20) << 250;
+    QTest::newRow("prosa con a capo") << QStringLiteral("Some words here, and-hyphens too\nthen more ").repeated(30)
                                       << 180;
-    QTest::newRow("senza spazi") << ripeti(QStringLiteral("abcdefghijklmnopqrstuvwxyz"), 40) << 140;
+    QTest::newRow("senza spazi") << QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(40) << 140;
 }
 
 void TestEditore::indiceSeguitoLeModifiche()
@@ -290,7 +281,7 @@ void TestEditore::tasti()
 
 void TestEditore::righeAvvolteDaTastiera()
 {
-    auto editore = nuovoEditore(ripeti(morse, 40), 200);
+    auto editore = nuovoEditore(morse.repeated(40), 200);
     QVERIFY(editore->righe() > 3 * editore->righeVisibili());
     const qsizetype secondaRiga = editore->inizioRiga(1);
 
@@ -439,6 +430,18 @@ void TestEditore::selezioneColMouse()
 }
 
 // --- Clipboard ---------------------------------------------------------------------------------
+
+void TestEditore::clicDopoUnCarattereDoppio()
+{
+    // A character beyond U+FFFF is two units of the text and one of the line: a click
+    // past it lands where it is drawn.
+    auto editore = nuovoEditore(QString::fromUtf8("a\U0001F600bcdef"), 400);
+    for (qsizetype posizione : {0, 1, 3, 4, 7}) {
+        const QRect r = editore->rettangoloCarattere(posizione);
+        QTest::mouseClick(editore->viewport(), Qt::LeftButton, {}, QPoint(r.left(), r.center().y()));
+        QCOMPARE(editore->cursore(), posizione);
+    }
+}
 
 void TestEditore::appunti_data()
 {
@@ -679,7 +682,7 @@ void TestEditore::tabCambiaFuoco()
 
 void TestEditore::aspetto()
 {
-    auto editore = nuovoEditore(ripeti(QStringLiteral("MW"), 200), 200, 20);
+    auto editore = nuovoEditore(QStringLiteral("MW").repeated(200), 200, 20);
     QCOMPARE(editore->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(editore->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     const QColor blu(0, 0, 128);
@@ -702,7 +705,7 @@ void TestEditore::aspetto()
 
 void TestEditore::evidenzaEPosizione()
 {
-    auto editore = nuovoEditore(ripeti(morse, 40), 200);
+    auto editore = nuovoEditore(morse.repeated(40), 200);
     const qsizetype inizio = editore->lunghezza() - 20;
     editore->evidenzia(inizio, inizio + 4);
     editore->mostraPosizione(inizio);
@@ -723,7 +726,7 @@ void TestEditore::evidenzaEPosizione()
 // in the middle and at the start, and read back whole.
 void TestEditore::testoGrande()
 {
-    QString grande = ripeti(morse, 1);
+    QString grande = morse;
     while (grande.size() < 37 * 1000 * 1000)
         grande += grande;
     grande.truncate(37 * 1000 * 1000);

@@ -7,7 +7,7 @@
 // takes a couple of minutes. It is stopped after `limiteQt`; the 37 MB ratios are then
 // taken against its 3.7 MB figures and printed as lower bounds, since it only gets
 // slower with more text.
-#include "SoloErrori.h"
+#include "Banco.h"
 #include "Editore.h"
 #include "Motore.h"
 #include "TestoInglese.h"
@@ -21,8 +21,7 @@
 #include <QTextCursor>
 
 #include <cstdio>
-#include <map>
-#include <sys/resource.h>
+#include <memory>
 
 namespace {
 
@@ -30,13 +29,6 @@ namespace {
 const char *const operazioni[] = {"imposta+disegna", "tasto alla fine", "tasto a meta'", "tasto all'inizio",
                                   "pagina giu'", "Ctrl+Fine", "tutto+copia"};
 constexpr int numeroOperazioni = static_cast<int>(std::size(operazioni));
-
-double piccoMB()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return static_cast<double>(uso.ru_maxrss) / 1024.0;
-}
 
 QString morseDi(std::size_t byteTesto)
 {
@@ -56,12 +48,6 @@ QFont fontPannello()
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSize(8);
     return font;
-}
-
-void disegna(QWidget &widget)
-{
-    widget.repaint();
-    QCoreApplication::processEvents();
 }
 
 void premi(QWidget &widget, Qt::Key tasto, Qt::KeyboardModifiers modi = {}, const QString &testo = {})

@@ -4,7 +4,7 @@
 //
 // Without arguments it runs every case, each in a process of its own so the peak memory
 // belongs to that case alone, and prints one table.
-#include "SoloErrori.h"
+#include "Banco.h"
 #include "AudioCopione.h"
 #include "DialoghiCopione.h"
 #include "Main.h"
@@ -19,7 +19,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 
 namespace {
 
@@ -40,27 +39,13 @@ constexpr Caso casi[] = {
     {"Morse -> testo   10 MB", 10 * 1024 * 1024, true},
 };
 
-double picco()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return static_cast<double>(uso.ru_maxrss) / 1024.0; // MB
-}
-
-// Lets every queued paint and layout run, so what was timed is also on screen.
-void mostra(QWidget &finestra)
-{
-    finestra.repaint();
-    QCoreApplication::processEvents();
-}
-
 int eseguiCaso(const Caso &caso)
 {
     DialoghiCopione dialoghi;
     AudioCopione audio;
     TFormMain finestra(dialoghi, audio);
     finestra.show();
-    mostra(finestra);
+    disegna(finestra);
 
     // The Morse case starts from the Morse of a text of that size, as a person would
     // translate back what the program wrote: its size is the size of that Morse.
@@ -75,27 +60,27 @@ int eseguiCaso(const Caso &caso)
     Pannello *origine = caso.versoTesto ? finestra.MemoMorse : finestra.MemoTesto;
     Pannello *destinazione = caso.versoTesto ? finestra.MemoTesto : finestra.MemoMorse;
     origine->impostaByte(sorgente);
-    mostra(finestra);
+    disegna(finestra);
 
     QElapsedTimer orologio;
     orologio.start();
     (caso.versoTesto ? finestra.BitBtnMorseTesto : finestra.BitBtnTestoMorse)->click();
-    mostra(finestra);
+    disegna(finestra);
     const double comando = static_cast<double>(orologio.nsecsElapsed()) / 1e6;
 
     // One character typed at the end of the Morse pane, which holds a translation.
     Pannello *morse = finestra.MemoMorse;
     morse->setFocus();
     morse->impostaCursore(morse->lunghezza());
-    mostra(finestra);
+    disegna(finestra);
     orologio.restart();
     QKeyEvent tasto(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
     QCoreApplication::sendEvent(morse, &tasto);
-    mostra(finestra);
+    disegna(finestra);
     const double battuta = static_cast<double>(orologio.nsecsElapsed()) / 1e6;
 
     std::printf("%-24s %10zu %12zu %12.1f %12.1f %10.1f\n", caso.nome, sorgente.size(), destinazione->byte().size(),
-                comando, battuta, picco());
+                comando, battuta, piccoMB());
     return dialoghi.registro.size() == 1 ? 0 : 1; // the summary box, nothing else
 }
 
