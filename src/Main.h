@@ -20,6 +20,7 @@
 #pragma once
 
 #include "Audio.h"
+#include "Codifica.h"
 #include "Controlli.h"
 #include "Dialoghi.h"
 #include "FileRecenti.h"
@@ -27,7 +28,6 @@
 #include "Pannello.h"
 #include "ScritturaFile.h"
 #include "Suono.h"
-#include "TestoPannello.h"
 
 #include <QMainWindow>
 #include <QPointer>
