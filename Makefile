@@ -47,7 +47,7 @@ build: deps-run
 	$(CMAKE) --build build -j $(JOBS)
 
 run: build
-	./build/src/puntilinea
+	./build/src/app/puntilinea
 
 # `make install PREFIX=/usr DESTDIR=/tmp/paccetto` stages the tree for a package.
 install: build
@@ -76,7 +76,7 @@ fuzz-run:
 	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzz-motore
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/fuzz/fuzz-motore -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
-	  -artifact_prefix=build-fuzz/ -print_final_stats=1 build-fuzz/corpus fuzz/semi
+	  -artifact_prefix=build-fuzz/ -print_final_stats=1 build-fuzz/corpus fuzz/engine/semi
 
 bench: deps-test
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release

@@ -4,8 +4,8 @@
 // in both encodings, and on 1 GB streamed through a pipe.
 #include "Cronometro.h"
 #include "TestoInglese.h"
-#include "Codifica.h"
-#include "Motore.h"
+#include "engine/Codifica.h"
+#include "engine/Motore.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,9 +3,9 @@
 // whole WAV file written to a sink that keeps nothing.
 #include "Cronometro.h"
 #include "TestoInglese.h"
-#include "Motore.h"
-#include "Suono.h"
-#include "Wav.h"
+#include "engine/Motore.h"
+#include "engine/Suono.h"
+#include "engine/Wav.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,10 +2,10 @@
 // input) a piece at a time, translates each piece as it arrives and writes the result to
 // standard output, in UTF-8 or in the program's own Windows-1252; or it plays Morse into
 // a WAV file.
-#include "Codifica.h"
-#include "Flusso.h"
-#include "TestoPannello.h"
-#include "Wav.h"
+#include "engine/Codifica.h"
+#include "engine/Flusso.h"
+#include "engine/TestoPannello.h"
+#include "engine/Wav.h"
 
 #include <cerrno>
 #include <charconv>
@@ -150,7 +150,7 @@ void scriviErrore(const std::string &messaggio)
 Uscita erroreUso(const std::string &messaggio)
 {
     scriviErrore(messaggio);
-    scriviErrore("Try '" + std::string(nomeProgramma) + " --help'.");
+    scriviErrore("Prova '" + std::string(nomeProgramma) + " --help'.");
     return {2};
 }
 
@@ -162,7 +162,7 @@ std::optional<Uscita> scriviUscita(std::string_view dati)
         return std::nullopt;
     if (errno == EPIPE)
         return Uscita{0};
-    scriviErrore(std::string("Cannot write the output: ") + std::strerror(errno) + ".");
+    scriviErrore(std::string("Impossibile scrivere il risultato: ") + std::strerror(errno) + ".");
     return Uscita{1};
 }
 
@@ -217,7 +217,7 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
             else if (::strcasecmp(optarg, "windows-1252") == 0)
                 a.codifica = Codifica::Windows1252;
             else
-                return erroreUso("Unknown encoding '" + std::string(optarg) + "': use utf-8 or windows-1252.");
+                return erroreUso("Codifica sconosciuta '" + std::string(optarg) + "': usa utf-8 o windows-1252.");
             break;
         case 'v':
             a.dettagli = true;
@@ -228,8 +228,8 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
             const Limiti limiti = opzione == 't' ? limitiTono : limitiVelocita;
             const std::optional<int> valore = numero(optarg, limiti);
             if (!valore)
-                return erroreUso("Option '-" + std::string(1, static_cast<char>(opzione)) + "' takes a whole number from "
-                                 + std::to_string(limiti.minimo) + " to " + std::to_string(limiti.massimo) + ".");
+                return erroreUso("L'opzione '-" + std::string(1, static_cast<char>(opzione)) + "' vuole un numero intero da "
+                                 + std::to_string(limiti.minimo) + " a " + std::to_string(limiti.massimo) + ".");
             (opzione == 'w' ? a.suono.wpm : opzione == 'f' ? a.suono.wpmComplessiva : a.suono.frequenza) = *valore;
             a.conOpzioniSuono = true;
             break;
@@ -244,30 +244,30 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
             return errore ? *errore : Uscita{0};
         }
         case ':':
-            return erroreUso("Option '" + nomeOpzione(argv, optopt) + "' needs a value.");
+            return erroreUso("L'opzione '" + nomeOpzione(argv, optopt) + "' vuole un valore.");
         default:
             if (optopt >= opzioneAiuto) // a long option without values given one
-                return erroreUso("Option '" + nomeOpzione(argv, optopt) + "' takes no value.");
-            return erroreUso("Unknown option '" + nomeOpzione(argv, optopt) + "'.");
+                return erroreUso("L'opzione '" + nomeOpzione(argv, optopt) + "' non vuole valori.");
+            return erroreUso("Opzione sconosciuta '" + nomeOpzione(argv, optopt) + "'.");
         }
     }
 
     if (optind == argc)
-        return erroreUso("Missing command: " + elencoComandi(" or ") + ".");
+        return erroreUso("Manca il comando: " + elencoComandi(" o ") + ".");
     const std::string_view nome = argv[optind];
     for (const Comando &c : comandi)
         if (c.nome == nome)
             a.comando = &c;
     if (!a.comando)
-        return erroreUso("Unknown command '" + std::string(nome) + "': use " + elencoComandi(" or ") + ".");
+        return erroreUso("Comando sconosciuto '" + std::string(nome) + "': usa " + elencoComandi(" o ") + ".");
     if (optind + 1 < argc)
         a.percorso = argv[optind + 1];
     if (optind + 2 < argc)
-        return erroreUso("One FILE at a time: '" + std::string(argv[optind + 2]) + "' is one too many.");
+        return erroreUso("Un FILE alla volta: '" + std::string(argv[optind + 2]) + "' è di troppo.");
     if (a.conOpzioniSuono && a.comando->crea)
-        return erroreUso("Options -w, -f and -t are for the wav command only.");
+        return erroreUso("Le opzioni -w, -f e -t sono solo per il comando wav.");
     if (a.suono.wpmComplessiva > a.suono.wpm)
-        return erroreUso("The overall speed (-f) cannot pass the character speed (-w, " + std::to_string(a.suono.wpm)
+        return erroreUso("La velocità complessiva (-f) non può superare quella dei caratteri (-w, " + std::to_string(a.suono.wpm)
                          + ").");
     return a;
 }
@@ -284,7 +284,7 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
     if (!daStandardInput) {
         fd = ::open(a.percorso.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            scriviErrore("Cannot open file " + a.percorso + ": " + std::strerror(errno) + ".");
+            scriviErrore("Impossibile aprire il file " + a.percorso + ": " + std::strerror(errno) + ".");
             return 1;
         }
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint only
@@ -296,8 +296,8 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
     std::uint64_t posizione = 0; // bytes of the input before the current piece
 
     const auto erroreUtf8 = [&] {
-        scriviErrore("Input is not valid UTF-8 at byte " + std::to_string(decodifica.posizioneErrore())
-                     + "; try --encoding windows-1252.");
+        scriviErrore("L'ingresso non è UTF-8 valido al byte " + std::to_string(decodifica.posizioneErrore())
+                     + "; prova --encoding windows-1252.");
         return 1;
     };
 
@@ -306,8 +306,8 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            const std::string dove = daStandardInput ? "the standard input" : "file " + a.percorso;
-            scriviErrore("Cannot read " + dove + ": " + std::strerror(errno) + ".");
+            const std::string dove = daStandardInput ? "lo standard input" : "il file " + a.percorso;
+            scriviErrore("Impossibile leggere " + dove + ": " + std::strerror(errno) + ".");
             return 1;
         }
         if (n == 0)
@@ -331,8 +331,8 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
         if (!decodifica.valido())
             return erroreUtf8();
         if (zero) {
-            scriviErrore("Input holds a zero byte at byte " + std::to_string(posizione + grezzo.size())
-                         + "; it is no text file.");
+            scriviErrore("L'ingresso ha un byte zero al byte " + std::to_string(posizione + grezzo.size())
+                         + "; non è un file di testo.");
             return 1;
         }
         posizione += static_cast<std::size_t>(n);
@@ -383,7 +383,7 @@ int suona(const Argomenti &a)
         return !errore;
     });
     if (esito == puntilinea::EsitoWav::TroppoGrande) {
-        scriviErrore("The sound would pass the 4 GiB a WAV file can hold; try a higher speed (-w, -f).");
+        scriviErrore("Il suono supererebbe i 4 GiB che un file WAV può contenere; prova una velocità più alta (-w, -f).");
         return 1;
     }
     if (errore)

@@ -1,7 +1,7 @@
 // The Morse alphabet's lookups, over the tables of Tabelle.h.
-#include "Alfabeto.h"
+#include "engine/Alfabeto.h"
 
-#include "Tabelle.h"
+#include "engine/Tabelle.h"
 
 namespace puntilinea {
 

@@ -1,7 +1,7 @@
 // The one loop of Cicli.h too long to inline: rebuilding the Morse pane from Aggiustato.
-#include "Cicli.h"
+#include "engine/Cicli.h"
 
-#include "Memoria.h"
+#include "engine/Memoria.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // boundary would cut: the byte before the range, the last byte appended, an open token.
 #pragma once
 
-#include "LetturaMorse.h"
-#include "Tabelle.h"
+#include "engine/LetturaMorse.h"
+#include "engine/Tabelle.h"
 
 #include <array>
 #include <bit>

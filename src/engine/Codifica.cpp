@@ -1,8 +1,8 @@
 // The Windows-1252 table of 0x80..0x9F, and the two conversions with ASCII words copied
 // eight bytes at a time.
-#include "Codifica.h"
+#include "engine/Codifica.h"
 
-#include "Memoria.h"
+#include "engine/Memoria.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // The streaming translators: the loops of Cicli.h over each piece, with the state a
 // piece boundary cuts kept between calls.
-#include "Flusso.h"
+#include "engine/Flusso.h"
 
-#include "Cicli.h"
-#include "Memoria.h"
+#include "engine/Cicli.h"
+#include "engine/Memoria.h"
 
 #include <algorithm>
 #include <cstring>

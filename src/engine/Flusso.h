@@ -14,7 +14,7 @@
 // Windows-1252 bytes like those, or in their UTF-8.
 #pragma once
 
-#include "Codifica.h"
+#include "engine/Codifica.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // with the sound's reader so both hear the same signs and breaks.
 #pragma once
 
-#include "Tabelle.h"
+#include "engine/Tabelle.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Large buffers on transparent huge pages (Linux); elsewhere a plain resize.
-#include "Memoria.h"
+#include "engine/Memoria.h"
 
 #include <cstdint>
 

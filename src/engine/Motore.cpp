@@ -1,9 +1,9 @@
 // The translation engine: both normalizations and both translations of a whole text, as
 // the byte loops of Cicli.h, stepping the progress position for long texts.
-#include "Motore.h"
+#include "engine/Motore.h"
 
-#include "Cicli.h"
-#include "Memoria.h"
+#include "engine/Cicli.h"
+#include "engine/Memoria.h"
 
 #include <algorithm>
 

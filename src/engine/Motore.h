@@ -2,7 +2,7 @@
 // Windows-1252 byte strings, with the state the main window shares with it.
 #pragma once
 
-#include "Progresso.h"
+#include "engine/Progresso.h"
 
 #include <cstdint>
 #include <string>

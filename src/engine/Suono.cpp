@@ -1,8 +1,8 @@
 // Morse timing read from the text with the same per-byte table as AggiustaMorse, and
 // the tone samples: a rotating phasor, so no sine is computed per sample.
-#include "Suono.h"
+#include "engine/Suono.h"
 
-#include "LetturaMorse.h"
+#include "engine/LetturaMorse.h"
 
 #include <algorithm>
 #include <cmath>

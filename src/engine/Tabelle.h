@@ -2,7 +2,7 @@
 // one-letter functions of Alfabeto and the byte loops of Cicli.h.
 #pragma once
 
-#include "Alfabeto.h"
+#include "engine/Alfabeto.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Reading a pane file: line breaks of any kind become CR LF, a zero byte ends the text;
 // which encoding its bytes are in.
-#include "TestoPannello.h"
+#include "engine/TestoPannello.h"
 
-#include "Memoria.h"
+#include "engine/Memoria.h"
 
 namespace puntilinea {
 

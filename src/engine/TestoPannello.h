@@ -2,7 +2,7 @@
 // and the bytes are Windows-1252 unless they read as UTF-8.
 #pragma once
 
-#include "Codifica.h"
+#include "engine/Codifica.h"
 
 #include <string>
 #include <string_view>

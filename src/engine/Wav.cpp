@@ -1,5 +1,5 @@
 // The WAV header and the streaming writer.
-#include "Wav.h"
+#include "engine/Wav.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 // seekable output is never needed.
 #pragma once
 
-#include "Suono.h"
+#include "engine/Suono.h"
 
 #include <array>
 #include <cstdint>

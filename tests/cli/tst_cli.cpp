@@ -1,7 +1,7 @@
 // Tests of puntilinea-cli, run as a separate process: output bytes in both encodings,
 // input from a file or standard input, the -v line, every error's text and status, and
 // the ways an output can go: a closed pipe, a full disk.
-#include "Motore.h"
+#include "engine/Motore.h"
 
 #include "../support/LetturaWav.h"
 #include "../support/TestiCp1252.h"
@@ -196,64 +196,64 @@ void TestCli::errori_data()
     QTest::addColumn<QByteArray>("uscita");
     QTest::addColumn<QString>("errori");
 
-    const QString prova = "\nTry 'puntilinea-cli --help'.\n";
+    const QString prova = "\nProva 'puntilinea-cli --help'.\n";
     QTest::newRow("no command") << QStringList{} << QByteArray("AB") << 2 << QByteArray()
-                                << "Missing command: morse, testo, aggiusta or wav." + prova;
+                                << "Manca il comando: morse, testo, aggiusta o wav." + prova;
     QTest::newRow("only -v") << QStringList{"-v"} << QByteArray("AB") << 2 << QByteArray()
-                             << "Missing command: morse, testo, aggiusta or wav." + prova;
+                             << "Manca il comando: morse, testo, aggiusta o wav." + prova;
     QTest::newRow("unknown command") << QStringList{"traduci", "x"} << QByteArray("AB") << 2 << QByteArray()
-                                     << "Unknown command 'traduci': use morse, testo, aggiusta or wav." + prova;
+                                     << "Comando sconosciuto 'traduci': usa morse, testo, aggiusta o wav." + prova;
     QTest::newRow("speed out of range") << QStringList{"wav", "-w", "61"} << QByteArray("-") << 2 << QByteArray()
-                                        << "Option '-w' takes a whole number from 5 to 60." + prova;
+                                        << "L'opzione '-w' vuole un numero intero da 5 a 60." + prova;
     QTest::newRow("speed not a number") << QStringList{"wav", "-f", "10x"} << QByteArray("-") << 2 << QByteArray()
-                                        << "Option '-f' takes a whole number from 5 to 60." + prova;
+                                        << "L'opzione '-f' vuole un numero intero da 5 a 60." + prova;
     QTest::newRow("tone out of range") << QStringList{"wav", "-t", "299"} << QByteArray("-") << 2 << QByteArray()
-                                       << "Option '-t' takes a whole number from 300 to 1200." + prova;
+                                       << "L'opzione '-t' vuole un numero intero da 300 a 1200." + prova;
     QTest::newRow("overall speed above the character speed")
         << QStringList{"wav", "-w", "15", "-f", "16"} << QByteArray("-") << 2 << QByteArray()
-        << "The overall speed (-f) cannot pass the character speed (-w, 15)." + prova;
+        << "La velocità complessiva (-f) non può superare quella dei caratteri (-w, 15)." + prova;
     QTest::newRow("sound options without wav") << QStringList{"morse", "-t", "700"} << QByteArray("A") << 2
-                                               << QByteArray() << "Options -w, -f and -t are for the wav command only." + prova;
+                                               << QByteArray() << "Le opzioni -w, -f e -t sono solo per il comando wav." + prova;
     QTest::newRow("wav of invalid UTF-8") << QStringList{"wav"} << QByteArray("\xB7-") << 1 << QByteArray()
-                                          << "Input is not valid UTF-8 at byte 0; try --encoding windows-1252.\n";
+                                          << "L'ingresso non è UTF-8 valido al byte 0; prova --encoding windows-1252.\n";
     QTest::newRow("unknown option") << QStringList{"morse", "-x"} << QByteArray("AB") << 2 << QByteArray()
-                                    << "Unknown option '-x'." + prova;
+                                    << "Opzione sconosciuta '-x'." + prova;
     QTest::newRow("unknown option among known ones") << QStringList{"-vx", "morse"} << QByteArray("AB") << 2
-                                                     << QByteArray() << "Unknown option '-x'." + prova;
+                                                     << QByteArray() << "Opzione sconosciuta '-x'." + prova;
     QTest::newRow("unknown long option") << QStringList{"--verbose", "morse"} << QByteArray("AB") << 2
-                                         << QByteArray() << "Unknown option '--verbose'." + prova;
+                                         << QByteArray() << "Opzione sconosciuta '--verbose'." + prova;
     QTest::newRow("long option given a value") << QStringList{"--version=2", "morse"} << QByteArray("AB") << 2
-                                               << QByteArray() << "Option '--version' takes no value." + prova;
+                                               << QByteArray() << "L'opzione '--version' non vuole valori." + prova;
     QTest::newRow("-e without its value") << QStringList{"morse", "-e"} << QByteArray("AB") << 2 << QByteArray()
-                                          << "Option '-e' needs a value." + prova;
+                                          << "L'opzione '-e' vuole un valore." + prova;
     QTest::newRow("--encoding without its value") << QStringList{"morse", "--encoding"} << QByteArray("AB") << 2
-                                                  << QByteArray() << "Option '--encoding' needs a value." + prova;
+                                                  << QByteArray() << "L'opzione '--encoding' vuole un valore." + prova;
     QTest::newRow("unknown encoding") << QStringList{"-e", "latin1", "morse"} << QByteArray("AB") << 2
-                                      << QByteArray() << "Unknown encoding 'latin1': use utf-8 or windows-1252." + prova;
+                                      << QByteArray() << "Codifica sconosciuta 'latin1': usa utf-8 o windows-1252." + prova;
     QTest::newRow("two files") << QStringList{"morse", "a", "b"} << QByteArray("AB") << 2 << QByteArray()
-                               << "One FILE at a time: 'b' is one too many." + prova;
+                               << "Un FILE alla volta: 'b' è di troppo." + prova;
     QTest::newRow("-- ends the options") << QStringList{"morse", "--", "-v"} << QByteArray("AB") << 1 << QByteArray()
-                                         << QString("Cannot open file -v: No such file or directory.\n");
+                                         << QString("Impossibile aprire il file -v: No such file or directory.\n");
     QTest::newRow("missing file") << QStringList{"-v", "morse", "%1/non-esiste.txt"} << QByteArray() << 1
-                                  << QByteArray() << "Cannot open file %1/non-esiste.txt: No such file or directory.\n";
+                                  << QByteArray() << "Impossibile aprire il file %1/non-esiste.txt: No such file or directory.\n";
     QTest::newRow("directory") << QStringList{"testo", "%1"} << QByteArray() << 1 << QByteArray()
-                               << "Cannot read file %1: Is a directory.\n";
+                               << "Impossibile leggere il file %1: Is a directory.\n";
 
     // Input errors: what comes before is translated, nothing after.
     QTest::newRow("Windows-1252 read as UTF-8") << QStringList{"morse"} << cp1252("Ciao perché sì") << 1
                                                 << QByteArray("-·-·/ ··/ ·-/ ---// ·--·/ ·/ ·-·/ -·-·/ ····")
-                                                << "Input is not valid UTF-8 at byte 10; try --encoding windows-1252.\n";
+                                                << "L'ingresso non è UTF-8 valido al byte 10; prova --encoding windows-1252.\n";
     QTest::newRow("UTF-8 cut short at the end") << QStringList{"testo"} << QByteArray("·-\xE2\x82") << 1
-                                                << QByteArray() << "Input is not valid UTF-8 at byte 3; try --encoding windows-1252.\n";
+                                                << QByteArray() << "L'ingresso non è UTF-8 valido al byte 3; prova --encoding windows-1252.\n";
     QTest::newRow("UTF-8 cut short by a zero byte") << QStringList{"testo"} << QByteArray("·-\xC2\0·", 6) << 1
-                                                    << QByteArray() << "Input is not valid UTF-8 at byte 3; try --encoding windows-1252.\n";
+                                                    << QByteArray() << "L'ingresso non è UTF-8 valido al byte 3; prova --encoding windows-1252.\n";
     QTest::newRow("zero byte") << QStringList{"-e", "windows-1252", "morse"} << QByteArray("AB\0CD", 5) << 1
-                               << cp1252("·-/ -···") << "Input holds a zero byte at byte 2; it is no text file.\n";
+                               << cp1252("·-/ -···") << "L'ingresso ha un byte zero al byte 2; non è un file di testo.\n";
     QTest::newRow("UTF-16 file") << QStringList{"morse", "-v"} << QByteArray("\xFF\xFE" "C\0i\0a\0o\0", 10) << 1
-                                 << QByteArray() << "Input is not valid UTF-8 at byte 0; try --encoding windows-1252.\n";
+                                 << QByteArray() << "L'ingresso non è UTF-8 valido al byte 0; prova --encoding windows-1252.\n";
     QTest::newRow("UTF-16 file read as Windows-1252") << QStringList{"-e", "windows-1252", "morse"}
                                                       << QByteArray("\xFF\xFE" "C\0i\0a\0o\0", 10) << 1 << cp1252("-·-·")
-                                                      << "Input holds a zero byte at byte 3; it is no text file.\n";
+                                                      << "L'ingresso ha un byte zero al byte 3; non è un file di testo.\n";
 }
 
 void TestCli::errori()
@@ -337,7 +337,7 @@ void TestCli::discoPieno()
 {
     const Esito esito = esegui({"morse"}, "ciao", "/dev/full");
     QCOMPARE(esito.codice, 1);
-    QCOMPARE(esito.errori, QByteArray("Cannot write the output: No space left on device.\n"));
+    QCOMPARE(esito.errori, QByteArray("Impossibile scrivere il risultato: No space left on device.\n"));
 }
 
 void TestCli::grandeDaPipeComeIlMotore()

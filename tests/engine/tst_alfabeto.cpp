@@ -1,5 +1,5 @@
 // Tests of the Morse alphabet: letter codes, the encode table and token reading.
-#include "Alfabeto.h"
+#include "engine/Alfabeto.h"
 
 #include "../support/TestiCp1252.h"
 

@@ -1,6 +1,6 @@
 // Tests of the conversions between UTF-8 and Windows-1252: characters both ways, every
 // cut of the input, and the exact place of bytes that are not UTF-8.
-#include "Codifica.h"
+#include "engine/Codifica.h"
 
 #include "../support/TestiCp1252.h"
 

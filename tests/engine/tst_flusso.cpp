@@ -1,9 +1,9 @@
 // Tests of the streaming translators: for every way of cutting an input into pieces,
 // the pieces' outputs joined are what Motore gives for the whole file, in Windows-1252
 // or in UTF-8, and one character at most waits for the end of the input.
-#include "Flusso.h"
-#include "Motore.h"
-#include "TestoPannello.h"
+#include "engine/Flusso.h"
+#include "engine/Motore.h"
+#include "engine/TestoPannello.h"
 
 #include "../support/TestiCp1252.h"
 

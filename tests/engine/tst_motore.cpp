@@ -1,7 +1,7 @@
 // Tests of the translation engine: both directions, the progress steps, the shared state
 // and a round trip over generated texts.
-#include "Alfabeto.h"
-#include "Motore.h"
+#include "engine/Alfabeto.h"
+#include "engine/Motore.h"
 
 #include "../support/TestiCp1252.h"
 

@@ -1,7 +1,7 @@
 // The engine's fast byte loops against the plain rules, on generated inputs whose
 // lengths straddle where the loops change course: one word, one 64-byte block, the
 // progress threshold, and the lengths where the step distance rounds a tie.
-#include "Motore.h"
+#include "engine/Motore.h"
 #include "Regole.h"
 
 #include "../support/TestiCp1252.h"

@@ -1,8 +1,8 @@
 // Tests of the Morse sound: exact durations in samples, the sign groups heard, the same
 // reading as Morse to text, the samples' tones and ramps, and the WAV file.
-#include "Motore.h"
-#include "Suono.h"
-#include "Wav.h"
+#include "engine/Motore.h"
+#include "engine/Suono.h"
+#include "engine/Wav.h"
 
 #include "../support/LetturaWav.h"
 #include "../support/TestiCp1252.h"

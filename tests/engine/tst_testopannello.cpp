@@ -1,5 +1,5 @@
 // Tests of reading a pane file's bytes into pane text, and of telling its encoding.
-#include "TestoPannello.h"
+#include "engine/TestoPannello.h"
 
 #include "../support/TestiCp1252.h"
 

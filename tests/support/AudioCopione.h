@@ -2,7 +2,7 @@
 // source as a device would, and keeps every byte it read.
 #pragma once
 
-#include "Audio.h"
+#include "piattaforma/Audio.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -2,7 +2,7 @@
 // and dialog it was asked to show, in order.
 #pragma once
 
-#include "Dialoghi.h"
+#include "piattaforma/Dialoghi.h"
 
 #include <QString>
 #include <QStringList>

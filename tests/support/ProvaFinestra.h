@@ -5,7 +5,7 @@
 
 #include "AudioCopione.h"
 #include "DialoghiCopione.h"
-#include "Main.h"
+#include "finestra/Main.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

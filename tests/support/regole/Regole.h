@@ -3,8 +3,8 @@
 // and obvious on purpose: the fuzzer and the engine's tests share it.
 #pragma once
 
-#include "Alfabeto.h"
-#include "Motore.h"
+#include "engine/Alfabeto.h"
+#include "engine/Motore.h"
 
 #include <cmath>
 #include <cstddef>

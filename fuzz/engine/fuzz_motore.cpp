@@ -1,0 +1,69 @@
+// libFuzzer target: both directions of the engine on any bytes, checked against the
+// rules written out plainly, one byte at a time, and against the shape of the results;
+// the streaming translators too, on the input cut in pieces.
+#include "engine/Flusso.h"
+#include "engine/Motore.h"
+#include "Regole.h"
+#include "engine/TestoPannello.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+void verifica(const char *errore)
+{
+    if (errore) {
+        std::fprintf(stderr, "check failed: %s\n", errore);
+        std::abort();
+    }
+}
+
+// The input cut in three at places the input itself chooses, so the fuzzer explores the
+// cuts along with the bytes.
+template <typename Flusso>
+std::string aPezzi(Flusso &&flusso, std::string_view ingresso)
+{
+    const std::size_t n = ingresso.size();
+    std::size_t a = n > 0 ? static_cast<unsigned char>(ingresso.front()) * 7 % (n + 1) : 0;
+    std::size_t b = n > 0 ? static_cast<unsigned char>(ingresso.back()) * 131 % (n + 1) : 0;
+    if (a > b)
+        std::swap(a, b);
+    std::string uscita;
+    uscita += flusso.traduci(ingresso.substr(0, a));
+    uscita += flusso.traduci(ingresso.substr(a, b - a));
+    uscita += flusso.traduci(ingresso.substr(b));
+    uscita += flusso.concludi();
+    return uscita;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t lunghezza)
+{
+    using namespace puntilinea;
+    // One engine for every input, as in the program.
+    static Motore motore;
+    const std::string_view ingresso(reinterpret_cast<const char *>(dati), lunghezza);
+    verifica(regole::confronta(motore, ingresso));
+
+    // The streaming translators read a file as the window opens it, which a zero byte
+    // would end; they give the rules' results for the whole of it.
+    if (ingresso.find('\0') == std::string_view::npos) {
+        const std::string testo = TestoDaFile(ingresso);
+        const std::string aggiustatoTesto = regole::aggiustaTesto(testo);
+        const std::string aggiustatoMorse = regole::aggiustaMorse(testo);
+        if (aPezzi(FlussoMorse(), ingresso) != (aggiustatoTesto.empty() ? "" : regole::traduciInMorse(aggiustatoTesto)))
+            verifica("FlussoMorse differs from the rules");
+        if (aPezzi(FlussoTesto(), ingresso) != (aggiustatoMorse.empty() ? "" : regole::traduciInTesto(aggiustatoMorse)))
+            verifica("FlussoTesto differs from the rules");
+        if (aPezzi(FlussoAggiusta(), ingresso) != regole::pannello(aggiustatoMorse))
+            verifica("FlussoAggiusta differs from the rules");
+    }
+    return 0;
+}

@@ -1,0 +1,117 @@
+// Program entry: the command line, the application, its four windows, and the event loop.
+#include "finestre/About.h"
+#include "piattaforma/AudioQt.h"
+#include "finestre/Codice.h"
+#include "piattaforma/DialoghiQt.h"
+#include "finestra/Main.h"
+#include "finestre/Vespo.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QSessionManager>
+#include <QTimer>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// Whether Qt can reach a window system: without one it aborts, so the program says so
+// itself first. An explicit platform (offscreen, for one) is trusted as given.
+bool schermoDisponibile()
+{
+    for (const char *variabile : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(variabile))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList argomenti;
+    for (int i = 0; i < argc; ++i)
+        argomenti << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Traduce tra testo e codice Morse."));
+    const QCommandLineOption aiuto({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Mostra questo aiuto ed esce."));
+    const QCommandLineOption versione({QStringLiteral("v"), QStringLiteral("version")},
+                                      QStringLiteral("Mostra la versione ed esce."));
+    parser.addOption(aiuto);
+    parser.addOption(versione);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Un file .txt o .mrs da aprire."),
+                                 QStringLiteral("[FILE]"));
+    // Parsed before the application exists, so that --help and --version answer on a
+    // terminal without a desktop session.
+    if (!parser.parse(argomenti)) {
+        const QStringList sconosciute = parser.unknownOptionNames();
+        const QString errore = sconosciute.isEmpty() ? parser.errorText()
+                                                     : QStringLiteral("opzione sconosciuta '%1'.").arg(sconosciute.first());
+        std::fprintf(stderr, "puntilinea: %s\nProva 'puntilinea --help'.\n", qPrintable(errore));
+        return 2;
+    }
+    if (parser.isSet(aiuto)) {
+        // Without an application object Qt knows neither the program's name nor Italian.
+        QString testo = parser.helpText();
+        for (const auto &[inglese, italiano] : {std::pair{"<executable_name>", "puntilinea"}, {"Usage:", "Uso:"},
+                                                {"[options]", "[opzioni]"}, {"Options:", "Opzioni:"},
+                                                {"Arguments:", "Argomenti:"}})
+            testo.replace(QLatin1String(inglese), QLatin1String(italiano));
+        std::fputs(qPrintable(testo), stdout);
+        return 0;
+    }
+    if (parser.isSet(versione)) {
+        std::puts("puntilinea " PUNTILINEA_VERSIONE);
+        return 0;
+    }
+    if (parser.positionalArguments().size() > 1) {
+        std::fputs("puntilinea: si può aprire un solo file.\nProva 'puntilinea --help'.\n", stderr);
+        return 2;
+    }
+    if (!schermoDisponibile()) {
+        std::fputs("puntilinea: serve una sessione grafica (nessun display disponibile).\n", stderr);
+        return 1;
+    }
+
+    QApplication applicazione(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Puntilinea"));
+    QApplication::setOrganizationName(QStringLiteral("Puntilinea"));
+    QApplication::setApplicationVersion(QStringLiteral(PUNTILINEA_VERSIONE));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icone/programma.png")));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.puntilinea"));
+    caricaTraduzioniQt(applicazione);
+
+    DialoghiQt dialoghi;
+    UscitaAudioQt audio;
+    TFormMain FormMain(dialoghi, audio);
+    // Created hidden, in this order, after the main window; they live until the end.
+    TFormVespo vespo(&FormMain);
+    TFormAbout about(&FormMain);
+    TCodiceForm codice(&FormMain);
+    FormMain.impostaFinestre({&vespo, &about, &codice});
+
+    // A session that ends asks the same questions as any other way of leaving.
+    QObject::connect(&applicazione, &QGuiApplication::commitDataRequest, &FormMain, [&FormMain](QSessionManager &sessione) {
+        if (!sessione.allowsInteraction())
+            return;
+        const bool consentita = FormMain.FineSessione();
+        sessione.release();
+        if (!consentita)
+            sessione.cancel();
+    });
+
+    FormMain.adjustSize();
+    FormMain.centra();
+    FormMain.show();
+    // A file named on the command line opens once the window is up, so an error box
+    // about it has the window behind it.
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString file = parser.positionalArguments().constFirst();
+        QTimer::singleShot(0, &FormMain, [&FormMain, file] { FormMain.ApriFile(file); });
+    }
+    return applicazione.exec();
+}

@@ -1,0 +1,220 @@
+// A plain-text editor that stays fast with a book in it, even when the book is one line
+// (as Morse is): the text lives in a piece table, wrapping is computed from the font's
+// advances into an index of where each screen line starts, kept up to date around each
+// edit, and only the lines in view are ever laid out or drawn.
+//
+// It wraps at the right edge after spaces or a hyphen inside a word, or anywhere in a
+// word wider than the editor, without adding characters; lines are separated by '\n'. It offers what a text field
+// is expected to: undo and redo, selection by mouse and keyboard, the clipboard, drag
+// and drop, input methods, a context menu and the accessible text interfaces.
+#pragma once
+
+#include "editore/TestoAPezzi.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPoint>
+
+#include <vector>
+
+class QMenu;
+class QMimeData;
+
+class Editore : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit Editore(QWidget *parent = nullptr);
+    ~Editore() override;
+
+    // --- Text --------------------------------------------------------------------------
+    QString testo() const;
+    QString testo(qsizetype inizio, qsizetype fine) const;
+    qsizetype lunghezza() const { return m_testo.lunghezza(); }
+    // Replaces the whole text and forgets undo; an equal text is no change and fires
+    // nothing. The string is shared, not copied.
+    void impostaTesto(const QString &testo);
+
+    // --- Cursor and selection (positions are UTF-16 offsets) ---------------------------
+    qsizetype cursore() const { return m_cursore; }
+    qsizetype ancora() const { return m_ancora; }
+    // Moves the cursor; with `estendi` the anchor stays, selecting what lies between.
+    void impostaCursore(qsizetype posizione, bool estendi = false);
+    void seleziona(qsizetype ancora, qsizetype cursore);
+    bool haSelezione() const { return m_cursore != m_ancora; }
+    qsizetype inizioSelezione() const { return std::min(m_cursore, m_ancora); }
+    qsizetype fineSelezione() const { return std::max(m_cursore, m_ancora); }
+    QString testoSelezionato() const;
+    // The position after the character at `posizione`: a character beyond U+FFFF is two.
+    qsizetype successivo(qsizetype posizione) const;
+
+    // --- Editing, as the person does it: each is one step to undo -----------------------
+    // Replaces [inizio, fine) with `testo`, leaving the cursor after it.
+    void sostituisci(qsizetype inizio, qsizetype fine, const QString &testo);
+    void annulla();
+    void ripeti();
+    bool puoAnnullare() const { return !m_annullabili.empty(); }
+    bool puoRipetere() const { return !m_ripetibili.empty(); }
+    void taglia();
+    void copia() const;
+    void incolla();
+    void elimina();
+    void selezionaTutto();
+    // The menu the right button opens, with its actions wired to this editor.
+    QMenu *creaMenuContestuale(QWidget *genitore = nullptr);
+
+    // Tab moves on to the next control (the default) or types a tab.
+    void impostaTabCambiaFuoco(bool cambia) { m_tabCambiaFuoco = cambia; }
+    bool tabCambiaFuoco() const { return m_tabCambiaFuoco; }
+
+    // --- Showing ------------------------------------------------------------------------
+    // Marks [inizio, fine) with a background, as while that part is being played.
+    void evidenzia(qsizetype inizio, qsizetype fine);
+    void togliEvidenza() { evidenzia(0, 0); }
+    qsizetype inizioEvidenza() const { return m_evidenzaInizio; }
+    qsizetype fineEvidenza() const { return m_evidenzaFine; }
+    // Scrolls as little as needed for `posizione` to be in view.
+    void mostraPosizione(qsizetype posizione);
+
+    // --- Layout, as shown now -----------------------------------------------------------
+    int righe() const;
+    qsizetype inizioRiga(int riga) const;
+    int rigaDi(qsizetype posizione) const;
+    int primaRigaVisibile() const;
+    int righeVisibili() const;
+    // The character's box in viewport coordinates (a thin one at the end of a line).
+    QRect rettangoloCarattere(qsizetype posizione) const;
+    // The position nearest to a point of the viewport.
+    qsizetype posizioneIn(QPointF punto) const;
+
+    // The whole layout again from scratch, ignoring what is known: for tests to compare
+    // the kept index with.
+    std::vector<qsizetype> avvolgiDaCapo() const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+signals:
+    // The text changed: fired once for each edit, undo, redo or different text set.
+    void cambiato();
+
+protected:
+    // Called with what is about to be inserted by the person (typing, pasting, dropping,
+    // input methods); may change it, or refuse it by returning false.
+    virtual bool adattaInserimento(QString &testo);
+
+    bool event(QEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
+    void paintEvent(QPaintEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+    void inputMethodEvent(QInputMethodEvent *evento) override;
+    void mousePressEvent(QMouseEvent *evento) override;
+    void mouseMoveEvent(QMouseEvent *evento) override;
+    void mouseReleaseEvent(QMouseEvent *evento) override;
+    void mouseDoubleClickEvent(QMouseEvent *evento) override;
+    void contextMenuEvent(QContextMenuEvent *evento) override;
+    void dragEnterEvent(QDragEnterEvent *evento) override;
+    void dragMoveEvent(QDragMoveEvent *evento) override;
+    void dragLeaveEvent(QDragLeaveEvent *evento) override;
+    void dropEvent(QDropEvent *evento) override;
+    void focusInEvent(QFocusEvent *evento) override;
+    void focusOutEvent(QFocusEvent *evento) override;
+    void timerEvent(QTimerEvent *evento) override;
+
+private:
+    // One step of the undo history: at `posizione`, `tolti` became `messi`.
+    struct Passo {
+        qsizetype posizione = 0;
+        TestoAPezzi::Pezzi tolti;
+        TestoAPezzi::Pezzi messi;
+        qsizetype cursorePrima = 0;
+        qsizetype ancoraPrima = 0;
+        bool unibile = false;       // typing, which the next keystroke may extend
+        bool conIlPrecedente = false; // undone together with the step before it
+    };
+
+    // The one way the text changes: every edit, undo and redo ends up here.
+    void applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere);
+    // Replaces [inizio, fine) with `nuovo` as one undoable step; false if nothing changed.
+    bool modifica(qsizetype inizio, qsizetype fine, const QString &nuovo, bool unibile, bool conIlPrecedente = false);
+    void dopoLaStoria(); // after an undo or a redo: the cursor shown, the change told
+    void scriviDallaPersona(QString testo, bool battitura);
+    void inserisciDati(const QMimeData *dati);
+    void cancellaVerso(qsizetype posizione);
+
+    // Wrapping.
+    void aggiornaMetriche();
+    qreal avanzo(char16_t carattere) const { return avanzo64(carattere) / 64.0; }
+    qint32 avanzo64(char16_t carattere) const;
+    qreal larghezzaUtile() const;
+    const std::vector<qsizetype> &indice() const;
+    void invalidaIndice();
+    void riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype messi);
+    template <typename F>
+    void avvolgi(qsizetype da, F &&nuovaRiga) const;
+    void aggiornaBarra() const;
+    qsizetype fineRiga(int riga) const; // after the last character shown, '\n' excluded
+    qreal xIn(int riga, qsizetype posizione) const;
+    // How wide `c` is drawn after `prima`, at `x` along its line (which a tab needs).
+    qreal larghezza(char16_t prima, char16_t c, qreal x) const;
+    // The end of a screen line's text, before the space a wrapped line broke at.
+    qsizetype fineVisibile(int riga) const;
+    qreal margine() const { return 4; }
+
+    // Movement.
+    qsizetype precedente(qsizetype posizione) const;
+    qsizetype parolaDopo(qsizetype posizione) const;
+    qsizetype parolaPrima(qsizetype posizione) const;
+    qsizetype suRighe(qsizetype posizione, int righe);
+    void muovi(qsizetype posizione, bool estendi, bool tieniX = false);
+    bool tasto(QKeyEvent *evento);
+    void iniziaTrascinamento();
+    void mettiInSelezioneX11() const;
+    void riavviaLampeggio();
+
+    void notificaCursore();
+    void segnalaCambiato();
+    // The paragraph around the cursor, at most this far each side, for input methods.
+    std::pair<qsizetype, qsizetype> intorno() const;
+
+    TestoAPezzi m_testo;
+    qsizetype m_cursore = 0;
+    qsizetype m_ancora = 0;
+    qreal m_xVoluta = -1; // where up and down aim, kept across short lines
+    std::vector<Passo> m_annullabili;
+    std::vector<Passo> m_ripetibili;
+    bool m_unibile = false;
+    // While one gesture makes several edits (a drop that moves text), their change signal
+    // waits to be fired once.
+    bool m_rimandaCambiato = false;
+    bool m_cambiatoRimandato = false;
+
+    // Where each screen line starts; rebuilt when stale (new text, width or font).
+    mutable std::vector<qsizetype> m_inizi;
+    mutable bool m_indiceValido = false;
+    mutable qsizetype m_primaPosizione = 0; // kept in view across a re-wrap
+    // Each character's advance in 1/64 px, the unit the font engine measures in, so that
+    // sums are exact; -1 until first asked for.
+    mutable std::vector<qint32> m_avanzi;
+    QFontMetricsF m_metriche;
+    QFont m_fontDisegno;
+    qreal m_altezzaRiga = 1;
+    static constexpr qreal passoTab = 80; // the distance between tab stops
+
+    qsizetype m_evidenzaInizio = 0;
+    qsizetype m_evidenzaFine = 0;
+    const QColor m_coloreEvidenza{255, 230, 120};
+    QString m_preedit;
+    bool m_tabCambiaFuoco = true;
+
+    QBasicTimer m_lampeggio;
+    bool m_cursoreAcceso = true;
+    QPoint m_puntoPremuto;
+    bool m_forseTrascina = false;
+    bool m_selezionaConMouse = false;
+    bool m_spostatoQui = false;
+    qsizetype m_posizioneRilascio = -1;
+};

@@ -1,0 +1,178 @@
+// The main window: its construction, the command runner, start-up and the reset, the
+// change handlers and the information windows.
+#include "finestra/Main.h"
+
+#include "finestre/About.h"
+#include "finestre/Codice.h"
+#include "finestra/Errore.h"
+#include "finestre/Vespo.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QSpinBox>
+
+#include <utility>
+
+namespace {
+
+// The font bar, status bar and panes as the reset lays them out.
+namespace reset {
+constexpr int larghezzaTesto = 350;
+constexpr int sinistraLabelTesto = 100;
+constexpr int sinistraLabelFontTesto = 245;
+constexpr int sinistraSpinEdit1 = 300;
+constexpr int sinistraLabelMorse = 450;
+constexpr int sinistraLabelFontMorse = 595;
+constexpr int sinistraSpinEdit2 = sinistraLabelMorse + 200;
+constexpr int larghezzaMessaggio = 450;  // the status bar's first panel; the second takes the rest
+constexpr int sinistraProgresso = 455;
+constexpr int altoProgresso = 4;         // below the status bar's top
+constexpr int accorciaProgresso = 20;    // narrower than the second panel
+constexpr int altezzaProgresso = 16;
+} // namespace reset
+
+} // namespace
+
+TFormMain::TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_dialoghi(dialoghi)
+    , m_audio(audio)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    creaControlli();
+    creaMenu();
+    creaDocumenti();
+    creaSuono();
+    // The client area below the menu bar is fixed; the window takes its size from it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FormCreate();
+}
+
+void TFormMain::eseguiComando(const std::function<void()> &comando)
+{
+    try {
+        comando();
+    } catch (const ErroreComando &errore) {
+        QString testo = errore.testo();
+        // The box shows each error as a sentence: a text that does not already end in a
+        // full stop, or in a character that sorts before it (a space, a quote, a bracket),
+        // gets one.
+        if (!testo.isEmpty() && testo.back() > u'.')
+            testo += u'.';
+        m_dialoghi.errore(testo);
+    }
+}
+
+void TFormMain::impostaTitolo(const QString &testo)
+{
+    // Qt reads "[*]" in a title as its modified-mark placeholder; doubled, it shows as
+    // itself, so a file named with it is shown as named.
+    QString titoloQt = testo;
+    setWindowTitle(titoloQt.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+}
+
+void TFormMain::impostaMessaggio(const QString &testo)
+{
+    StatusBar1->impostaTestoPannello(0, testo);
+}
+
+// --- Start-up and reset ---------------------------------------------------------------
+
+void TFormMain::FormCreate()
+{
+    slegaTutto();
+    // The panes start at no width; the reset gives the text pane its own.
+    impostaLarghezzaTesto(0);
+    Toolbar->setEnabled(true);
+    PanelFont->setEnabled(true);
+    StatusBar1->setEnabled(true);
+    Inizializza();
+}
+
+void TFormMain::Inizializza()
+{
+    m_motore.Azzera();
+    MemoTesto->impostaTesto({});
+    MemoMorse->impostaTesto({});
+    SpinEdit1->setValue(8);
+    SpinEdit2->setValue(8);
+    // The Morse pane takes what the text pane and the splitter leave.
+    impostaLarghezzaTesto(reset::larghezzaTesto);
+    const std::pair<QWidget *, int> barraFont[] = {
+        {LabelTesto, reset::sinistraLabelTesto},   {LabelFontTesto, reset::sinistraLabelFontTesto},
+        {SpinEdit1, reset::sinistraSpinEdit1},     {LabelMorse, reset::sinistraLabelMorse},
+        {LabelFontMorse, reset::sinistraLabelFontMorse}, {SpinEdit2, reset::sinistraSpinEdit2},
+    };
+    for (const auto &[controllo, sinistra] : barraFont)
+        controllo->move(sinistra, controllo->y());
+    MemoTesto->setFont(fontPannello(8));
+    MemoMorse->setFont(fontPannello(8));
+    StatusBar1->impostaLarghezzaPannello(0, reset::larghezzaMessaggio);
+    StatusBar1->impostaLarghezzaPannello(1, StatusBar1->width() - StatusBar1->larghezzaPannello(0));
+    impostaMessaggio({});
+    ProgressBar1->setGeometry(reset::sinistraProgresso, StatusBar1->y() + reset::altoProgresso,
+                              StatusBar1->larghezzaPannello(1) - reset::accorciaProgresso, reset::altezzaProgresso);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setMaximum(100);
+    SoloTesto1->setChecked(false);
+    SoloMorse1->setChecked(false);
+    TestoeMorse1->setChecked(true);
+}
+
+void TFormMain::BitBtnCancellaClick()
+{
+    Inizializza();
+}
+
+void TFormMain::MemoTestoChange()
+{
+    // The sound playing may be this pane's Morse.
+    fermaAscolto();
+    impostaMessaggio({});
+    m_uscitaConcessa = false;
+}
+
+void TFormMain::MemoMorseChange()
+{
+    fermaAscolto();
+    impostaMessaggio({});
+    m_uscitaConcessa = false;
+}
+
+// --- Information windows ---------------------------------------------------------------
+
+void TFormMain::impostaFinestre(const Finestre &finestre)
+{
+    m_vespo = finestre.vespo;
+    m_about = finestre.about;
+    m_codice = finestre.codice;
+}
+
+void TFormMain::BitBtnVespoClick()
+{
+    if (!m_vespo)
+        return;
+    // Visible, not necessarily uncovered: a window lying behind others is closed too.
+    if (m_vespo->isVisible())
+        m_vespo->close();
+    else
+        m_vespo->show();
+}
+
+void TFormMain::Morse1Click()
+{
+    // An open chart keeps the place the user dragged it to: it only comes forward.
+    if (!m_codice)
+        return;
+    m_codice->show();
+    m_codice->raise();
+    m_codice->activateWindow();
+}
+
+void TFormMain::Puntilinea2Click()
+{
+    if (m_about)
+        m_about->exec();
+}

@@ -1,0 +1,11 @@
+// The info window: the program's usage notes, near the top right corner of the screen.
+#include "finestre/Vespo.h"
+
+TFormVespo::TFormVespo(QWidget *principale)
+    : FinestraAngolo({QStringLiteral("FormVespo"), QStringLiteral("Info..."),
+                      QStringLiteral(":/figure/vespo.bmp"), QStringLiteral("Note sull'uso di Puntilinea"),
+                      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint},
+                     posto, principale)
+{
+}
