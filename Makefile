@@ -11,6 +11,10 @@ RUN_PACKAGES := cmake make g++ pkg-config \
 TEST_PACKAGES := xvfb xauth imagemagick \
                  clang libclang-rt-14-dev \
                  desktop-file-utils appstream shared-mime-info groff-base
+# What building the Debian packages adds: the packaging tools, and what the build
+# dependencies in debian/control name beyond the lists above.
+DEB_PACKAGES := debhelper dpkg-dev fakeroot lintian gettext \
+                qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
 # What redrawing the pictures adds (the SVG icon).
 PICTURE_PACKAGES := qt6-svg-dev
 
@@ -19,7 +23,7 @@ CMAKE ?= cmake
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: deps-run deps-test build run install uninstall test bench fuzz fuzz-run pictures clean
+.PHONY: deps-run deps-test deps-deb build run install uninstall test deb bench fuzz fuzz-run pictures clean
 
 # Installs only what is missing; `apt-get update` runs once, and only when something is.
 define installa
@@ -38,6 +42,9 @@ deps-run:
 
 deps-test:
 	$(call installa,$(RUN_PACKAGES) $(TEST_PACKAGES))
+
+deps-deb:
+	$(call installa,$(RUN_PACKAGES) $(TEST_PACKAGES) $(DEB_PACKAGES))
 
 # The program and the converter only, without tests or benchmarks; configured once, after
 # which the build itself notices any change to the build files.
@@ -67,6 +74,20 @@ test: deps-test
 	$(MAKE) --no-print-directory fuzz-run FUZZ_SECONDS=5
 	cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The Debian packages, built from the committed tree (HEAD, not the working files) in a
+# scratch copy, with the tests run as the package build runs them; the .deb files stay in
+# build-deb/, lintian must find nothing to warn about, and the packages are unpacked into
+# a throw-away root and tried there.
+DEB_DIR := build-deb
+deb: deps-deb
+	rm -rf $(DEB_DIR)
+	mkdir -p $(DEB_DIR)
+	git archive --format=tar --prefix=puntilinea/ HEAD | tar -x -C $(DEB_DIR)
+	cd $(DEB_DIR)/puntilinea && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
+	rm -rf $(DEB_DIR)/puntilinea
+	lintian --fail-on error,warning --display-info --pedantic $(DEB_DIR)/*.changes
+	tests/pacchetto/verifica.sh $(DEB_DIR)
+
 # The engine's libFuzzer target, both directions checked against the rules.
 fuzz: deps-test
 	$(MAKE) --no-print-directory fuzz-run
@@ -92,4 +113,4 @@ pictures:
 	QT_QPA_PLATFORM=offscreen ./build-disegna/disegna resources
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-disegna
+	rm -rf build build-test build-bench build-fuzz build-disegna build-deb
