@@ -10,7 +10,7 @@ RUN_PACKAGES := cmake make g++ pkg-config \
 # What the tests, the fuzzer, the screenshots and the install checks add.
 TEST_PACKAGES := xvfb xauth imagemagick \
                  clang libclang-rt-14-dev \
-                 desktop-file-utils appstream shared-mime-info groff-base
+                 desktop-file-utils appstream shared-mime-info groff-base locales
 # What building the Debian packages adds: the packaging tools, and what the build
 # dependencies in debian/control name beyond the lists above.
 DEB_PACKAGES := debhelper dpkg-dev fakeroot lintian gettext \

@@ -9,10 +9,14 @@
 
 #include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <getopt.h>
+#include <initializer_list>
+#include <libintl.h>
+#include <locale.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +24,11 @@
 #include <strings.h>
 #include <unistd.h>
 #include <variant>
+
+// The messages are written in Italian and looked up in the catalogue of the user's
+// language: _ translates, N_ only marks a text that is translated where it is shown.
+#define _(testo) ::gettext(testo)
+#define N_(testo) testo
 
 namespace {
 
@@ -31,7 +40,7 @@ using puntilinea::Flusso;
 // and writes in the encoding it is given; the one without a translator makes sound.
 struct Comando {
     std::string_view nome;
-    std::string_view aiuto; // its line in the help
+    const char *aiuto; // its line in the help, marked for translation
     std::unique_ptr<Flusso> (*crea)(Codifica uscita);
 };
 
@@ -42,13 +51,14 @@ std::unique_ptr<Flusso> crea(Codifica uscita)
 }
 
 constexpr Comando comandi[] = {
-    {"morse", "traduce in Morse il testo di FILE", crea<puntilinea::FlussoMorse>},
-    {"testo", "traduce in testo il Morse di FILE", crea<puntilinea::FlussoTesto>},
-    {"aggiusta", "riscrive il Morse di FILE nella forma standard", crea<puntilinea::FlussoAggiusta>},
-    {"wav", "suona il Morse di FILE in un file WAV (16 bit, mono, 44,1 kHz)", nullptr},
+    {"morse", N_("traduce in Morse il testo di FILE"), crea<puntilinea::FlussoMorse>},
+    {"testo", N_("traduce in testo il Morse di FILE"), crea<puntilinea::FlussoTesto>},
+    {"aggiusta", N_("riscrive il Morse di FILE nella forma standard"), crea<puntilinea::FlussoAggiusta>},
+    {"wav", N_("suona il Morse di FILE in un file WAV (16 bit, mono, 44,1 kHz)"), nullptr},
 };
 
 constexpr std::string_view nomeProgramma = "puntilinea-cli";
+constexpr const char *dominio = "puntilinea-cli"; // the name of its message catalogue
 
 // Bytes read at a time: large enough that the system calls cost nothing, small enough
 // that every buffer behind them stays in the processor's cache.
@@ -76,6 +86,38 @@ struct Uscita {
     int codice;
 };
 
+// A message with its values put where it marks %1, %2, ...: a translation may need them in
+// another order than the Italian.
+std::string formato(std::string_view modello, std::initializer_list<std::string_view> valori)
+{
+    std::string risultato;
+    for (std::size_t i = 0; i < modello.size(); ++i) {
+        if (modello[i] == '%' && i + 1 < modello.size() && modello[i + 1] >= '1'
+            && static_cast<std::size_t>(modello[i + 1] - '1') < valori.size()) {
+            risultato += valori.begin()[modello[i + 1] - '1'];
+            ++i;
+        } else {
+            risultato += modello[i];
+        }
+    }
+    return risultato;
+}
+
+// The system's own words for an error, the same in every language, as they have always
+// been printed.
+std::string erroreDiSistema(int codice)
+{
+    static const locale_t localeC = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    return ::strerror_l(codice, localeC);
+}
+
+// The word before the last of a list of alternatives.
+std::string oppure()
+{
+    // TRANSLATORS: joins the last two commands of a list, "morse, testo, aggiusta o wav".
+    return _(" o ");
+}
+
 std::string elencoComandi(std::string_view congiunzione)
 {
     std::string elenco;
@@ -89,19 +131,18 @@ std::string elencoComandi(std::string_view congiunzione)
 
 std::string testoAiuto()
 {
-    std::string aiuto =
-        "Uso: puntilinea-cli [OPZIONI] COMANDO [FILE]\n"
-        "\n"
-        "Traduce tra testo e codice Morse. Legge e scrive un pezzo alla volta: il\n"
-        "risultato esce mentre il testo arriva, anche da una pipe senza fine.\n"
-        "\n"
-        "Comandi:\n";
+    std::string aiuto = _("Uso: puntilinea-cli [OPZIONI] COMANDO [FILE]\n"
+                          "\n"
+                          "Traduce tra testo e codice Morse. Legge e scrive un pezzo alla volta: il\n"
+                          "risultato esce mentre il testo arriva, anche da una pipe senza fine.\n"
+                          "\n"
+                          "Comandi:\n");
     for (const Comando &c : comandi) {
         std::string riga = "  " + std::string(c.nome);
         riga.resize(12, ' ');
-        aiuto += riga + std::string(c.aiuto) + "\n";
+        aiuto += riga + _(c.aiuto) + "\n";
     }
-    aiuto +=
+    aiuto += _(
         "\n"
         "Senza FILE, o con FILE \"-\", legge lo standard input. Il risultato va sullo\n"
         "standard output, senza a capo finale. wav legge tutto il Morse prima di\n"
@@ -122,7 +163,7 @@ std::string testoAiuto()
         "  --version                mostra la versione\n"
         "\n"
         "Stato di uscita: 0 se tutto va bene, 1 per un errore nel leggere o nello\n"
-        "scrivere, 2 per un errore nella riga di comando.\n";
+        "scrivere, 2 per un errore nella riga di comando.\n");
     return aiuto;
 }
 
@@ -150,7 +191,7 @@ void scriviErrore(const std::string &messaggio)
 Uscita erroreUso(const std::string &messaggio)
 {
     scriviErrore(messaggio);
-    scriviErrore("Prova '" + std::string(nomeProgramma) + " --help'.");
+    scriviErrore(formato(_("Prova '%1 --help'."), {nomeProgramma}));
     return {2};
 }
 
@@ -162,7 +203,7 @@ std::optional<Uscita> scriviUscita(std::string_view dati)
         return std::nullopt;
     if (errno == EPIPE)
         return Uscita{0};
-    scriviErrore(std::string("Impossibile scrivere il risultato: ") + std::strerror(errno) + ".");
+    scriviErrore(formato(_("Impossibile scrivere il risultato: %1."), {erroreDiSistema(errno)}));
     return Uscita{1};
 }
 
@@ -217,7 +258,7 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
             else if (::strcasecmp(optarg, "windows-1252") == 0)
                 a.codifica = Codifica::Windows1252;
             else
-                return erroreUso("Codifica sconosciuta '" + std::string(optarg) + "': usa utf-8 o windows-1252.");
+                return erroreUso(formato(_("Codifica sconosciuta '%1': usa utf-8 o windows-1252."), {optarg}));
             break;
         case 'v':
             a.dettagli = true;
@@ -228,8 +269,9 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
             const Limiti limiti = opzione == 't' ? limitiTono : limitiVelocita;
             const std::optional<int> valore = numero(optarg, limiti);
             if (!valore)
-                return erroreUso("L'opzione '-" + std::string(1, static_cast<char>(opzione)) + "' vuole un numero intero da "
-                                 + std::to_string(limiti.minimo) + " a " + std::to_string(limiti.massimo) + ".");
+                return erroreUso(formato(_("L'opzione '-%1' vuole un numero intero da %2 a %3."),
+                                         {std::string(1, static_cast<char>(opzione)), std::to_string(limiti.minimo),
+                                          std::to_string(limiti.massimo)}));
             (opzione == 'w' ? a.suono.wpm : opzione == 'f' ? a.suono.wpmComplessiva : a.suono.frequenza) = *valore;
             a.conOpzioniSuono = true;
             break;
@@ -244,31 +286,31 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
             return errore ? *errore : Uscita{0};
         }
         case ':':
-            return erroreUso("L'opzione '" + nomeOpzione(argv, optopt) + "' vuole un valore.");
+            return erroreUso(formato(_("L'opzione '%1' vuole un valore."), {nomeOpzione(argv, optopt)}));
         default:
             if (optopt >= opzioneAiuto) // a long option without values given one
-                return erroreUso("L'opzione '" + nomeOpzione(argv, optopt) + "' non vuole valori.");
-            return erroreUso("Opzione sconosciuta '" + nomeOpzione(argv, optopt) + "'.");
+                return erroreUso(formato(_("L'opzione '%1' non vuole valori."), {nomeOpzione(argv, optopt)}));
+            return erroreUso(formato(_("Opzione sconosciuta '%1'."), {nomeOpzione(argv, optopt)}));
         }
     }
 
     if (optind == argc)
-        return erroreUso("Manca il comando: " + elencoComandi(" o ") + ".");
+        return erroreUso(formato(_("Manca il comando: %1."), {elencoComandi(oppure())}));
     const std::string_view nome = argv[optind];
     for (const Comando &c : comandi)
         if (c.nome == nome)
             a.comando = &c;
     if (!a.comando)
-        return erroreUso("Comando sconosciuto '" + std::string(nome) + "': usa " + elencoComandi(" o ") + ".");
+        return erroreUso(formato(_("Comando sconosciuto '%1': usa %2."), {nome, elencoComandi(oppure())}));
     if (optind + 1 < argc)
         a.percorso = argv[optind + 1];
     if (optind + 2 < argc)
-        return erroreUso("Un FILE alla volta: '" + std::string(argv[optind + 2]) + "' è di troppo.");
+        return erroreUso(formato(_("Un FILE alla volta: '%1' è di troppo."), {argv[optind + 2]}));
     if (a.conOpzioniSuono && a.comando->crea)
-        return erroreUso("Le opzioni -w, -f e -t sono solo per il comando wav.");
+        return erroreUso(_("Le opzioni -w, -f e -t sono solo per il comando wav."));
     if (a.suono.wpmComplessiva > a.suono.wpm)
-        return erroreUso("La velocità complessiva (-f) non può superare quella dei caratteri (-w, " + std::to_string(a.suono.wpm)
-                         + ").");
+        return erroreUso(formato(_("La velocità complessiva (-f) non può superare quella dei caratteri (-w, %1)."),
+                                 {std::to_string(a.suono.wpm)}));
     return a;
 }
 
@@ -284,7 +326,7 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
     if (!daStandardInput) {
         fd = ::open(a.percorso.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            scriviErrore("Impossibile aprire il file " + a.percorso + ": " + std::strerror(errno) + ".");
+            scriviErrore(formato(_("Impossibile aprire il file %1: %2."), {a.percorso, erroreDiSistema(errno)}));
             return 1;
         }
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint only
@@ -296,8 +338,8 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
     std::uint64_t posizione = 0; // bytes of the input before the current piece
 
     const auto erroreUtf8 = [&] {
-        scriviErrore("L'ingresso non è UTF-8 valido al byte " + std::to_string(decodifica.posizioneErrore())
-                     + "; prova --encoding windows-1252.");
+        scriviErrore(formato(_("L'ingresso non è UTF-8 valido al byte %1; prova --encoding windows-1252."),
+                             {std::to_string(decodifica.posizioneErrore())}));
         return 1;
     };
 
@@ -306,8 +348,9 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            const std::string dove = daStandardInput ? "lo standard input" : "il file " + a.percorso;
-            scriviErrore("Impossibile leggere " + dove + ": " + std::strerror(errno) + ".");
+            scriviErrore(daStandardInput
+                             ? formato(_("Impossibile leggere lo standard input: %1."), {erroreDiSistema(errno)})
+                             : formato(_("Impossibile leggere il file %1: %2."), {a.percorso, erroreDiSistema(errno)}));
             return 1;
         }
         if (n == 0)
@@ -331,8 +374,8 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
         if (!decodifica.valido())
             return erroreUtf8();
         if (zero) {
-            scriviErrore("L'ingresso ha un byte zero al byte " + std::to_string(posizione + grezzo.size())
-                         + "; non è un file di testo.");
+            scriviErrore(formato(_("L'ingresso ha un byte zero al byte %1; non è un file di testo."),
+                                 {std::to_string(posizione + grezzo.size())}));
             return 1;
         }
         posizione += static_cast<std::size_t>(n);
@@ -354,8 +397,8 @@ int traduci(const Argomenti &a)
         a, [&](std::string_view righe) { return scriviUscita(flusso->traduci(righe)); },
         [&] { return scriviUscita(flusso->concludi()); });
     if (codice == 0 && a.dettagli)
-        scriviErrore(std::to_string(flusso->letti()) + " caratteri tradotti in "
-                     + std::to_string(flusso->scritti()) + ".");
+        scriviErrore(formato(::ngettext("%1 caratteri tradotti in %2.", "%1 caratteri tradotti in %2.", flusso->letti()),
+                             {std::to_string(flusso->letti()), std::to_string(flusso->scritti())}));
     return codice;
 }
 
@@ -383,21 +426,41 @@ int suona(const Argomenti &a)
         return !errore;
     });
     if (esito == puntilinea::EsitoWav::TroppoGrande) {
-        scriviErrore("Il suono supererebbe i 4 GiB che un file WAV può contenere; prova una velocità più alta (-w, -f).");
+        scriviErrore(_("Il suono supererebbe i 4 GiB che un file WAV può contenere; prova una velocità più alta (-w, -f)."));
         return 1;
     }
     if (errore)
         return errore->codice;
     if (a.dettagli)
-        scriviErrore(std::to_string(morse.size()) + " caratteri suonati in "
-                     + std::to_string(generatore.campioniTotali()) + " campioni.");
+        scriviErrore(formato(::ngettext("%1 caratteri suonati in %2 campioni.", "%1 caratteri suonati in %2 campioni.",
+                                        morse.size()),
+                             {std::to_string(morse.size()), std::to_string(generatore.campioniTotali())}));
     return 0;
+}
+
+// The language of the messages is the user's; the catalogues lie where they are installed
+// relative to the program (bin/ and share/locale/), as they also do in the build tree, so
+// an unpacked or moved tree finds its own.
+void apriCatalogo()
+{
+    std::setlocale(LC_MESSAGES, "");
+    std::string cartella = PUNTILINEA_LOCALE;
+    char programma[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", programma, sizeof programma);
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof programma) {
+        const std::string_view percorso(programma, static_cast<std::size_t>(n));
+        cartella = std::string(percorso.substr(0, percorso.rfind('/') + 1)) + PUNTILINEA_LOCALE_RELATIVA;
+    }
+    ::bindtextdomain(dominio, cartella.c_str());
+    ::bind_textdomain_codeset(dominio, "UTF-8");
+    ::textdomain(dominio);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    apriCatalogo();
     const std::variant<Argomenti, Uscita> argomenti = leggiArgomenti(argc, argv);
     if (const Uscita *uscita = std::get_if<Uscita>(&argomenti))
         return uscita->codice;

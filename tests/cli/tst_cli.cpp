@@ -21,9 +21,20 @@ struct Esito {
     QByteArray errori;
 };
 
-Esito esegui(const QStringList &argomenti, const QByteArray &ingresso = {}, const QString &uscitaSu = {})
+// The language variables a run is given; every other test runs in the C locale, whose
+// messages are the program's own Italian, whatever the machine's language.
+using Lingua = QList<QPair<QString, QString>>;
+
+Esito esegui(const QStringList &argomenti, const QByteArray &ingresso = {}, const QString &uscitaSu = {},
+             const Lingua &lingua = {{"LC_ALL", "C"}})
 {
     QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char *variabile : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        ambiente.remove(QLatin1String(variabile));
+    for (const auto &[nome, valore] : lingua)
+        ambiente.insert(nome, valore);
+    processo.setProcessEnvironment(ambiente);
     if (!uscitaSu.isEmpty())
         processo.setStandardOutputFile(uscitaSu);
     processo.start(QStringLiteral(PUNTILINEA_CLI), argomenti);
@@ -53,6 +64,8 @@ private slots:
     void errori();
     void aiutoEVersione_data();
     void aiutoEVersione();
+    void lingua_data();
+    void lingua();
     void pipeChiusa_data();
     void pipeChiusa();
     void discoPieno();
@@ -297,6 +310,63 @@ void TestCli::aiutoEVersione()
     } else {
         QCOMPARE(esito.uscita, inizio);
     }
+}
+
+// The messages follow the user's language: English for English, the program's own Italian
+// for Italian, C, POSIX and every language without a catalogue. The locales are generated
+// for the tests (LOCPATH), as a user's system has them.
+void TestCli::lingua_data()
+{
+    QTest::addColumn<Lingua>("lingua");
+    QTest::addColumn<QByteArray>("aiuto");  // the first line of --help
+    QTest::addColumn<QByteArray>("errore"); // an unknown command
+    QTest::addColumn<QByteArray>("conteggio"); // -v on one character
+    QTest::addColumn<QByteArray>("sistema"); // a missing file: the system's words stay English
+
+    const QByteArray uso = "Uso: puntilinea-cli [OPZIONI] COMANDO [FILE]\n";
+    const QByteArray comando = "Comando sconosciuto 'suona': usa morse, testo, aggiusta o wav.\n"
+                               "Prova 'puntilinea-cli --help'.\n";
+    const QByteArray uno = "1 caratteri tradotti in 1.\n";
+    const QByteArray manca = "Impossibile aprire il file /nonesiste: No such file or directory.\n";
+    const QByteArray usage = "Usage: puntilinea-cli [OPTIONS] COMMAND [FILE]\n";
+    const QByteArray command = "Unknown command 'suona': use morse, testo, aggiusta or wav.\n"
+                               "Try 'puntilinea-cli --help'.\n";
+    const QByteArray one = "1 character translated into 1.\n";
+    const QByteArray missing = "Cannot open file /nonesiste: No such file or directory.\n";
+
+    QTest::newRow("LANG=it_IT.UTF-8") << Lingua{{"LANG", "it_IT.UTF-8"}} << uso << comando << uno << manca;
+    QTest::newRow("LANG=C") << Lingua{{"LANG", "C"}} << uso << comando << uno << manca;
+    QTest::newRow("LC_ALL=POSIX over English") << Lingua{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "POSIX"}} << uso << comando
+                                               << uno << manca;
+    QTest::newRow("LANG=en_US.UTF-8") << Lingua{{"LANG", "en_US.UTF-8"}} << usage << command << one << missing;
+    QTest::newRow("LC_MESSAGES=en_US.UTF-8 alone") << Lingua{{"LANG", "it_IT.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}
+                                                   << usage << command << one << missing;
+    QTest::newRow("LANGUAGE=en_GB first") << Lingua{{"LANG", "it_IT.UTF-8"}, {"LANGUAGE", "en_GB:it"}} << usage << command
+                                          << one << missing;
+    QTest::newRow("LANGUAGE=de, no catalogue") << Lingua{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "de"}} << uso << comando
+                                               << uno << manca;
+}
+
+void TestCli::lingua()
+{
+    QFETCH(Lingua, lingua);
+    QFETCH(QByteArray, aiuto);
+    QFETCH(QByteArray, errore);
+    QFETCH(QByteArray, conteggio);
+    QFETCH(QByteArray, sistema);
+
+    const Esito help = esegui({"--help"}, {}, {}, lingua);
+    QCOMPARE(help.codice, 0);
+    QCOMPARE(help.uscita.left(help.uscita.indexOf('\n') + 1), aiuto);
+    const Esito sbagliato = esegui({"suona"}, {}, {}, lingua);
+    QCOMPARE(sbagliato.codice, 2);
+    QCOMPARE(sbagliato.errori, errore);
+    const Esito contato = esegui({"-v", "morse"}, "e", {}, lingua);
+    QCOMPARE(contato.codice, 0);
+    QCOMPARE(contato.errori, conteggio);
+    const Esito mancante = esegui({"morse", "/nonesiste"}, {}, {}, lingua);
+    QCOMPARE(mancante.codice, 1);
+    QCOMPARE(mancante.errori, sistema);
 }
 
 void TestCli::pipeChiusa_data()

@@ -18,7 +18,9 @@ for f in bin/puntilinea bin/puntilinea-cli; do
 done
 for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/mime/packages/$id.xml share/icons/hicolor/scalable/apps/$id.svg \
-         share/man/man1/puntilinea.1 share/man/man1/puntilinea-cli.1; do
+         share/man/man1/puntilinea.1 share/man/man1/puntilinea-cli.1 \
+         share/man/it/man1/puntilinea.1 share/man/it/man1/puntilinea-cli.1 \
+         share/locale/en/LC_MESSAGES/puntilinea-cli.mo; do
   [[ -f $p/$f ]] || errore "$f missing"
 done
 
@@ -38,7 +40,7 @@ appstreamcli validate --no-net --pedantic "$p/share/metainfo/$id.metainfo.xml" >
 update-mime-database "$p/share/mime" >/dev/null 2>&1 || errore "update-mime-database"
 grep -q '^text/x-morse:\*\.mrs$' "$p/share/mime/globs" || errore "*.mrs is not text/x-morse"
 
-for pagina in "$p"/share/man/man1/*.1; do
+for pagina in "$p"/share/man/man1/*.1 "$p"/share/man/it/man1/*.1; do
   avvisi=$(groff -ww -z -man "$pagina" 2>&1)
   [[ -z $avvisi ]] || errore "$(basename "$pagina"): $avvisi"
 done

@@ -33,12 +33,15 @@ usr/share/icons/hicolor/32x32/apps/$id.png
 usr/share/icons/hicolor/48x48/apps/$id.png
 usr/share/icons/hicolor/64x64/apps/$id.png
 usr/share/icons/hicolor/scalable/apps/$id.svg
+usr/share/man/it/man1/puntilinea.1.gz
 usr/share/man/man1/puntilinea.1.gz
 usr/share/metainfo/$id.metainfo.xml
 usr/share/mime/packages/$id.xml"
 atteso_convertitore="usr/bin/puntilinea-cli
 usr/share/doc/puntilinea-cli/changelog.gz
 usr/share/doc/puntilinea-cli/copyright
+usr/share/locale/en/LC_MESSAGES/puntilinea-cli.mo
+usr/share/man/it/man1/puntilinea-cli.1.gz
 usr/share/man/man1/puntilinea-cli.1.gz"
 
 # Each package alone, in its own root: the file list is exactly what it should hold.
@@ -64,6 +67,10 @@ testo=$(printf '... --- ...' | LC_ALL=C "$c/usr/bin/puntilinea-cli" testo)
 [[ $testo == "Sos" ]] || errore "puntilinea-cli testo gave '$testo'"
 [[ $(LC_ALL=C "$c/usr/bin/puntilinea-cli" --version) == "puntilinea-cli $versione" ]] \
   || errore "puntilinea-cli --version is not $versione"
+# Its English catalogue is found where it was unpacked (C.UTF-8 exists on every system,
+# and lets LANGUAGE choose).
+aiuto=$(LC_ALL=C.UTF-8 LANGUAGE=en "$c/usr/bin/puntilinea-cli" --help | head -n 1)
+[[ $aiuto == "Usage: puntilinea-cli [OPTIONS] COMMAND [FILE]" ]] || errore "English help begins '$aiuto'"
 
 # The window answers on a terminal, without a desktop, with the packaged version.
 risposta=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C "$f/usr/bin/puntilinea" --version 2>&1)
