@@ -221,7 +221,7 @@ void Ascolto::esportaWav()
     // large to keep the old bytes aside the way a pane's save does.
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly))
-        throw ErroreComando(QStringLiteral("Impossibile creare il file ") + percorso);
+        throw ErroreComando::fileNonCreato(percorso);
     const EsitoWav esito = ScriviWav(generatore, [&](std::string_view pezzo) {
         const auto dimensione = static_cast<qint64>(pezzo.size());
         if (file.write(pezzo.data(), dimensione) != dimensione)
@@ -231,7 +231,7 @@ void Ascolto::esportaWav()
     });
     m_finestra.progresso.impostaPosizione(0);
     if (esito != EsitoWav::Scritto || !file.commit())
-        throw ErroreComando(QStringLiteral("Errore di scrittura del file ") + percorso);
+        throw ErroreComando::scritturaInterrotta();
     impostaMessaggio(QStringLiteral("Esportazione di ") + breve + QStringLiteral(" eseguita."));
 }
 

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace puntilinea {
+
 namespace {
 
 const QString titolo = QStringLiteral("Puntilinea");
@@ -25,21 +27,19 @@ QByteArray leggiFile(const QString &percorso, std::size_t capacitaPannello)
 {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
-        throw ErroreComando(QStringLiteral("Cannot open file ") + percorso);
+        throw ErroreComando::fileNonAperto(percorso);
     const auto capacita = static_cast<qint64>(capacitaPannello);
     if (file.size() > capacita)
-        Pannello::oltreLaCapacita();
+        throw ErroreComando::oltreLaCapacita();
     QByteArray contenuto = file.read(capacita + 1);
     if (file.error() != QFileDevice::NoError)
-        throw ErroreComando(QStringLiteral("Stream read error"));
+        throw ErroreComando::letturaInterrotta();
     if (contenuto.size() > capacita)
-        Pannello::oltreLaCapacita();
+        throw ErroreComando::oltreLaCapacita();
     return contenuto;
 }
 
 } // namespace
-
-namespace puntilinea {
 
 QString Documenti::NomeFile(const QString &percorso)
 {
@@ -145,9 +145,9 @@ bool Documenti::scriviPannello(const Documento &documento)
         m_recenti.aggiungi(percorso);
         break;
     case scrittura::Esito::NonCreato:
-        throw ErroreComando(QStringLiteral("Cannot create file ") + percorso);
+        throw ErroreComando::fileNonCreato(percorso);
     case scrittura::Esito::Interrotto:
-        throw ErroreComando(QStringLiteral("Stream write error"));
+        throw ErroreComando::scritturaInterrotta();
     }
     const bool cambiata = codifica != *documento.codifica;
     *documento.codifica = codifica;
@@ -262,7 +262,8 @@ void Documenti::carica(const QString &percorso)
     impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" in corso."));
     const QByteArray contenuto = leggiFile(percorso, destinazione->capacita());
     const filePannello::Letto letto = filePannello::leggi({contenuto.constData(), static_cast<std::size_t>(contenuto.size())});
-    destinazione->impostaTesto(letto.testo);
+    if (!destinazione->impostaTesto(letto.testo))
+        throw ErroreComando::oltreLaCapacita();
     const Documento &doc = documento(destinazione);
     *doc.codifica = letto.codifica;
     // Bound only once the pane shows the whole file: a pane bound to a file it never

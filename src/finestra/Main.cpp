@@ -66,7 +66,7 @@ void TFormMain::eseguiComando(const std::function<void()> &comando)
 {
     try {
         comando();
-    } catch (const ErroreComando &errore) {
+    } catch (const puntilinea::ErroreComando &errore) {
         QString testo = errore.testo();
         // The box shows each error as a sentence: a text that does not already end in a
         // full stop, or in a character that sorts before it (a space, a quote, a bracket),

@@ -3,6 +3,7 @@
 
 #include "finestra/Controlli.h"
 #include "finestra/Documenti.h"
+#include "finestra/Errore.h"
 #include "finestra/Pannello.h"
 #include "piattaforma/Dialoghi.h"
 
@@ -27,7 +28,8 @@ void Traduzioni::traduci(const Direzione &direzione)
         return;
     m_finestra.stato.impostaMessaggio(direzione.inCorso);
     direzione.traduci();
-    direzione.destinazione.impostaByte(m_motore.Tradotto);
+    if (!direzione.destinazione.impostaByte(m_motore.Tradotto))
+        throw ErroreComando::oltreLaCapacita();
     m_dialoghi.riepilogo(QStringLiteral("%1 caratteri tradotti in %2.")
                              .arg(direzione.lunghezza())
                              .arg(static_cast<qulonglong>(m_motore.Tradotto.size())));
@@ -52,7 +54,10 @@ void Traduzioni::Traducimorse()
     BarraProgresso &progresso = m_finestra.progresso;
     traduci({morse, m_finestra.testo, QStringLiteral(" prima di tradurre dal Morse?"),
              QStringLiteral("Traduzione in Testo in corso..."), QStringLiteral("Traduzione in Testo completata"),
-             [&] { morse.impostaByte(m_motore.AggiustaMorse(morse.byte(), progresso)); },
+             [&] {
+                 if (!morse.impostaByte(m_motore.AggiustaMorse(morse.byte(), progresso)))
+                     throw ErroreComando::oltreLaCapacita();
+             },
              [&] { m_motore.TraduciInTesto(progresso); },
              [this] { return m_motore.LunghezzaMorse; }});
 }
