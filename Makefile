@@ -3,18 +3,18 @@
 
 # Debian packages that building and running the window need. libqt6multimedia6 carries
 # the sound's back ends (PulseAudio, which PipeWire also serves) as well as the library.
+# Qt's translation tools and gettext compile the interface's other languages.
 RUN_PACKAGES := cmake make g++ pkg-config \
                 qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n \
                 qt6-multimedia-dev libqt6multimedia6 \
+                qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools gettext \
                 fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-dancingscript
 # What the tests, the fuzzer, the screenshots and the install checks add.
 TEST_PACKAGES := xvfb xauth imagemagick \
                  clang libclang-rt-14-dev \
                  desktop-file-utils appstream shared-mime-info groff-base locales
-# What building the Debian packages adds: the packaging tools, and what the build
-# dependencies in debian/control name beyond the lists above.
-DEB_PACKAGES := debhelper dpkg-dev fakeroot lintian gettext \
-                qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+# What building the Debian packages adds: the packaging tools.
+DEB_PACKAGES := debhelper dpkg-dev fakeroot lintian
 # What redrawing the pictures adds (the SVG icon).
 PICTURE_PACKAGES := qt6-svg-dev
 
@@ -23,7 +23,7 @@ CMAKE ?= cmake
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: deps-run deps-test deps-deb build run install uninstall test deb bench fuzz fuzz-run pictures clean
+.PHONY: deps-run deps-test deps-deb build run install uninstall test deb traduzioni bench fuzz fuzz-run pictures clean
 
 # Installs only what is missing; `apt-get update` runs once, and only when something is.
 define installa
@@ -55,6 +55,13 @@ build: deps-run
 
 run: build
 	./build/src/app/puntilinea
+
+# Brings the translations up to date with the sources: new texts join translations/*.ts
+# and po/*.po untranslated, texts gone leave them. Then translate what is new (Qt
+# Linguist or any editor for the .ts, any PO editor for the .po); `make test` fails
+# until every entry is translated.
+traduzioni: build
+	$(CMAKE) --build build --target update_translations aggiorna_po
 
 # `make install PREFIX=/usr DESTDIR=/tmp/paccetto` stages the tree for a package.
 install: build

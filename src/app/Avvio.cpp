@@ -3,6 +3,7 @@
 #include "piattaforma/AudioQt.h"
 #include "finestre/Codice.h"
 #include "piattaforma/DialoghiQt.h"
+#include "piattaforma/Lingua.h"
 #include "finestra/Main.h"
 #include "finestre/Vespo.h"
 
@@ -10,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QSessionManager>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <utility>
@@ -35,32 +37,46 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         argomenti << QString::fromLocal8Bit(argv[i]);
 
+    // The command line is answered before the application exists, so its texts are looked
+    // up in the program's translation directly.
+    const puntilinea::Lingua lingua = puntilinea::linguaDelSistema();
+    const std::unique_ptr<QTranslator> traduzioni = puntilinea::traduzioniProgramma(lingua);
+    const auto traduci = [&traduzioni](const char *testo) {
+        const QString tradotto = traduzioni ? traduzioni->translate("Avvio", testo) : QString();
+        return tradotto.isEmpty() ? QString::fromUtf8(testo) : tradotto;
+    };
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Traduce tra testo e codice Morse."));
+    parser.setApplicationDescription(traduci(QT_TRANSLATE_NOOP("Avvio", "Traduce tra testo e codice Morse.")));
     const QCommandLineOption aiuto({QStringLiteral("h"), QStringLiteral("help")},
-                                   QStringLiteral("Mostra questo aiuto ed esce."));
+                                   traduci(QT_TRANSLATE_NOOP("Avvio", "Mostra questo aiuto ed esce.")));
     const QCommandLineOption versione({QStringLiteral("v"), QStringLiteral("version")},
-                                      QStringLiteral("Mostra la versione ed esce."));
+                                      traduci(QT_TRANSLATE_NOOP("Avvio", "Mostra la versione ed esce.")));
     parser.addOption(aiuto);
     parser.addOption(versione);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Un file .txt o .mrs da aprire."),
+    parser.addPositionalArgument(QStringLiteral("FILE"), traduci(QT_TRANSLATE_NOOP("Avvio", "Un file .txt o .mrs da aprire.")),
                                  QStringLiteral("[FILE]"));
     // Parsed before the application exists, so that --help and --version answer on a
     // terminal without a desktop session.
     if (!parser.parse(argomenti)) {
         const QStringList sconosciute = parser.unknownOptionNames();
-        const QString errore = sconosciute.isEmpty() ? parser.errorText()
-                                                     : QStringLiteral("opzione sconosciuta '%1'.").arg(sconosciute.first());
-        std::fprintf(stderr, "puntilinea: %s\nProva 'puntilinea --help'.\n", qPrintable(errore));
+        const QString errore = sconosciute.isEmpty()
+            ? parser.errorText()
+            : traduci(QT_TRANSLATE_NOOP("Avvio", "opzione sconosciuta '%1'.")).arg(sconosciute.first());
+        std::fprintf(stderr, "puntilinea: %s\n%s\n", qPrintable(errore),
+                     qPrintable(traduci(QT_TRANSLATE_NOOP("Avvio", "Prova 'puntilinea --help'."))));
         return 2;
     }
     if (parser.isSet(aiuto)) {
-        // Without an application object Qt knows neither the program's name nor Italian.
+        // Without an application object Qt knows neither the program's name nor Italian:
+        // its words are swapped for the program's own, which the translation turns back.
         QString testo = parser.helpText();
-        for (const auto &[inglese, italiano] : {std::pair{"<executable_name>", "puntilinea"}, {"Usage:", "Uso:"},
-                                                {"[options]", "[opzioni]"}, {"Options:", "Opzioni:"},
-                                                {"Arguments:", "Argomenti:"}})
-            testo.replace(QLatin1String(inglese), QLatin1String(italiano));
+        for (const auto &[qt, nostro] : {std::pair{"<executable_name>", "puntilinea"},
+                                         {"Usage:", QT_TRANSLATE_NOOP("Avvio", "Uso:")},
+                                         {"[options]", QT_TRANSLATE_NOOP("Avvio", "[opzioni]")},
+                                         {"Options:", QT_TRANSLATE_NOOP("Avvio", "Opzioni:")},
+                                         {"Arguments:", QT_TRANSLATE_NOOP("Avvio", "Argomenti:")}})
+            testo.replace(QLatin1String(qt), traduci(nostro));
         std::fputs(qPrintable(testo), stdout);
         return 0;
     }
@@ -69,11 +85,13 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (parser.positionalArguments().size() > 1) {
-        std::fputs("puntilinea: si può aprire un solo file.\nProva 'puntilinea --help'.\n", stderr);
+        std::fprintf(stderr, "puntilinea: %s\n%s\n", qPrintable(traduci(QT_TRANSLATE_NOOP("Avvio", "si può aprire un solo file."))),
+                     qPrintable(traduci(QT_TRANSLATE_NOOP("Avvio", "Prova 'puntilinea --help'."))));
         return 2;
     }
     if (!schermoDisponibile()) {
-        std::fputs("puntilinea: serve una sessione grafica (nessun display disponibile).\n", stderr);
+        std::fprintf(stderr, "puntilinea: %s\n",
+                     qPrintable(traduci(QT_TRANSLATE_NOOP("Avvio", "serve una sessione grafica (nessun display disponibile)."))));
         return 1;
     }
 
@@ -83,7 +101,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(PUNTILINEA_VERSIONE));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icone/programma.png")));
     QApplication::setDesktopFileName(QStringLiteral("org.example.puntilinea"));
-    caricaTraduzioniQt(applicazione);
+    puntilinea::caricaTraduzioni(applicazione, lingua);
 
     DialoghiQt dialoghi;
     UscitaAudioQt audio;

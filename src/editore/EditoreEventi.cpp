@@ -332,15 +332,15 @@ QMenu *Editore::creaMenuContestuale(QWidget *genitore)
         connect(azione, &QAction::triggered, this, comando);
     };
     const QMimeData *appunti = QGuiApplication::clipboard()->mimeData();
-    voce(QStringLiteral("&Annulla"), QKeySequence::Undo, puoAnnullare(), [this] { annulla(); });
-    voce(QStringLiteral("&Ripeti"), QKeySequence::Redo, puoRipetere(), [this] { ripeti(); });
+    voce(tr("&Annulla"), QKeySequence::Undo, puoAnnullare(), [this] { annulla(); });
+    voce(tr("&Ripeti"), QKeySequence::Redo, puoRipetere(), [this] { ripeti(); });
     menu->addSeparator();
-    voce(QStringLiteral("&Taglia"), QKeySequence::Cut, haSelezione(), [this] { taglia(); });
-    voce(QStringLiteral("&Copia"), QKeySequence::Copy, haSelezione(), [this] { copia(); });
-    voce(QStringLiteral("&Incolla"), QKeySequence::Paste, appunti && appunti->hasText(), [this] { incolla(); });
-    voce(QStringLiteral("&Elimina"), QKeySequence::UnknownKey, haSelezione(), [this] { elimina(); });
+    voce(tr("&Taglia"), QKeySequence::Cut, haSelezione(), [this] { taglia(); });
+    voce(tr("&Copia"), QKeySequence::Copy, haSelezione(), [this] { copia(); });
+    voce(tr("&Incolla"), QKeySequence::Paste, appunti && appunti->hasText(), [this] { incolla(); });
+    voce(tr("&Elimina"), QKeySequence::UnknownKey, haSelezione(), [this] { elimina(); });
     menu->addSeparator();
-    voce(QStringLiteral("&Seleziona tutto"), QKeySequence::SelectAll, lunghezza() > 0, [this] { selezionaTutto(); });
+    voce(tr("&Seleziona tutto"), QKeySequence::SelectAll, lunghezza() > 0, [this] { selezionaTutto(); });
     return menu;
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString niente = QStringLiteral("Non c'è Morse da ascoltare.");
+const char *const niente = QT_TRANSLATE_NOOP("puntilinea::Ascolto", "Non c'è Morse da ascoltare.");
 constexpr int passoSeguito = 25; // ms between two looks at what has been heard
 
 } // namespace
@@ -62,7 +62,7 @@ Ascolto::Ascolto(Dialoghi &dialoghi, UscitaAudio &audio, const Finestra &finestr
     , m_finestra(finestra)
     , m_impostazioni(LeggiImpostazioniSuono())
 {
-    finestra.esportaWav = {QStringLiteral("Esporta il Morse come WAV"), QStringLiteral("File WAV|*.wav"),
+    finestra.esportaWav = {tr("Esporta il Morse come WAV"), tr("File WAV|*.wav"),
                            QStringLiteral(".wav"), {}, 1};
     m_orologio.setInterval(passoSeguito);
     connect(&m_orologio, &QTimer::timeout, this, &Ascolto::segui);
@@ -121,13 +121,13 @@ void Ascolto::ascolta()
     }
     auto ascolto = std::make_unique<InCorso>(morse, m_impostazioni, inizio);
     if (ascolto->sorgente.campioniTotali() == 0) {
-        impostaMessaggio(niente);
+        impostaMessaggio(tr(niente));
         return;
     }
     m_inCorso = std::move(ascolto);
     m_audio.suona(&m_inCorso->sorgente, m_inCorso->sorgente.tempi().impostazioni().campionamento);
     m_orologio.start();
-    impostaMessaggio(QStringLiteral("Ascolto del Morse in corso..."));
+    impostaMessaggio(tr("Ascolto del Morse in corso..."));
     emit statoCambiato();
     segui();
 }
@@ -161,7 +161,7 @@ void Ascolto::segui()
 void Ascolto::fine()
 {
     ferma();
-    impostaMessaggio(QStringLiteral("Ascolto del Morse terminato"));
+    impostaMessaggio(tr("Ascolto del Morse terminato"));
 }
 
 void Ascolto::ferma()
@@ -181,7 +181,7 @@ void Ascolto::interrompi()
     if (!inAscolto())
         return;
     ferma();
-    impostaMessaggio(QStringLiteral("Ascolto del Morse interrotto"));
+    impostaMessaggio(tr("Ascolto del Morse interrotto"));
 }
 
 void Ascolto::alterna()
@@ -199,23 +199,23 @@ void Ascolto::esportaWav()
     GeneratoreSuono generatore(morse, m_impostazioni);
     const std::uint64_t totale = generatore.campioniTotali();
     if (totale == 0) {
-        impostaMessaggio(niente);
+        impostaMessaggio(tr(niente));
         return;
     }
     // Refused before the dialog: nothing is asked, nothing written.
     if (!WavEntroIlLimite(totale))
-        throw ErroreComando(QStringLiteral("Il suono sarebbe troppo lungo per un file WAV, che non può superare "
-                                           "i 4 GB: alza la velocità o esporta un Morse più breve"));
+        throw ErroreComando(tr("Il suono sarebbe troppo lungo per un file WAV, che non può superare "
+                               "i 4 GB: alza la velocità o esporta un Morse più breve"));
     const std::optional<QString> scelto = m_dialoghi.salva(&m_finestra.finestra, m_finestra.esportaWav);
     if (!scelto)
         return;
     const QString &percorso = *scelto;
     if (QFileInfo(percorso).isFile()
-        && m_dialoghi.domanda(&m_finestra.finestra, QStringLiteral("Il file WAV esiste già, sostituirlo?")) != Risposta::Si)
+        && m_dialoghi.domanda(&m_finestra.finestra, tr("Il file WAV esiste già, sostituirlo?")) != Risposta::Si)
         return;
 
     const QString breve = Documenti::PercorsoBreve(percorso);
-    impostaMessaggio(QStringLiteral("Esportazione di ") + breve + QStringLiteral(" in corso."));
+    impostaMessaggio(tr("Esportazione di %1 in corso.").arg(breve));
     // The old file is replaced only by a whole new one. Where nothing new may be created
     // beside it, the export is refused rather than written in place: a sound is too
     // large to keep the old bytes aside the way a pane's save does.
@@ -232,7 +232,7 @@ void Ascolto::esportaWav()
     m_finestra.progresso.impostaPosizione(0);
     if (esito != EsitoWav::Scritto || !file.commit())
         throw ErroreComando::scritturaInterrotta();
-    impostaMessaggio(QStringLiteral("Esportazione di ") + breve + QStringLiteral(" eseguita."));
+    impostaMessaggio(tr("Esportazione di %1 eseguita.").arg(breve));
 }
 
 void Ascolto::cambiaImpostazioni()

@@ -11,7 +11,7 @@
 BarraStato::BarraStato(QWidget *parent)
     : QWidget(parent)
 {
-    setAccessibleDescription(QStringLiteral("Riga dei messaggi"));
+    setAccessibleDescription(tr("Riga dei messaggi"));
 }
 
 void BarraStato::impostaLarghezzaPannello(int indice, int larghezza)

@@ -57,15 +57,15 @@ Documenti::Documenti(Dialoghi &dialoghi, const Finestra &finestra)
     : m_dialoghi(dialoghi)
     , m_finestra(finestra)
     , m_documenti{{
-          {&finestra.testo, &FileTesto, &CodificaTesto, &finestra.salvaTesto, QStringLiteral("Salva il Testo come"),
-           QStringLiteral("File di Testo|*.txt"), QStringLiteral(".txt"), QStringLiteral("il testo")},
-          {&finestra.morse, &FileMorse, &CodificaMorse, &finestra.salvaMorse, QStringLiteral("Salva il testo Morse come"),
-           QStringLiteral("File morse|*.mrs"), QStringLiteral(".mrs"), QStringLiteral("il testo Morse")},
+          {&finestra.testo, &FileTesto, &CodificaTesto, &finestra.salvaTesto, tr("Salva il Testo come"),
+           tr("File di Testo|*.txt"), QStringLiteral(".txt"), tr("il testo")},
+          {&finestra.morse, &FileMorse, &CodificaMorse, &finestra.salvaMorse, tr("Salva il testo Morse come"),
+           tr("File morse|*.mrs"), QStringLiteral(".mrs"), tr("il testo Morse")},
       }}
 {
     for (const Documento &d : m_documenti)
         *d.dialogo = {d.titolo, d.filtro, d.estensione, {}, 1};
-    finestra.apri = {{}, QStringLiteral("File di testo|*.txt|File Morse|*.mrs"), {}, {}, 2};
+    finestra.apri = {{}, tr("File di testo|*.txt|File Morse|*.mrs"), {}, {}, 2};
 }
 
 const Documenti::Documento &Documenti::documento(const Pannello *pannello) const
@@ -112,7 +112,7 @@ std::uint8_t Documenti::salvaCome(const Documento &documento)
         file = *scelto;
         if (!QFileInfo(file).isFile())
             return DaScrivere;
-        switch (m_dialoghi.domanda(&m_finestra.finestra, QStringLiteral("File già esistente, sostituire?"))) {
+        switch (m_dialoghi.domanda(&m_finestra.finestra, tr("File già esistente, sostituire?"))) {
         case Risposta::Si:
             return DaScrivere;
         case Risposta::No:
@@ -165,8 +165,8 @@ void Documenti::salvaPannello(const Documento &documento)
     if (daDialogo)
         mostraFile(file);
     if (daDialogo || inUtf8)
-        impostaMessaggio(QStringLiteral("Salvataggio di ") + PercorsoBreve(file)
-                         + (inUtf8 ? QStringLiteral(" eseguito (UTF-8).") : QStringLiteral(" eseguito.")));
+        impostaMessaggio((inUtf8 ? tr("Salvataggio di %1 eseguito (UTF-8).") : tr("Salvataggio di %1 eseguito."))
+                             .arg(PercorsoBreve(file)));
 }
 
 Risposta Documenti::ChiediSalvataggio(Pannello *pannello, const QString &finale)
@@ -174,8 +174,10 @@ Risposta Documenti::ChiediSalvataggio(Pannello *pannello, const QString &finale)
     if (pannello->vuoto())
         return Risposta::Nessuna;
     const Documento &doc = documento(pannello);
-    const QString soggetto = doc.file->isEmpty() ? doc.soggetto : QStringLiteral("le modifiche a ") + NomeFile(*doc.file);
-    const Risposta risposta = m_dialoghi.domanda(&m_finestra.finestra, QStringLiteral("Salvare ") + soggetto + finale);
+    // The question is made of pieces ("Salvare" + "il testo" + " prima di aprire?"), each
+    // translated whole where it is written.
+    const QString soggetto = doc.file->isEmpty() ? doc.soggetto : tr("le modifiche a %1").arg(NomeFile(*doc.file));
+    const Risposta risposta = m_dialoghi.domanda(&m_finestra.finestra, tr("Salvare %1%2").arg(soggetto, finale));
     // Yes stays Yes whatever the save does: a cancelled dialog is no Cancel here.
     if (risposta == Risposta::Si)
         salvaPannello(doc);
@@ -224,7 +226,7 @@ Risposta Documenti::dueDomande(const QString &finale)
 
 bool Documenti::preparaApertura()
 {
-    if (dueDomande(QStringLiteral(" prima di aprire?")) == Risposta::Annulla)
+    if (dueDomande(tr(" prima di aprire?")) == Risposta::Annulla)
         return false;
     slegaTutto();
     m_finestra.inizializza();
@@ -256,10 +258,9 @@ void Documenti::carica(const QString &percorso)
     const QString finale = percorso.right(3).toLower();
     Pannello *destinazione = finale == u"txt" ? &m_finestra.testo : finale == u"mrs" ? &m_finestra.morse : nullptr;
     if (!destinazione)
-        throw ErroreComando(QStringLiteral("Impossibile aprire ") + NomeFile(percorso)
-                            + QStringLiteral(": si possono aprire solo file .txt e .mrs."));
+        throw ErroreComando(tr("Impossibile aprire %1: si possono aprire solo file .txt e .mrs.").arg(NomeFile(percorso)));
     const QString breve = PercorsoBreve(percorso);
-    impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" in corso."));
+    impostaMessaggio(tr("Caricamento di %1 in corso.").arg(breve));
     const QByteArray contenuto = leggiFile(percorso, destinazione->capacita());
     const filePannello::Letto letto = filePannello::leggi({contenuto.constData(), static_cast<std::size_t>(contenuto.size())});
     if (!destinazione->impostaTesto(letto.testo))
@@ -273,22 +274,21 @@ void Documenti::carica(const QString &percorso)
         m_recenti.aggiungi(percorso);
     }
     mostraFile(percorso);
-    impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" eseguito."));
+    impostaMessaggio(tr("Caricamento di %1 eseguito.").arg(breve));
     if (letto.troncato) {
         // Characters as the translation summary counts them: a line break two.
         const QString &testo = letto.testo;
         const auto caratteri = testo.size() - std::count_if(testo.begin(), testo.end(), [](QChar c) { return c.isLowSurrogate(); });
-        const QString quanti = caratteri == 1 ? QStringLiteral("1 carattere") : QStringLiteral("%1 caratteri").arg(caratteri);
-        m_dialoghi.avviso(QStringLiteral("Il file ") + NomeFile(percorso)
-                          + QStringLiteral(" contiene un byte zero: è stato caricato solo il testo che lo precede, ")
-                          + quanti
-                          + QStringLiteral(". Al salvataggio verrà chiesto un nuovo nome, per non sovrascrivere il file."));
+        const QString quanti = caratteri == 1 ? tr("1 carattere") : tr("%1 caratteri").arg(caratteri);
+        m_dialoghi.avviso(tr("Il file %1 contiene un byte zero: è stato caricato solo il testo che lo precede, %2. "
+                             "Al salvataggio verrà chiesto un nuovo nome, per non sovrascrivere il file.")
+                              .arg(NomeFile(percorso), quanti));
     }
 }
 
 void Documenti::Chiudi()
 {
-    if (dueDomande(QStringLiteral(" prima di chiudere?")) == Risposta::Annulla)
+    if (dueDomande(tr(" prima di chiudere?")) == Risposta::Annulla)
         return;
     slegaTutto();
     m_finestra.inizializza();
@@ -296,7 +296,7 @@ void Documenti::Chiudi()
 
 Risposta Documenti::Esci()
 {
-    return dueDomande(QStringLiteral(" prima di uscire?"));
+    return dueDomande(tr(" prima di uscire?"));
 }
 
 // --- Recent files -------------------------------------------------------------------------
@@ -308,8 +308,7 @@ void Documenti::apriRecente(const QString &percorso)
         return;
     }
     m_recenti.togli(percorso);
-    impostaMessaggio(QStringLiteral("Il file ") + PercorsoBreve(percorso)
-                     + QStringLiteral(" non esiste più: tolto dai file recenti."));
+    impostaMessaggio(tr("Il file %1 non esiste più: tolto dai file recenti.").arg(PercorsoBreve(percorso)));
 }
 
 } // namespace puntilinea

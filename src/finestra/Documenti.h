@@ -11,6 +11,7 @@
 #include "piattaforma/FileRecenti.h"
 #include "piattaforma/ScritturaFile.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ class QWidget;
 namespace puntilinea {
 
 class Documenti {
+    Q_DECLARE_TR_FUNCTIONS(puntilinea::Documenti)
+
 public:
     // What the documents use of the window: the controls, and its reset, which the open
     // and close commands run after their questions.

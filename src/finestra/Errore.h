@@ -2,6 +2,7 @@
 // shows its text in the error box and the program goes on.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <utility>
@@ -9,6 +10,8 @@
 namespace puntilinea {
 
 class ErroreComando {
+    Q_DECLARE_TR_FUNCTIONS(puntilinea::ErroreComando)
+
 public:
     explicit ErroreComando(QString testo) : m_testo(std::move(testo)) {}
     const QString &testo() const { return m_testo; }
@@ -17,15 +20,15 @@ public:
     // pane's save, the WAV export and an open say the same of the same fault.
     static ErroreComando fileNonAperto(const QString &percorso)
     {
-        return ErroreComando(QStringLiteral("Cannot open file ") + percorso);
+        return ErroreComando(tr("Cannot open file %1").arg(percorso));
     }
-    static ErroreComando letturaInterrotta() { return ErroreComando(QStringLiteral("Stream read error")); }
+    static ErroreComando letturaInterrotta() { return ErroreComando(tr("Stream read error")); }
     static ErroreComando fileNonCreato(const QString &percorso)
     {
-        return ErroreComando(QStringLiteral("Cannot create file ") + percorso);
+        return ErroreComando(tr("Cannot create file %1").arg(percorso));
     }
-    static ErroreComando scritturaInterrotta() { return ErroreComando(QStringLiteral("Stream write error")); }
-    static ErroreComando oltreLaCapacita() { return ErroreComando(QStringLiteral("Text exceeds memo capacity")); }
+    static ErroreComando scritturaInterrotta() { return ErroreComando(tr("Stream write error")); }
+    static ErroreComando oltreLaCapacita() { return ErroreComando(tr("Text exceeds memo capacity")); }
 
 private:
     QString m_testo;

@@ -7,12 +7,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-namespace {
-
-const QString ascolta = QStringLiteral("Ascolta Morse");
-
-} // namespace
-
 void TFormMain::collega(QAction *voce, void (TFormMain::*gestore)())
 {
     connect(voce, &QAction::triggered, this, [this, voce, gestore](bool spunta) {
@@ -50,42 +44,42 @@ void TFormMain::creaMenu()
 
     // The texts carry their mnemonics ("&File" opens with Alt+F); the menus show them
     // underlined, not as characters.
-    File1 = menu(MainMenu1, "File1", QStringLiteral("&File"));
-    Apri1 = voce(File1, "Apri1", QStringLiteral("&Apri"), &TFormMain::Apri1Click);
-    Salva1 = voce(File1, "Salva1", QStringLiteral("&Salva"), &TFormMain::Salva1Click);
-    Sal1 = menu(File1, "Sal1", QStringLiteral("Salva &come..."));
-    SalvaTesto1 = voce(Sal1, "SalvaTesto1", QStringLiteral("Salva &Testo"), &TFormMain::SalvaTesto1Click);
-    SalvaMorse1 = voce(Sal1, "SalvaMorse1", QStringLiteral("Salva &Morse"), &TFormMain::SalvaMorse1Click);
-    SalvaTutto1 = voce(Sal1, "SalvaTutto1", QStringLiteral("Salva T&utto"), &TFormMain::SalvaTutto1Click);
+    File1 = menu(MainMenu1, "File1", tr("&File"));
+    Apri1 = voce(File1, "Apri1", tr("&Apri"), &TFormMain::Apri1Click);
+    Salva1 = voce(File1, "Salva1", tr("&Salva"), &TFormMain::Salva1Click);
+    Sal1 = menu(File1, "Sal1", tr("Salva &come..."));
+    SalvaTesto1 = voce(Sal1, "SalvaTesto1", tr("Salva &Testo"), &TFormMain::SalvaTesto1Click);
+    SalvaMorse1 = voce(Sal1, "SalvaMorse1", tr("Salva &Morse"), &TFormMain::SalvaMorse1Click);
+    SalvaTutto1 = voce(Sal1, "SalvaTutto1", tr("Salva T&utto"), &TFormMain::SalvaTutto1Click);
     File1->addMenu(Sal1);
-    Chiudi1 = voce(File1, "Chiudi1", QStringLiteral("&Chiudi"), &TFormMain::Chiudi1Click);
-    FileRecenti1 = menu(File1, "FileRecenti1", QStringLiteral("File &recenti"));
+    Chiudi1 = voce(File1, "Chiudi1", tr("&Chiudi"), &TFormMain::Chiudi1Click);
+    FileRecenti1 = menu(File1, "FileRecenti1", tr("File &recenti"));
     File1->addMenu(FileRecenti1);
     connect(FileRecenti1, &QMenu::aboutToShow, this, &TFormMain::aggiornaRecenti);
     separatore(File1, "N1");
-    Esci1 = voce(File1, "Esci1", QStringLiteral("&Esci"), &TFormMain::Esci1Click);
+    Esci1 = voce(File1, "Esci1", tr("&Esci"), &TFormMain::Esci1Click);
 
-    Modifica1 = menu(MainMenu1, "Modifica1", QStringLiteral("&Modifica"));
-    TraduciinMorse1 = voce(Modifica1, "TraduciinMorse1", QStringLiteral("Traduci in &Morse"), &TFormMain::TraduciTesto);
-    TraduciinTesto1 = voce(Modifica1, "TraduciinTesto1", QStringLiteral("Traduci in &Testo"), &TFormMain::Traducimorse);
+    Modifica1 = menu(MainMenu1, "Modifica1", tr("&Modifica"));
+    TraduciinMorse1 = voce(Modifica1, "TraduciinMorse1", tr("Traduci in &Morse"), &TFormMain::TraduciTesto);
+    TraduciinTesto1 = voce(Modifica1, "TraduciinTesto1", tr("Traduci in &Testo"), &TFormMain::Traducimorse);
 
-    Visualizza1 = menu(MainMenu1, "Visualizza1", QStringLiteral("&Visualizza"));
-    Toolbar1 = voce(Visualizza1, "Toolbar1", QStringLiteral("Tool&Bar"), &TFormMain::Toolbar1Click);
+    Visualizza1 = menu(MainMenu1, "Visualizza1", tr("&Visualizza"));
+    Toolbar1 = voce(Visualizza1, "Toolbar1", tr("Tool&Bar"), &TFormMain::Toolbar1Click);
     separatore(Visualizza1, "N2");
-    SoloTesto1 = voce(Visualizza1, "SoloTesto1", QStringLiteral("Solo &Testo"), &TFormMain::SoloTesto1Click);
-    SoloMorse1 = voce(Visualizza1, "SoloMorse1", QStringLiteral("Solo &Morse"), &TFormMain::SoloMorse1Click);
-    TestoeMorse1 = voce(Visualizza1, "TestoeMorse1", QStringLiteral("Testo &e Morse"), &TFormMain::TestoeMorse1Click);
+    SoloTesto1 = voce(Visualizza1, "SoloTesto1", tr("Solo &Testo"), &TFormMain::SoloTesto1Click);
+    SoloMorse1 = voce(Visualizza1, "SoloMorse1", tr("Solo &Morse"), &TFormMain::SoloMorse1Click);
+    TestoeMorse1 = voce(Visualizza1, "TestoeMorse1", tr("Testo &e Morse"), &TFormMain::TestoeMorse1Click);
     for (QAction *a : {Toolbar1, SoloTesto1, SoloMorse1, TestoeMorse1})
         a->setCheckable(true);
     Toolbar1->setChecked(true);
     TestoeMorse1->setChecked(true);
 
-    Suono1 = menu(MainMenu1, "Suono1", QStringLiteral("&Suono"));
-    AscoltaMorse1 = voce(Suono1, "AscoltaMorse1", QStringLiteral("&Ascolta Morse"), &TFormMain::AscoltaMorse1Click);
-    Ferma1 = voce(Suono1, "Ferma1", QStringLiteral("&Ferma"), &TFormMain::Ferma1Click);
+    Suono1 = menu(MainMenu1, "Suono1", tr("&Suono"));
+    AscoltaMorse1 = voce(Suono1, "AscoltaMorse1", tr("&Ascolta Morse"), &TFormMain::AscoltaMorse1Click);
+    Ferma1 = voce(Suono1, "Ferma1", tr("&Ferma"), &TFormMain::Ferma1Click);
     separatore(Suono1, "N4");
-    EsportaWav1 = voce(Suono1, "EsportaWav1", QStringLiteral("&Esporta WAV..."), &TFormMain::EsportaWav1Click);
-    ImpostazioniSuono1 = voce(Suono1, "ImpostazioniSuono1", QStringLiteral("&Impostazioni suono..."),
+    EsportaWav1 = voce(Suono1, "EsportaWav1", tr("&Esporta WAV..."), &TFormMain::EsportaWav1Click);
+    ImpostazioniSuono1 = voce(Suono1, "ImpostazioniSuono1", tr("&Impostazioni suono..."),
                               &TFormMain::ImpostazioniSuono1Click);
     // A disabled "Ascolta Morse" says why in its tooltip.
     Suono1->setToolTipsVisible(true);
@@ -93,10 +87,10 @@ void TFormMain::creaMenu()
     connect(Suono1, &QMenu::aboutToShow, this, &TFormMain::aggiornaSuono);
     connect(&m_ascolto, &puntilinea::Ascolto::statoCambiato, this, &TFormMain::aggiornaSuono);
 
-    Info1 = menu(MainMenu1, "Info1", QStringLiteral("&Info"));
-    Morse1 = voce(Info1, "Morse1", QStringLiteral("&Codice Morse"), &TFormMain::Morse1Click);
+    Info1 = menu(MainMenu1, "Info1", tr("&Info"));
+    Morse1 = voce(Info1, "Morse1", tr("&Codice Morse"), &TFormMain::Morse1Click);
     separatore(Info1, "N3");
-    Puntilinea2 = voce(Info1, "Puntilinea2", QStringLiteral("&About Puntilinea 2.1"), &TFormMain::Puntilinea2Click);
+    Puntilinea2 = voce(Info1, "Puntilinea2", tr("&About Puntilinea 2.1"), &TFormMain::Puntilinea2Click);
 
     // None of these is an editing key of the panes, so everything a pane takes from the
     // keyboard still reaches it.
@@ -129,7 +123,7 @@ void TFormMain::aggiornaRecenti()
     FileRecenti1->clear();
     const QStringList elenco = m_documenti.recenti();
     if (elenco.isEmpty()) {
-        FileRecenti1->addAction(QStringLiteral("Nessun file recente"))->setEnabled(false);
+        FileRecenti1->addAction(tr("Nessun file recente"))->setEnabled(false);
         return;
     }
     for (qsizetype i = 0; i < elenco.size(); ++i) {
@@ -147,10 +141,11 @@ void TFormMain::aggiornaSuono()
 {
     const QString assente = m_ascolto.assente();
     AscoltaMorse1->setEnabled(assente.isEmpty());
-    AscoltaMorse1->setToolTip(assente.isEmpty() ? ascolta : ascolta + QStringLiteral(": ") + assente);
+    const QString ascolta = tr("Ascolta Morse");
+    AscoltaMorse1->setToolTip(assente.isEmpty() ? ascolta : tr("%1: %2").arg(ascolta, assente));
     Ferma1->setEnabled(inAscolto());
     BitBtnSuono->setEnabled(assente.isEmpty());
-    const QString suggerimento = inAscolto() ? QStringLiteral("Ferma") : AscoltaMorse1->toolTip();
+    const QString suggerimento = inAscolto() ? tr("Ferma") : AscoltaMorse1->toolTip();
     BitBtnSuono->setToolTip(suggerimento);
     BitBtnSuono->setAccessibleName(suggerimento);
 }

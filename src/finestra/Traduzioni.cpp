@@ -30,9 +30,11 @@ void Traduzioni::traduci(const Direzione &direzione)
     direzione.traduci();
     if (!direzione.destinazione.impostaByte(m_motore.Tradotto))
         throw ErroreComando::oltreLaCapacita();
-    m_dialoghi.riepilogo(QStringLiteral("%1 caratteri tradotti in %2.")
-                             .arg(direzione.lunghezza())
-                             .arg(static_cast<qulonglong>(m_motore.Tradotto.size())));
+    // The count only picks the translation's singular or plural; the numbers are written whole.
+    const auto letti = direzione.lunghezza();
+    const int forma = letti == 1 ? 1 : 2;
+    m_dialoghi.riepilogo(tr("%1 caratteri tradotti in %2.", nullptr, forma)
+                             .arg(QString::number(letti), QString::number(static_cast<qulonglong>(m_motore.Tradotto.size()))));
     m_finestra.progresso.impostaPosizione(0);
     m_finestra.stato.impostaMessaggio(direzione.completata);
 }
@@ -41,8 +43,8 @@ void Traduzioni::TraduciTesto()
 {
     Pannello &testo = m_finestra.testo;
     BarraProgresso &progresso = m_finestra.progresso;
-    traduci({testo, m_finestra.morse, QStringLiteral(" prima di tradurre?"),
-             QStringLiteral("Traduzione in Morse in corso..."), QStringLiteral("Traduzione in Morse completata"),
+    traduci({testo, m_finestra.morse, tr(" prima di tradurre?"),
+             tr("Traduzione in Morse in corso..."), tr("Traduzione in Morse completata"),
              [&] { m_motore.AggiustaTesto(testo.byte(), progresso); },
              [&] { m_motore.TraduciInMorse(progresso); },
              [this] { return m_motore.LunghezzaTesto; }});
@@ -52,8 +54,8 @@ void Traduzioni::Traducimorse()
 {
     Pannello &morse = m_finestra.morse;
     BarraProgresso &progresso = m_finestra.progresso;
-    traduci({morse, m_finestra.testo, QStringLiteral(" prima di tradurre dal Morse?"),
-             QStringLiteral("Traduzione in Testo in corso..."), QStringLiteral("Traduzione in Testo completata"),
+    traduci({morse, m_finestra.testo, tr(" prima di tradurre dal Morse?"),
+             tr("Traduzione in Testo in corso..."), tr("Traduzione in Testo completata"),
              [&] {
                  if (!morse.impostaByte(m_motore.AggiustaMorse(morse.byte(), progresso)))
                      throw ErroreComando::oltreLaCapacita();

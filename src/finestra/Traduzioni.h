@@ -4,6 +4,7 @@
 
 #include "engine/Motore.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
@@ -19,6 +20,8 @@ namespace puntilinea {
 class Documenti;
 
 class Traduzioni {
+    Q_DECLARE_TR_FUNCTIONS(puntilinea::Traduzioni)
+
 public:
     // What the translations use of the window.
     struct Finestra {

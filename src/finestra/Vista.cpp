@@ -111,14 +111,14 @@ void TFormMain::creaControlli()
         QSize dimensioneGlifo;
     };
     const Bottone bottoni[] = {
-        {BitBtnApri, "BitBtnApri", 5, 40, QStringLiteral("Apri"), "apri", {27, 20}},
-        {BitBtnSalva, "BitBtnSalva", 47, 40, QStringLiteral("Salva"), "salva", {19, 19}},
-        {BitBtnChiudi, "BitBtnChiudi", 89, 40, QStringLiteral("Chiudi"), "chiudi", {27, 20}},
-        {BitBtnTestoMorse, "BitBtnTestoMorse", 140, 40, QStringLiteral("Traduci in Morse..."), "testomorse", {26, 20}},
-        {BitBtnMorseTesto, "BitBtnMorseTesto", 182, 40, QStringLiteral("Traduci in Testo..."), "morsetesto", {26, 20}},
-        {BitBtnCancella, "BitBtnCancella", 224, 40, QStringLiteral("Cancella tutto"), "cancella", {25, 21}},
-        {BitBtnVespo, "BitBtnVespo", 275, 25, QStringLiteral("Vespo Info..."), "vespo", {15, 15}},
-        {BitBtnSuono, "BitBtnSuono", 311, 40, QStringLiteral("Ascolta Morse"), "suono", {22, 20}},
+        {BitBtnApri, "BitBtnApri", 5, 40, tr("Apri"), "apri", {27, 20}},
+        {BitBtnSalva, "BitBtnSalva", 47, 40, tr("Salva"), "salva", {19, 19}},
+        {BitBtnChiudi, "BitBtnChiudi", 89, 40, tr("Chiudi"), "chiudi", {27, 20}},
+        {BitBtnTestoMorse, "BitBtnTestoMorse", 140, 40, tr("Traduci in Morse..."), "testomorse", {26, 20}},
+        {BitBtnMorseTesto, "BitBtnMorseTesto", 182, 40, tr("Traduci in Testo..."), "morsetesto", {26, 20}},
+        {BitBtnCancella, "BitBtnCancella", 224, 40, tr("Cancella tutto"), "cancella", {25, 21}},
+        {BitBtnVespo, "BitBtnVespo", 275, 25, tr("Vespo Info..."), "vespo", {15, 15}},
+        {BitBtnSuono, "BitBtnSuono", 311, 40, tr("Ascolta Morse"), "suono", {22, 20}},
     };
     QWidget *precedente = nullptr;
     for (const Bottone &b : bottoni) {
@@ -139,12 +139,12 @@ void TFormMain::creaControlli()
     PanelTesti = pannelloIncassato(centrale, "PanelTesti", bordoTesti);
     MemoTesto->setParent(PanelTesti);
     MemoTesto->setObjectName(QStringLiteral("MemoTesto"));
-    MemoTesto->setAccessibleName(QStringLiteral("Testo"));
+    MemoTesto->setAccessibleName(tr("Testo"));
     Splitter1 = new Divisore(PanelTesti);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     MemoMorse->setParent(PanelTesti);
     MemoMorse->setObjectName(QStringLiteral("MemoMorse"));
-    MemoMorse->setAccessibleName(QStringLiteral("Morse"));
+    MemoMorse->setAccessibleName(tr("Morse"));
     for (Pannello *pannello : {MemoTesto, MemoMorse})
         pannello->setFont(fontPannello(8));
     setTabOrder(MemoTesto, MemoMorse);
@@ -159,7 +159,7 @@ void TFormMain::creaControlli()
     });
 
     PanelFont = pannelloIncassato(centrale, "PanelFont", 1);
-    PanelFont->setAccessibleName(QStringLiteral("Dimensioni dei caratteri"));
+    PanelFont->setAccessibleName(tr("Dimensioni dei caratteri"));
     auto etichetta = [this](const char *nome, const QString &testo, int alto, const QFont &font) {
         auto *label = new QLabel(testo, PanelFont);
         label->setObjectName(QLatin1String(nome));
@@ -179,12 +179,12 @@ void TFormMain::creaControlli()
         spinEdit->setGeometry(0, 2, 40, 22);
         return spinEdit;
     };
-    LabelTesto = etichetta("LabelTesto", QStringLiteral("Testo"), 1, fontEtichetta());
-    LabelFontTesto = etichetta("LabelFontTesto", QStringLiteral("Font Testo"), 7, fontFinestra());
-    SpinEdit1 = spin("SpinEdit1", QStringLiteral("Dimensioni Carattere Testo"));
-    LabelMorse = etichetta("LabelMorse", QStringLiteral("Morse"), 1, fontEtichetta());
-    LabelFontMorse = etichetta("LabelFontMorse", QStringLiteral("Font Morse"), 7, fontFinestra());
-    SpinEdit2 = spin("SpinEdit2", QStringLiteral("Dimensioni Carattere Morse"));
+    LabelTesto = etichetta("LabelTesto", tr("Testo"), 1, fontEtichetta());
+    LabelFontTesto = etichetta("LabelFontTesto", tr("Font Testo"), 7, fontFinestra());
+    SpinEdit1 = spin("SpinEdit1", tr("Dimensioni Carattere Testo"));
+    LabelMorse = etichetta("LabelMorse", tr("Morse"), 1, fontEtichetta());
+    LabelFontMorse = etichetta("LabelFontMorse", tr("Font Morse"), 7, fontFinestra());
+    SpinEdit2 = spin("SpinEdit2", tr("Dimensioni Carattere Morse"));
     setTabOrder(SpinEdit1, SpinEdit2);
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TFormMain::SpinEdit1Change);
     connect(SpinEdit2, &QSpinBox::valueChanged, this, &TFormMain::SpinEdit2Change);
@@ -198,7 +198,7 @@ void TFormMain::creaControlli()
 
     ProgressBar1->setParent(centrale);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("Avanzamento"));
+    ProgressBar1->setAccessibleName(tr("Avanzamento"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setGeometry(464, 1029, 265, 16);
     ProgressBar1->raise();

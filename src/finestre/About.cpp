@@ -9,8 +9,8 @@
 #include <algorithm>
 
 TFormAbout::TFormAbout(QWidget *principale)
-    : FinestraFigura({QStringLiteral("FormAbout"), QStringLiteral("Puntilinea 2.0"),
-                      QStringLiteral(":/figure/about.bmp"), QStringLiteral("Informazioni su Puntilinea 2.1"),
+    : FinestraFigura({QStringLiteral("FormAbout"), tr("Puntilinea 2.0"),
+                      QStringLiteral(":/figure/about.bmp"), tr("Informazioni su Puntilinea 2.1"),
                       // Caption only: no system menu, no close box; above every window.
                       Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowStaysOnTopHint},
@@ -18,7 +18,7 @@ TFormAbout::TFormAbout(QWidget *principale)
 {
     // Modal however it is shown, so the rest of the program waits for it.
     setWindowModality(Qt::ApplicationModal);
-    const QString invito = QStringLiteral("Premi un tasto per continuare.");
+    const QString invito = tr("Premi un tasto per continuare.");
     sfondo()->setToolTip(invito);
     sfondo()->setAccessibleDescription(invito);
     sfondo()->installEventFilter(this);

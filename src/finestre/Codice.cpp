@@ -2,8 +2,8 @@
 #include "finestre/Codice.h"
 
 TCodiceForm::TCodiceForm(QWidget *principale)
-    : FinestraAngolo({QStringLiteral("CodiceForm"), QStringLiteral("Morse Code"),
-                      QStringLiteral(":/figure/codice.bmp"), QStringLiteral("Tabella del codice Morse"),
+    : FinestraAngolo({QStringLiteral("CodiceForm"), tr("Morse Code"),
+                      QStringLiteral(":/figure/codice.bmp"), tr("Tabella del codice Morse"),
                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint},
                      posto, principale)

@@ -2,8 +2,8 @@
 #include "finestre/Vespo.h"
 
 TFormVespo::TFormVespo(QWidget *principale)
-    : FinestraAngolo({QStringLiteral("FormVespo"), QStringLiteral("Info..."),
-                      QStringLiteral(":/figure/vespo.bmp"), QStringLiteral("Note sull'uso di Puntilinea"),
+    : FinestraAngolo({QStringLiteral("FormVespo"), tr("Info..."),
+                      QStringLiteral(":/figure/vespo.bmp"), tr("Note sull'uso di Puntilinea"),
                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint},
                      posto, principale)

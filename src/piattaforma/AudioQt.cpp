@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QMediaDevices>
 #include <QTimer>
 
@@ -18,7 +19,7 @@ UscitaAudioQt::~UscitaAudioQt()
 QString UscitaAudioQt::assente() const
 {
     if (QMediaDevices::defaultAudioOutput().isNull())
-        return QStringLiteral("nessuna uscita audio disponibile");
+        return QCoreApplication::translate("UscitaAudioQt", "nessuna uscita audio disponibile");
     return {};
 }
 

@@ -6,10 +6,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QTranslator>
 #include <QStringList>
 
 namespace {
@@ -54,7 +52,7 @@ std::optional<QString> mostraDialogoFile(QWidget *proprietario, DialogoFile &dia
 
 Risposta DialoghiQt::domanda(QWidget *proprietario, const QString &testo)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Attenzione"), testo,
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("DialoghiQt", "Attenzione"), testo,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, proprietario);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -70,7 +68,7 @@ Risposta DialoghiQt::domanda(QWidget *proprietario, const QString &testo)
 
 void DialoghiQt::riepilogo(const QString &testo)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Dettagli"), testo, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("DialoghiQt", "Dettagli"), testo, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -86,7 +84,7 @@ void DialoghiQt::errore(const QString &testo)
 
 void DialoghiQt::avviso(const QString &testo)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Attenzione"), testo, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("DialoghiQt", "Attenzione"), testo, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -100,17 +98,6 @@ std::optional<QString> DialoghiQt::salva(QWidget *proprietario, DialogoFile &dia
 std::optional<QString> DialoghiQt::apri(QWidget *proprietario, DialogoFile &dialogo)
 {
     return mostraDialogoFile(proprietario, dialogo, QFileDialog::AcceptOpen);
-}
-
-bool caricaTraduzioniQt(QCoreApplication &applicazione)
-{
-    auto *traduzioni = new QTranslator(&applicazione);
-    if (!traduzioni->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete traduzioni;
-        return false;
-    }
-    return QCoreApplication::installTranslator(traduzioni);
 }
 
 std::optional<puntilinea::ImpostazioniSuono> DialoghiQt::impostazioniSuono(QWidget *proprietario,

@@ -3,8 +3,6 @@
 
 #include "piattaforma/Dialoghi.h"
 
-class QCoreApplication;
-
 class DialoghiQt final : public Dialoghi {
 public:
     Risposta domanda(QWidget *proprietario, const QString &testo) override;
@@ -16,7 +14,3 @@ public:
     std::optional<puntilinea::ImpostazioniSuono> impostazioniSuono(
         QWidget *proprietario, const puntilinea::ImpostazioniSuono &impostazioni) override;
 };
-
-// Loads Qt's Italian texts, so that its buttons and file dialogs speak Italian like the
-// rest of the window whatever the system's language. False when they are not installed.
-bool caricaTraduzioniQt(QCoreApplication &applicazione);

@@ -62,7 +62,7 @@ DialogoSuono::DialogoSuono(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("DialogoSuono"));
-    setWindowTitle(QStringLiteral("Impostazioni suono"));
+    setWindowTitle(tr("Impostazioni suono"));
 
     auto *modulo = new QFormLayout;
     auto campo = [this, modulo](QSpinBox *&spin, const char *nome, const QString &etichetta, const QString &nomeAccessibile,
@@ -76,21 +76,21 @@ DialogoSuono::DialogoSuono(QWidget *parent)
         label->setBuddy(spin);
         modulo->addRow(label, spin);
     };
-    campo(SpinWpm, "SpinWpm", QStringLiteral("&Velocità dei caratteri:"), QStringLiteral("Velocità dei caratteri"),
+    campo(SpinWpm, "SpinWpm", tr("&Velocità dei caratteri:"), tr("Velocità dei caratteri"),
           puntilinea::wpmMinima, puntilinea::wpmMassima, QStringLiteral(" WPM"));
-    campo(SpinComplessiva, "SpinComplessiva", QStringLiteral("Velocità &complessiva:"),
-          QStringLiteral("Velocità complessiva"), puntilinea::wpmMinima, puntilinea::wpmMassima,
+    campo(SpinComplessiva, "SpinComplessiva", tr("Velocità &complessiva:"),
+          tr("Velocità complessiva"), puntilinea::wpmMinima, puntilinea::wpmMassima,
           QStringLiteral(" WPM"));
-    campo(SpinTono, "SpinTono", QStringLiteral("&Tono:"), QStringLiteral("Tono"), puntilinea::frequenzaMinima,
+    campo(SpinTono, "SpinTono", tr("&Tono:"), tr("Tono"), puntilinea::frequenzaMinima,
           puntilinea::frequenzaMassima,
           QStringLiteral(" Hz"));
-    campo(SpinVolume, "SpinVolume", QStringLiteral("V&olume:"), QStringLiteral("Volume"), 0, 100, QStringLiteral(" %"));
+    campo(SpinVolume, "SpinVolume", tr("V&olume:"), tr("Volume"), 0, 100, QStringLiteral(" %"));
     SpinTono->setSingleStep(10);
     SpinVolume->setSingleStep(5);
-    SpinComplessiva->setToolTip(QStringLiteral("Più bassa della velocità dei caratteri, allunga le pause tra "
-                                               "lettere e parole (spaziatura Farnsworth)"));
+    SpinComplessiva->setToolTip(tr("Più bassa della velocità dei caratteri, allunga le pause tra "
+                                   "lettere e parole (spaziatura Farnsworth)"));
 
-    auto *nota = new QLabel(QStringLiteral("WPM: parole al minuto."), this);
+    auto *nota = new QLabel(tr("WPM: parole al minuto."), this);
     nota->setObjectName(QStringLiteral("LabelNota"));
 
     auto *bottoni = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

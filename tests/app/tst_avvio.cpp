@@ -3,6 +3,26 @@
 #include <QProcess>
 #include <QtTest>
 
+namespace {
+
+// The environment a run is given: the machine's, without its language unless `lingua`
+// names one ("LANG=en_US.UTF-8"), so that the program speaks its own Italian by default.
+QProcessEnvironment ambiente(const QStringList &lingua)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char *variabile : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        ambiente.remove(QLatin1String(variabile));
+    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    for (const QString &assegnazione : lingua) {
+        if (assegnazione.startsWith(u"LANG=") || assegnazione.startsWith(u"LANGUAGE="))
+            ambiente.remove(QStringLiteral("LC_ALL"));
+        ambiente.insert(assegnazione.section(u'=', 0, 0), assegnazione.section(u'=', 1));
+    }
+    return ambiente;
+}
+
+} // namespace
+
 class TestAvvio : public QObject {
     Q_OBJECT
 
@@ -16,16 +36,20 @@ private slots:
 void TestAvvio::parteERestaAperto_data()
 {
     QTest::addColumn<QStringList>("argomenti");
-    QTest::newRow("no file") << QStringList();
+    QTest::addColumn<QStringList>("lingua");
+    QTest::newRow("no file") << QStringList() << QStringList();
     // A missing file gets its error box on the window, which stays up.
-    QTest::newRow("a missing file") << QStringList{QStringLiteral("/nonesiste/lettera.txt")};
+    QTest::newRow("a missing file") << QStringList{QStringLiteral("/nonesiste/lettera.txt")} << QStringList();
+    QTest::newRow("in English") << QStringList{QStringLiteral("/nonesiste/lettera.txt")}
+                                << QStringList{"LANG=en_US.UTF-8"};
 }
 
 void TestAvvio::parteERestaAperto()
 {
     QFETCH(QStringList, argomenti);
+    QFETCH(QStringList, lingua);
     QProcess programma;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment ambiente = ::ambiente(lingua);
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     programma.setProcessEnvironment(ambiente);
     programma.start(QStringLiteral(PUNTILINEA_PROGRAMMA), argomenti);
@@ -42,30 +66,54 @@ void TestAvvio::parteERestaAperto()
 void TestAvvio::rigaDiComando_data()
 {
     QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QStringList>("lingua");
     QTest::addColumn<bool>("conDisplay");
     QTest::addColumn<int>("uscita");
     QTest::addColumn<QString>("output");      // the start of standard output
     QTest::addColumn<QString>("errore");      // standard error, whole
 
-    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << "puntilinea 2.1\n" << "";
-    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << "Uso: puntilinea [opzioni] [FILE]\n" << "";
-    QTest::newRow("unknown option") << QStringList{"--colore"} << true << 2 << ""
+    const QStringList italiano = {"LANG=it_IT.UTF-8"};
+    const QStringList inglese = {"LANG=en_US.UTF-8"};
+    const QString uso = QStringLiteral("Uso: puntilinea [opzioni] [FILE]\nTraduce tra testo e codice Morse.\n");
+    const QString usage = QStringLiteral("Usage: puntilinea [options] [FILE]\nTranslates between plain text and Morse code.\n");
+    QTest::newRow("--version") << QStringList{"--version"} << QStringList() << false << 0 << "puntilinea 2.1\n" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << QStringList() << false << 0 << uso << "";
+    QTest::newRow("unknown option") << QStringList{"--colore"} << QStringList() << true << 2 << ""
                                     << "puntilinea: opzione sconosciuta 'colore'.\nProva 'puntilinea --help'.\n";
-    QTest::newRow("two files") << QStringList{"a.txt", "b.mrs"} << true << 2 << ""
+    QTest::newRow("two files") << QStringList{"a.txt", "b.mrs"} << QStringList() << true << 2 << ""
                                << "puntilinea: si può aprire un solo file.\nProva 'puntilinea --help'.\n";
-    QTest::newRow("no display") << QStringList{"a.txt"} << false << 1 << ""
+    QTest::newRow("no display") << QStringList{"a.txt"} << QStringList() << false << 1 << ""
                                 << "puntilinea: serve una sessione grafica (nessun display disponibile).\n";
+
+    // The user's language: English for English, the program's Italian otherwise.
+    QTest::newRow("--help, LANG=it_IT.UTF-8") << QStringList{"--help"} << italiano << false << 0 << uso << "";
+    QTest::newRow("--help, LANG=C") << QStringList{"--help"} << QStringList{"LANG=C"} << false << 0 << uso << "";
+    QTest::newRow("--help, LANG=de_DE.UTF-8") << QStringList{"--help"} << QStringList{"LANG=de_DE.UTF-8"} << false << 0
+                                              << uso << "";
+    QTest::newRow("--help, LANG=en_US.UTF-8") << QStringList{"--help"} << inglese << false << 0
+                                              << usage + "\nOptions:\n  -h, --help     Shows this help and exits.\n" << "";
+    QTest::newRow("--help, LANGUAGE=en_GB:it") << QStringList{"--help"}
+                                               << QStringList{"LANG=it_IT.UTF-8", "LANGUAGE=en_GB:it"} << false << 0
+                                               << usage << "";
+    QTest::newRow("unknown option, LANG=en_US.UTF-8") << QStringList{"--colore"} << inglese << true << 2 << ""
+                                                      << "puntilinea: unknown option 'colore'.\nTry 'puntilinea --help'.\n";
+    QTest::newRow("two files, LANG=en_US.UTF-8") << QStringList{"a.txt", "b.mrs"} << inglese << true << 2 << ""
+                                                 << "puntilinea: only one file can be opened.\nTry 'puntilinea --help'.\n";
+    QTest::newRow("no display, LANG=en_US.UTF-8")
+        << QStringList{"a.txt"} << inglese << false << 1 << ""
+        << "puntilinea: a graphical session is needed (no display available).\n";
 }
 
 void TestAvvio::rigaDiComando()
 {
     QFETCH(QStringList, argomenti);
+    QFETCH(QStringList, lingua);
     QFETCH(bool, conDisplay);
     QFETCH(int, uscita);
     QFETCH(QString, output);
     QFETCH(QString, errore);
     QProcess programma;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment ambiente = ::ambiente(lingua);
     for (const char *variabile : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         ambiente.remove(QLatin1String(variabile));
     if (conDisplay)

@@ -1,6 +1,7 @@
 // The real boxes and file dialogs, answered the way a person would, from a timer while
 // they wait modally.
 #include "piattaforma/DialoghiQt.h"
+#include "piattaforma/Lingua.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -32,7 +33,7 @@ private slots:
     void initTestCase()
     {
         QApplication::setApplicationName(QStringLiteral("Puntilinea"));
-        QVERIFY(caricaTraduzioniQt(*qApp));
+        QVERIFY(puntilinea::caricaTraduzioni(*qApp, puntilinea::Lingua::Italiano));
     }
     void domanda_data();
     void domanda();
