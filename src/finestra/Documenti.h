@@ -18,11 +18,12 @@
 #include <cstdint>
 #include <functional>
 
-class BarraStato;
-class Pannello;
 class QWidget;
 
 namespace puntilinea {
+
+class BarraStato;
+class Pannello;
 
 class Documenti {
 public:
