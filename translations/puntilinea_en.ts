@@ -53,102 +53,6 @@
     </message>
 </context>
 <context>
-    <name>BarraStato</name>
-    <message>
-        <source>Riga dei messaggi</source>
-        <translation>Message line</translation>
-    </message>
-</context>
-<context>
-    <name>DialoghiQt</name>
-    <message>
-        <source>Attenzione</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Dettagli</source>
-        <translation>Details</translation>
-    </message>
-</context>
-<context>
-    <name>DialogoSuono</name>
-    <message>
-        <source>Impostazioni suono</source>
-        <translation>Sound Settings</translation>
-    </message>
-    <message>
-        <source>&amp;Velocità dei caratteri:</source>
-        <translation>&amp;Character speed:</translation>
-    </message>
-    <message>
-        <source>Velocità dei caratteri</source>
-        <translation>Character speed</translation>
-    </message>
-    <message>
-        <source>Velocità &amp;complessiva:</source>
-        <translation>&amp;Overall speed:</translation>
-    </message>
-    <message>
-        <source>Velocità complessiva</source>
-        <translation>Overall speed</translation>
-    </message>
-    <message>
-        <source>&amp;Tono:</source>
-        <translation>&amp;Tone:</translation>
-    </message>
-    <message>
-        <source>Tono</source>
-        <translation>Tone</translation>
-    </message>
-    <message>
-        <source>V&amp;olume:</source>
-        <translation>&amp;Volume:</translation>
-    </message>
-    <message>
-        <source>Volume</source>
-        <translation>Volume</translation>
-    </message>
-    <message>
-        <source>Più bassa della velocità dei caratteri, allunga le pause tra lettere e parole (spaziatura Farnsworth)</source>
-        <translation>Lower than the character speed, it lengthens the gaps between letters and words (Farnsworth spacing)</translation>
-    </message>
-    <message>
-        <source>WPM: parole al minuto.</source>
-        <translation>WPM: words per minute.</translation>
-    </message>
-</context>
-<context>
-    <name>Editore</name>
-    <message>
-        <source>&amp;Annulla</source>
-        <translation>&amp;Undo</translation>
-    </message>
-    <message>
-        <source>&amp;Ripeti</source>
-        <translation>&amp;Redo</translation>
-    </message>
-    <message>
-        <source>&amp;Taglia</source>
-        <translation>Cu&amp;t</translation>
-    </message>
-    <message>
-        <source>&amp;Copia</source>
-        <translation>&amp;Copy</translation>
-    </message>
-    <message>
-        <source>&amp;Incolla</source>
-        <translation>&amp;Paste</translation>
-    </message>
-    <message>
-        <source>&amp;Elimina</source>
-        <translation>&amp;Delete</translation>
-    </message>
-    <message>
-        <source>&amp;Seleziona tutto</source>
-        <translation>Select &amp;All</translation>
-    </message>
-</context>
-<context>
     <name>TCodiceForm</name>
     <message>
         <source>Morse Code</source>
@@ -369,13 +273,6 @@
     </message>
 </context>
 <context>
-    <name>UscitaAudioQt</name>
-    <message>
-        <source>nessuna uscita audio disponibile</source>
-        <translation>no audio output available</translation>
-    </message>
-</context>
-<context>
     <name>puntilinea::Ascolto</name>
     <message>
         <source>Non c&apos;è Morse da ascoltare.</source>
@@ -416,6 +313,71 @@
     <message>
         <source>Esportazione di %1 eseguita.</source>
         <translation>%1 exported.</translation>
+    </message>
+</context>
+<context>
+    <name>puntilinea::BarraStato</name>
+    <message>
+        <source>Riga dei messaggi</source>
+        <translation>Message line</translation>
+    </message>
+</context>
+<context>
+    <name>puntilinea::DialoghiQt</name>
+    <message>
+        <source>Attenzione</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+</context>
+<context>
+    <name>puntilinea::DialogoSuono</name>
+    <message>
+        <source>Impostazioni suono</source>
+        <translation>Sound Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Velocità dei caratteri:</source>
+        <translation>&amp;Character speed:</translation>
+    </message>
+    <message>
+        <source>Velocità dei caratteri</source>
+        <translation>Character speed</translation>
+    </message>
+    <message>
+        <source>Velocità &amp;complessiva:</source>
+        <translation>&amp;Overall speed:</translation>
+    </message>
+    <message>
+        <source>Velocità complessiva</source>
+        <translation>Overall speed</translation>
+    </message>
+    <message>
+        <source>&amp;Tono:</source>
+        <translation>&amp;Tone:</translation>
+    </message>
+    <message>
+        <source>Tono</source>
+        <translation>Tone</translation>
+    </message>
+    <message>
+        <source>V&amp;olume:</source>
+        <translation>&amp;Volume:</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Più bassa della velocità dei caratteri, allunga le pause tra lettere e parole (spaziatura Farnsworth)</source>
+        <translation>Lower than the character speed, it lengthens the gaps between letters and words (Farnsworth spacing)</translation>
+    </message>
+    <message>
+        <source>WPM: parole al minuto.</source>
+        <translation>WPM: words per minute.</translation>
     </message>
 </context>
 <context>
@@ -510,6 +472,37 @@
     </message>
 </context>
 <context>
+    <name>puntilinea::Editore</name>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Ripeti</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Taglia</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copia</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Incolla</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Seleziona tutto</source>
+        <translation>Select &amp;All</translation>
+    </message>
+</context>
+<context>
     <name>puntilinea::ErroreComando</name>
     <message>
         <source>Cannot open file %1</source>
@@ -564,6 +557,13 @@
     <message>
         <source>Traduzione in Testo completata</source>
         <translation>Translation into text complete</translation>
+    </message>
+</context>
+<context>
+    <name>puntilinea::UscitaAudioQt</name>
+    <message>
+        <source>nessuna uscita audio disponibile</source>
+        <translation>no audio output available</translation>
     </message>
 </context>
 </TS>

@@ -103,8 +103,8 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.example.puntilinea"));
     puntilinea::caricaTraduzioni(applicazione, lingua);
 
-    DialoghiQt dialoghi;
-    UscitaAudioQt audio;
+    puntilinea::DialoghiQt dialoghi;
+    puntilinea::UscitaAudioQt audio;
     TFormMain FormMain(dialoghi, audio);
     // Created hidden, in this order, after the main window; they live until the end.
     TFormVespo vespo(&FormMain);

@@ -15,15 +15,16 @@
 #include <memory>
 #include <string>
 
+class QWidget;
+
+namespace puntilinea {
+
 class BarraProgresso;
 class BarraStato;
 class Dialoghi;
 class Pannello;
-class QWidget;
 class UscitaAudio;
 struct DialogoFile;
-
-namespace puntilinea {
 
 class Ascolto : public QObject {
     Q_OBJECT

@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace puntilinea {
+
 // A status bar of two sunken panels side by side; panel 0 holds the message line.
 class BarraStato : public QWidget {
     Q_OBJECT
@@ -63,3 +65,5 @@ protected:
 private:
     int m_origine = 0;
 };
+
+} // namespace puntilinea

@@ -19,11 +19,12 @@
 #include <cstdint>
 #include <functional>
 
-class BarraStato;
-class Pannello;
 class QWidget;
 
 namespace puntilinea {
+
+class BarraStato;
+class Pannello;
 
 class Documenti {
     Q_DECLARE_TR_FUNCTIONS(puntilinea::Documenti)

@@ -3,8 +3,9 @@
 // The window is a shell over three controllers, each owning its state: the documents
 // (Documenti: each pane bound to one file, saving, opening, closing, leaving), the
 // translations (Traduzioni: the engine, both directions) and the sound (Ascolto:
-// playing, the WAV export, the sound settings). Every handler below is a one-line call
-// into one of them. They meet in the open: a translation asks the documents whether to
+// playing, the WAV export, the sound settings); the handlers of those commands below
+// are one-line calls into them. The window itself keeps its layout, the view commands,
+// the reset and the information windows. The controllers meet in the open: a translation asks the documents whether to
 // save the pane it replaces, the open and close commands run the window's reset, and
 // a change to either pane, or closing the window, stops the sound.
 //
@@ -45,6 +46,16 @@ class TFormMain : public QMainWindow {
     Q_OBJECT
 
 public:
+    // What the window is built from, by the short names its commands use.
+    using BarraProgresso = puntilinea::BarraProgresso;
+    using BarraStato = puntilinea::BarraStato;
+    using DialogoFile = puntilinea::DialogoFile;
+    using Dialoghi = puntilinea::Dialoghi;
+    using Divisore = puntilinea::Divisore;
+    using Pannello = puntilinea::Pannello;
+    using Risposta = puntilinea::Risposta;
+    using UscitaAudio = puntilinea::UscitaAudio;
+
     TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent = nullptr);
 
     // The picture windows the "Info" commands and the info button show. They are created
@@ -130,7 +141,7 @@ public:
     QString &FileMorse;
     puntilinea::Codifica &CodificaTesto;
     puntilinea::Codifica &CodificaMorse;
-    std::function<scrittura::Esito(const QString &, QByteArrayView)> &sostituisciFile;
+    std::function<puntilinea::scrittura::Esito(const QString &, QByteArrayView)> &sostituisciFile;
 
     const puntilinea::Motore &motore() const { return m_traduzioni.motore(); }
 

@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+namespace puntilinea {
+
 namespace {
 
 // Units of `testo` as the capacity counts them: a line break two.
@@ -154,3 +156,5 @@ void Pannello::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     emit fileTrascinato(file);
 }
+
+} // namespace puntilinea

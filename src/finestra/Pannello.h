@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace puntilinea {
+
 class Pannello : public Editore {
     Q_OBJECT
 
@@ -64,3 +66,5 @@ private:
 
     std::size_t m_capacita = capacitaPredefinita;
 };
+
+} // namespace puntilinea

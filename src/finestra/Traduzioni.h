@@ -10,14 +10,13 @@
 #include <cstdint>
 #include <functional>
 
+namespace puntilinea {
+
 class BarraProgresso;
 class BarraStato;
 class Dialoghi;
-class Pannello;
-
-namespace puntilinea {
-
 class Documenti;
+class Pannello;
 
 class Traduzioni {
     Q_DECLARE_TR_FUNCTIONS(puntilinea::Traduzioni)

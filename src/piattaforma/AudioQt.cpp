@@ -9,6 +9,8 @@
 #include <QMediaDevices>
 #include <QTimer>
 
+namespace puntilinea {
+
 UscitaAudioQt::UscitaAudioQt() = default;
 
 UscitaAudioQt::~UscitaAudioQt()
@@ -19,7 +21,7 @@ UscitaAudioQt::~UscitaAudioQt()
 QString UscitaAudioQt::assente() const
 {
     if (QMediaDevices::defaultAudioOutput().isNull())
-        return QCoreApplication::translate("UscitaAudioQt", "nessuna uscita audio disponibile");
+        return QCoreApplication::translate("puntilinea::UscitaAudioQt", "nessuna uscita audio disponibile");
     return {};
 }
 
@@ -95,3 +97,5 @@ std::uint64_t UscitaAudioQt::campioniUditi() const
     return static_cast<std::uint64_t>(m_uscita->processedUSecs()) * static_cast<std::uint64_t>(m_campionamento)
            / 1000000u;
 }
+
+} // namespace puntilinea

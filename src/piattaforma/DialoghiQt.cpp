@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+namespace puntilinea {
+
 namespace {
 
 // "Desc|*.a|Desc|*.b" as Qt's name filters "Desc (*.a)".
@@ -52,7 +54,7 @@ std::optional<QString> mostraDialogoFile(QWidget *proprietario, DialogoFile &dia
 
 Risposta DialoghiQt::domanda(QWidget *proprietario, const QString &testo)
 {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("DialoghiQt", "Attenzione"), testo,
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("puntilinea::DialoghiQt", "Attenzione"), testo,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, proprietario);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -68,7 +70,7 @@ Risposta DialoghiQt::domanda(QWidget *proprietario, const QString &testo)
 
 void DialoghiQt::riepilogo(const QString &testo)
 {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("DialoghiQt", "Dettagli"), testo, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("puntilinea::DialoghiQt", "Dettagli"), testo, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -84,7 +86,7 @@ void DialoghiQt::errore(const QString &testo)
 
 void DialoghiQt::avviso(const QString &testo)
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("DialoghiQt", "Attenzione"), testo, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("puntilinea::DialoghiQt", "Attenzione"), testo, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -109,3 +111,5 @@ std::optional<puntilinea::ImpostazioniSuono> DialoghiQt::impostazioniSuono(QWidg
         return std::nullopt;
     return dialogo.valori();
 }
+
+} // namespace puntilinea

@@ -3,6 +3,8 @@
 
 #include "piattaforma/Dialoghi.h"
 
+namespace puntilinea {
+
 class DialoghiQt final : public Dialoghi {
 public:
     Risposta domanda(QWidget *proprietario, const QString &testo) override;
@@ -14,3 +16,5 @@ public:
     std::optional<puntilinea::ImpostazioniSuono> impostazioniSuono(
         QWidget *proprietario, const puntilinea::ImpostazioniSuono &impostazioni) override;
 };
+
+} // namespace puntilinea

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+using namespace puntilinea;
+
 namespace {
 
 using Segni = QList<QPair<int, int>>;

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace puntilinea;
+
 namespace {
 
 // A pane's capacity in the tests that fill one: the real one takes seconds to fill under

@@ -130,7 +130,7 @@ QMap<QString, QString> TestLingua::testiDiOgniFinestra()
 {
     QMap<QString, QString> testi;
     raccogliTesti(m_finestra.get(), QStringLiteral("FormMain"), testi);
-    DialogoSuono suono(m_finestra.get());
+    puntilinea::DialogoSuono suono(m_finestra.get());
     raccogliTesti(&suono, QStringLiteral("DialogoSuono"), testi);
     TFormVespo vespo(m_finestra.get());
     raccogliTesti(&vespo, QStringLiteral("FormVespo"), testi);

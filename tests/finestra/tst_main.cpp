@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace puntilinea;
+
 class TestMain : public ProvaFinestra {
     Q_OBJECT
 

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+using namespace puntilinea;
+
 namespace {
 
 // Runs `azione` on the modal widget once it is up.
