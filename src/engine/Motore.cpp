@@ -4,6 +4,7 @@
 
 #include "engine/Cicli.h"
 #include "engine/Memoria.h"
+#include "engine/Vettori.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ void Motore::AggiustaTesto(std::string_view testo, Progresso &progresso)
     char *out = Aggiustato.data();
 
     aPassi(n, divisoreTesto, progresso, [&](std::size_t da, std::size_t a) {
-        out = cicli::aggiustaTesto(in, da, a, da > 0 ? in[da - 1] : 0, n - 1, out);
+        out = vettori::aggiustaTesto(in, da, a, da > 0 ? in[da - 1] : 0, n - 1, out);
     });
     Aggiustato.resize(static_cast<std::size_t>(out - Aggiustato.data()));
 }
@@ -110,7 +111,7 @@ void Motore::TraduciInMorse(Progresso &progresso)
             out = std::copy(primo.begin(), primo.end(), out);
             da = 1;
         }
-        out = cicli::scriviMorse(scritto, in, da, a, out);
+        out = vettori::scriviMorse(in, da, a, out);
     });
     Tradotto.resize(totale);
 }
@@ -134,7 +135,7 @@ std::string Motore::AggiustaMorse(std::string_view morse, Progresso &progresso)
     unsigned dopoBarra = 0;
 
     aPassi(n, divisoreMorse, progresso, [&](std::size_t da, std::size_t a) {
-        out = cicli::aggiustaMorse(in, da, a, da > 0 ? in[da - 1] : 0, dopoBarra, out);
+        out = vettori::aggiustaMorse(in, da, a, da > 0 ? in[da - 1] : 0, dopoBarra, out);
     });
     Aggiustato.resize(static_cast<std::size_t>(out - Aggiustato.data()));
     std::string pannello;
@@ -160,7 +161,7 @@ void Motore::TraduciInTesto(Progresso &progresso)
     std::size_t inizioToken = 0;
 
     aPassi(n, divisoreMorse, progresso, [&](std::size_t da, std::size_t a) {
-        out = cicli::leggiTokens(in, da, a, inizioToken, out);
+        out = vettori::leggiTokens(in, da, a, inizioToken, out);
     });
     if (inizioToken < n) // a last token with no "/" after it
         *out++ = cicli::leggiToken(in, inizioToken, n);

@@ -1,11 +1,14 @@
-// The engine's fast byte loops against the plain rules, on generated inputs whose
-// lengths straddle where the loops change course: one word, one 64-byte block, the
-// progress threshold, and the lengths where the step distance rounds a tie.
+// The engine's fast byte loops against the plain rules, each path in turn, on generated
+// inputs whose lengths straddle where the loops change course: one word, one vector, one
+// 64-byte block and a few, the progress threshold, and the lengths where the step
+// distance rounds a tie.
 #include "engine/Motore.h"
+#include "engine/Vettori.h"
 #include "Regole.h"
 
 #include "../support/TestiCp1252.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <random>
@@ -15,12 +18,12 @@ using namespace puntilinea;
 
 namespace {
 
-enum class Genere { Testo, Morse, Qualsiasi };
+enum class Genere { Testo, Morse, MorseScritto, Qualsiasi };
 
 // 3080 / 80 = 38.5 is a tie for text; 3612 / 85 ends just below one for Morse.
 std::size_t lunghezzaDi(std::mt19937 &caso)
 {
-    static constexpr std::size_t soglie[] = {8, 64, 3000, 3080, 3612};
+    static constexpr std::size_t soglie[] = {8, 16, 32, 64, 128, 200, 3000, 3080, 3612};
     if (caso() % 3 == 0)
         return caso() % 200;
     return soglie[caso() % std::size(soglie)] - 4 + caso() % 9;
@@ -78,6 +81,25 @@ std::string morse(std::mt19937 &caso, std::size_t lunghezza)
     return m;
 }
 
+// Morse in the program's own layout, signs, slashes and spaces only, the blocks the fast
+// paths take whole; a rare line break or stray byte sends one block to the plain loop.
+std::string morseScritto(std::mt19937 &caso, std::size_t lunghezza)
+{
+    static const QByteArray segni = cp1252("·-.__-··");
+    static const char *const rotture[] = {"/ ", "// ", " ", "  ", "/", "\\ ", "/ / "};
+    static const QByteArray rari = cp1252("\n\rx\t");
+    std::string m;
+    while (m.size() < lunghezza) {
+        for (unsigned segno = caso() % 7; segno > 0; --segno)
+            m += scegli(caso, segni);
+        m += rotture[caso() % std::size(rotture)];
+        if (caso() % 40 == 0)
+            m += scegli(caso, rari);
+    }
+    m.resize(lunghezza);
+    return m;
+}
+
 std::string qualsiasi(std::mt19937 &caso, std::size_t lunghezza)
 {
     std::string q(lunghezza, '\0');
@@ -100,16 +122,24 @@ void TestRegole::motoreComeLeRegole_data()
 {
     QTest::addColumn<Genere>("genere");
     QTest::addColumn<unsigned>("primoSeme");
+    QTest::addColumn<vettori::Via>("via");
 
-    QTest::newRow("text") << Genere::Testo << 1000u;
-    QTest::newRow("Morse") << Genere::Morse << 2000u;
-    QTest::newRow("any bytes") << Genere::Qualsiasi << 3000u;
+    for (const vettori::Via via : {vettori::Via::Semplice, vettori::Via::Sse2, vettori::Via::Avx2}) {
+        QTest::addRow("text, %s", vettori::nome(via)) << Genere::Testo << 1000u << via;
+        QTest::addRow("Morse, %s", vettori::nome(via)) << Genere::Morse << 2000u << via;
+        QTest::addRow("written Morse, %s", vettori::nome(via)) << Genere::MorseScritto << 4000u << via;
+        QTest::addRow("any bytes, %s", vettori::nome(via)) << Genere::Qualsiasi << 3000u << via;
+    }
 }
 
 void TestRegole::motoreComeLeRegole()
 {
     QFETCH(Genere, genere);
     QFETCH(unsigned, primoSeme);
+    QFETCH(vettori::Via, via);
+    if (!vettori::forza(via))
+        QSKIP("this processor cannot run this path");
+    const auto ripristina = qScopeGuard([] { vettori::forza(vettori::viaMigliore()); });
 
     // Each input comes from its own seed, printed on failure: that seed alone gives the
     // input back. One engine serves them all, as in the program.
@@ -119,9 +149,10 @@ void TestRegole::motoreComeLeRegole()
         const std::size_t lunghezza = lunghezzaDi(caso);
         const std::string ingresso = genere == Genere::Testo ? testo(caso, lunghezza)
                                      : genere == Genere::Morse ? morse(caso, lunghezza)
+                                     : genere == Genere::MorseScritto ? morseScritto(caso, lunghezza)
                                                                : qualsiasi(caso, lunghezza);
         if (const char *errore = regole::confronta(motore, ingresso)) {
-            QByteArray messaggio = QByteArray(errore) + " (seed " + QByteArray::number(seme) + ", "
+            QByteArray messaggio = QByteArray(errore) + " (" + vettori::nome(via) + " path, seed " + QByteArray::number(seme) + ", "
                                    + QByteArray::number(qulonglong(lunghezza)) + " bytes)";
             if (lunghezza <= 80)
                 messaggio += ": " + comeByte(ingresso).toPercentEncoding();
