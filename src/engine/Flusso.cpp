@@ -30,10 +30,7 @@ std::uint64_t caratteri(std::string_view uscita, Codifica codifica)
 {
     if (codifica == Codifica::Windows1252)
         return uscita.size();
-    std::uint64_t seguiti = 0;
-    for (const char c : uscita)
-        seguiti += (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
-    return uscita.size() - seguiti;
+    return uscita.size() - vettori::seguiti(byteDi(uscita.data()), uscita.size());
 }
 
 } // namespace

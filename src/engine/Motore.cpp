@@ -94,15 +94,12 @@ void Motore::TraduciInMorse(Progresso &progresso)
     }
 
     const unsigned char *in = byteDi(Aggiustato);
-    const auto &scritto = tabelle::scrittoPerByte;
     constexpr std::size_t slot = sizeof(tabelle::Scritto);
     const std::string_view primo = cicli::morseDelPrimo(in[0]);
 
     // The exact length first, so the result is sized once; whole slots are then copied,
     // the last one needing a slot's room beyond the end.
-    std::size_t totale = primo.size();
-    for (std::size_t i = 1; i < n; ++i)
-        totale += scritto[in[i]].lunghezza();
+    const std::size_t totale = primo.size() + vettori::lunghezzaMorse(in, 1, n);
     spazioPer(Tradotto, totale + slot);
 
     char *out = Tradotto.data();

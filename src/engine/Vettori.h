@@ -28,6 +28,8 @@ const char *nome(Via via);
 // to a vector's width beyond what it writes, within the room its plain loop asks for.
 char *aggiustaTesto(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
                     std::size_t ultimo, char *o);
+// The length of the Morse scriviMorse writes for [da, a).
+std::uint64_t lunghezzaMorse(const unsigned char *in, std::size_t da, std::size_t a);
 char *scriviMorse(const unsigned char *in, std::size_t da, std::size_t a, char *o);
 char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, char *o);
 char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
@@ -36,6 +38,8 @@ char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::s
 
 // How many bytes from p on, of the n there, are neither CR nor LF.
 std::size_t senzaACapo(const unsigned char *p, std::size_t n);
+// How many of the n bytes from p on continue a UTF-8 character (10xxxxxx).
+std::uint64_t seguiti(const unsigned char *p, std::size_t n);
 // How many bytes from p on, of the n there, are ASCII.
 std::size_t ascii(const unsigned char *p, std::size_t n);
 // UTF-8 to Windows-1252 for as long as it is only ASCII and the two-byte characters

@@ -131,6 +131,65 @@ BERSAGLIO char *aggiustaTesto(const unsigned char *in, std::size_t da, std::size
     return cicli::aggiustaTesto(in, i, a, in[i - 1], ultimo, o);
 }
 
+#if LARGHEZZA == 32
+// The length of the Morse written for the normalized bytes [da, a), as the plain loop
+// sums it from the slots: by the byte's low five bits, which tell the letters apart
+// within A..Z and a..z, and within À..Ü and à..ü, looked up 16 at a time by a byte
+// shuffle. A block holding a byte of neither kind is summed plainly.
+// Sixteen entries of a table, from the sixteenth `parte`, in both halves of a register.
+BERSAGLIO inline V tabella(const std::array<std::uint8_t, 32> &t, unsigned parte)
+{
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t.data() + 16 * parte)));
+}
+BERSAGLIO inline V tabellaChar(const std::array<char, 64> &t, unsigned parte)
+{
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t.data() + 16 * parte)));
+}
+
+BERSAGLIO std::uint64_t lunghezzaMorse(const unsigned char *in, std::size_t da, std::size_t a)
+{
+    const V lettereBasse = tabella(lunghezzePerLettera, 0);
+    const V lettereAlte = tabella(lunghezzePerLettera, 1);
+    const V accentateBasse = tabella(lunghezzePerAccentata, 0);
+    const V accentateAlte = tabella(lunghezzePerAccentata, 1);
+    __m256i somme = _mm256_setzero_si256();
+    std::uint64_t totale = 0;
+    std::size_t i = da;
+    for (; i + 64 <= a; i += 64) {
+        __m256i blocco = _mm256_setzero_si256();
+        std::uint64_t noti = 0;
+        for (unsigned k = 0; k < perBlocco; ++k) {
+            const V x = carica(in + i + k * larghezza);
+            const V indice = e(x, tutti(0x0F));
+            const V alta = uguali(e(x, tutti(0x10)), tutti(0x10));
+            const V lettera = scegli(alta, _mm256_shuffle_epi8(lettereAlte, indice), _mm256_shuffle_epi8(lettereBasse, indice));
+            const V accentata = scegli(alta, _mm256_shuffle_epi8(accentateAlte, indice),
+                                       _mm256_shuffle_epi8(accentateBasse, indice));
+            const V cifra = fra(x, '0', '9');
+            const V barra = uguali(x, '/');
+            const V altoByte = _mm256_cmpgt_epi8(_mm256_setzero_si256(), x);
+            V lunghezza = scegli(altoByte, accentata, lettera);
+            lunghezza = scegli(cifra, tutti(lunghezzeCifra), lunghezza);
+            lunghezza = scegli(barra, tutti(1), lunghezza);
+            noti |= bit(oppure(lettere(x, cifra, bit(x) != 0), barra)) << (k * larghezza);
+            blocco = _mm256_add_epi64(blocco, _mm256_sad_epu8(lunghezza, _mm256_setzero_si256()));
+        }
+        if (noti == ~std::uint64_t{0}) {
+            somme = _mm256_add_epi64(somme, blocco);
+        } else {
+            for (std::size_t j = i; j < i + 64; ++j)
+                totale += tabelle::scrittoPerByte[in[j]].lunghezza();
+        }
+    }
+    alignas(32) std::uint64_t parti[4];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(parti), somme);
+    totale += parti[0] + parti[1] + parti[2] + parti[3];
+    for (; i < a; ++i)
+        totale += tabelle::scrittoPerByte[in[i]].lunghezza();
+    return totale;
+}
+#endif
+
 // --- Morse to text -----------------------------------------------------------------------
 
 // A block of signs, slashes and spaces alone (the Morse the program writes is nothing
@@ -174,6 +233,74 @@ BERSAGLIO char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size
 // the token that ends at a slash is read from those bits, without touching its bytes.
 // Only the slashes among the last 56 bytes are read; the first 8 are there for the
 // tokens that began before them, none of which can be a letter if it begins earlier.
+#if LARGHEZZA == 32
+// With a byte shuffle at hand, every byte position is read at once as if a token ended
+// there: six loads, each one byte further back, say how long the run of signs before it
+// is (six meaning too long) and which of them are dashes, the last one lowest; four
+// shuffles of 16 then look its character up, and only the positions that hold "/" are
+// kept. No branch depends on the tokens.
+BERSAGLIO char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::size_t &inizio, char *o)
+{
+    constexpr std::size_t indietro = 8;
+    std::size_t i = da;
+    if (i < indietro) {
+        const std::size_t fine = a < indietro ? a : indietro;
+        o = cicli::leggiTokens(in, i, fine, inizio, o);
+        i = fine;
+    }
+    const std::size_t primo = i;
+    alignas(32) unsigned char letti[32];
+    const V potenze = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 64, 0,
+                                       0, 0, 0, 0, 0, 0, 0, 0);
+    const V lettura0 = tabellaChar(letturaInversa, 0);
+    const V lettura1 = tabellaChar(letturaInversa, 1);
+    const V lettura2 = tabellaChar(letturaInversa, 2);
+    const V lettura3 = tabellaChar(letturaInversa, 3);
+    for (; i + larghezza <= a; i += larghezza) {
+        const std::uint64_t barre = bit(uguali(carica(in + i), '/'));
+        if (barre == 0)
+            continue;
+        V corsa = tutti(0xFF); // still within the run of non-slashes before the position
+        V lunghezza = tutti(0);
+        V linee = tutti(0);
+        V estranei = tutti(0);
+        for (unsigned k = 1; k <= 6; ++k) {
+            const V x = carica(in + i - k);
+            corsa = eNon(uguali(x, '/'), corsa);
+            lunghezza = meno(lunghezza, corsa);
+            const V linea = uguali(x, '-');
+            if (k <= 5)
+                linee = oppure(linee, e(e(corsa, linea), tutti(static_cast<unsigned char>(1u << (k - 1)))));
+            estranei = oppure(estranei, eNon(oppure(linea, uguali(x, static_cast<unsigned char>(Punto))), corsa));
+        }
+        // A token with another byte in it reads at index 0, a space.
+        const V indice = eNon(estranei, oppure(linee, _mm256_shuffle_epi8(potenze, lunghezza)));
+        const V quarto = e(indice, tutti(0x30));
+        const V basso = e(indice, tutti(0x0F));
+        V lettera = scegli(uguali(quarto, tutti(0x10)), _mm256_shuffle_epi8(lettura1, basso),
+                           _mm256_shuffle_epi8(lettura0, basso));
+        lettera = scegli(uguali(quarto, tutti(0x20)), _mm256_shuffle_epi8(lettura2, basso), lettera);
+        lettera = scegli(uguali(quarto, tutti(0x30)), _mm256_shuffle_epi8(lettura3, basso), lettera);
+        lettera = scegli(uguali(e(indice, tutti(0x40)), tutti(0x40)), tutti(' '), lettera);
+        salva(letti, lettera);
+        for (unsigned g = 0; g < 4; ++g) {
+            const unsigned m = static_cast<unsigned>(barre >> (8 * g)) & 0xFFu;
+            const __m128i gruppo = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(letti + 8 * g));
+            const __m128i ordine = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(&compatti[m]));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_shuffle_epi8(gruppo, ordine));
+            o += quanti[m];
+        }
+    }
+    // The open token begins after the last "/" read, if any was.
+    for (std::size_t j = i; j > primo; --j) {
+        if (in[j - 1] == '/') {
+            inizio = j;
+            break;
+        }
+    }
+    return cicli::leggiTokens(in, i, a, inizio, o);
+}
+#else
 BERSAGLIO char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::size_t &inizio, char *o)
 {
     constexpr std::size_t indietro = 8;
@@ -200,22 +327,40 @@ BERSAGLIO char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t
         for (std::uint64_t resto = barre & ~std::uint64_t{0xFF}; resto != 0; resto &= resto - 1) {
             const std::size_t barra = base + static_cast<std::size_t>(std::countr_zero(resto));
             const std::size_t lunghezza = barra - t;
-            const bool corto = lunghezza <= tabelle::segniMassimi;
-            const unsigned n = corto ? static_cast<unsigned>(lunghezza) : 0u;
+            // Computed without a branch: a token of six signs or more reads at an index
+            // of 64 or more, a token with another byte at index 0, both a space.
+            const unsigned n = lunghezza < 6 ? static_cast<unsigned>(lunghezza) : 6u;
             const unsigned primo = t >= base ? static_cast<unsigned>(t - base) : 0u; // long tokens: any
             const std::uint64_t maschera = (std::uint64_t{1} << n) - 1;
-            const bool leggibile = corto && ((segni >> primo) & maschera) == maschera;
-            const unsigned indice = leggibile ? (1u << n) | static_cast<unsigned>((linee >> primo) & maschera)
-                                              : tabelle::indiceMorto;
-            *o++ = tabelle::letturaPerIndice[indice];
+            const unsigned leggibile = ((segni >> primo) & maschera) == maschera;
+            const unsigned indice = ((1u << n) | static_cast<unsigned>((linee >> primo) & maschera)) * leggibile;
+            *o++ = letturaLarga[indice];
             t = barra + 1;
         }
     }
     inizio = t;
     return cicli::leggiTokens(in, i, a, inizio, o);
 }
+#endif
 
 // --- Scanning and UTF-8 ------------------------------------------------------------------
+
+// How many bytes from p on, of the n there, continue a UTF-8 character (10xxxxxx).
+BERSAGLIO std::uint64_t seguiti(const unsigned char *p, std::size_t n)
+{
+    std::uint64_t conta = 0;
+    std::size_t i = 0;
+    for (; i + 2 * larghezza <= n; i += 2 * larghezza) {
+        const V x = carica(p + i);
+        const V y = carica(p + i + larghezza);
+        const std::uint64_t m = bit(uguali(e(x, tutti(0xC0)), tutti(0x80)))
+                                | bit(uguali(e(y, tutti(0xC0)), tutti(0x80))) << larghezza;
+        conta += static_cast<std::uint64_t>(std::popcount(m));
+    }
+    for (; i < n; ++i)
+        conta += (p[i] & 0xC0u) == 0x80u;
+    return conta;
+}
 
 BERSAGLIO std::size_t senzaACapo(const unsigned char *p, std::size_t n)
 {
