@@ -54,14 +54,18 @@ std::string_view Flusso::ascii(std::size_t n) const
 std::string_view Flusso::traduci(std::string_view pezzo)
 {
     // Line breaks become CR LF as the window reads a file: a CR gives CR LF at once, and
-    // the LF right after a CR is then already written. The stretches free of both are
-    // found a vector at a time and copied whole; a piece with no line break at all is
-    // taken as it is.
+    // the LF right after a CR is then already written. A piece whose line breaks are all
+    // CR LF already (and whose first LF has its CR in it) is taken as it is; in any other
+    // the stretches free of both are found a vector at a time and copied whole.
     const unsigned char *in = byteDi(pezzo.data());
     const std::size_t n = pezzo.size();
     std::string_view righe = pezzo;
     bool dopoCR = m_dopoCR;
-    if (std::size_t libero = vettori::senzaACapo(in, n); libero < n) {
+    if (vettori::soloCRLF(in, n)) {
+        if (n > 0)
+            dopoCR = false;
+    } else {
+        std::size_t libero = vettori::senzaACapo(in, n);
         char *r = almeno(m_righe, 2 * n + 8);
         char *o = r;
         std::size_t i = 0;
@@ -82,8 +86,6 @@ std::string_view Flusso::traduci(std::string_view pezzo)
             libero = vettori::senzaACapo(in + i, n - i);
         }
         righe = std::string_view(r, static_cast<std::size_t>(o - r));
-    } else if (n > 0) {
-        dopoCR = false;
     }
     m_dopoCR = dopoCR;
 

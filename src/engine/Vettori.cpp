@@ -285,6 +285,17 @@ std::size_t senzaACapoSemplice(const unsigned char *p, std::size_t n)
     return i;
 }
 
+bool soloCRLFSemplice(const unsigned char *p, std::size_t n)
+{
+    bool crPrima = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if ((p[i] == '\n') != crPrima)
+            return false;
+        crPrima = p[i] == '\r';
+    }
+    return !crPrima;
+}
+
 std::size_t asciiSemplice(const unsigned char *p, std::size_t n)
 {
     std::size_t i = 0;
@@ -308,6 +319,11 @@ void daUtf8BreveSemplice(const unsigned char *, std::size_t &, std::size_t, char
 std::size_t senzaACapo(const unsigned char *p, std::size_t n)
 {
     SCEGLI(senzaACapo, senzaACapoSemplice, p, n);
+}
+
+bool soloCRLF(const unsigned char *p, std::size_t n)
+{
+    SCEGLI(soloCRLF, soloCRLFSemplice, p, n);
 }
 
 std::size_t ascii(const unsigned char *p, std::size_t n)

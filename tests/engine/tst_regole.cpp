@@ -87,11 +87,12 @@ std::string morse(std::mt19937 &caso, std::size_t lunghezza)
 }
 
 // Morse in the program's own layout, signs, slashes and spaces only, the blocks the fast
-// paths take whole; a rare line break or stray byte sends one block to the plain loop.
+// paths take whole, with CR LF line breaks as the window stores them; a rare lone line
+// break or stray byte sends one block to the plain loop.
 std::string morseScritto(std::mt19937 &caso, std::size_t lunghezza)
 {
     static const QByteArray segni = cp1252("·-.__-··");
-    static const char *const rotture[] = {"/ ", "// ", " ", "  ", "/", "\\ ", "/ / "};
+    static const char *const rotture[] = {"/ ", "// ", " ", "  ", "/", "\\ ", "/ / ", "\r\n"};
     static const QByteArray rari = cp1252("\n\rx\t");
     std::string m;
     while (m.size() < lunghezza) {
