@@ -3,6 +3,7 @@
 #include "engine/TraduzioneViva.h"
 
 #include "engine/Cicli.h"
+#include "engine/Motore.h"
 
 #include <algorithm>
 
@@ -23,21 +24,25 @@ char carattere(std::uint8_t segni, std::uint8_t linee)
 
 } // namespace
 
-void TraduzioneViva::passo(Stato &s, unsigned char c, std::string &uscita) const
+// One byte of source through the stream of `verso`; what it writes goes to `scrivi`, as
+// string views. Written once for both uses: appending the translation, and only
+// counting it.
+template <typename Scrivi>
+void passoDi(TraduzioneViva::Verso verso, TraduzioneViva::Stato &s, unsigned char c, Scrivi &&scrivi)
 {
-    if (m_verso == Verso::InMorse) {
+    if (verso == TraduzioneViva::Verso::InMorse) {
         // AggiustaTesto keeps a letter unless it repeats the byte before (digits
         // always), and gives "/" for a separator after a letter but not as the text's
         // last byte: so that "/" waits for one more byte. TraduciInMorse writes each
         // kept byte from its slot, the first letter without "/ ".
         if (s.barra) {
-            uscita += tabelle::scrittoPerByte['/'].vista();
+            scrivi(tabelle::scrittoPerByte['/'].vista());
             s.barra = false;
         }
         const unsigned tipo = cicli::tipiTesto[c];
         if ((tipo & 1u) != 0) {
             if (c != s.precedente || (tipo & 2u) != 0) {
-                uscita += s.iniziato ? tabelle::scrittoPerByte[c].vista() : cicli::morseDelPrimo(c);
+                scrivi(s.iniziato ? tabelle::scrittoPerByte[c].vista() : cicli::morseDelPrimo(c));
                 s.iniziato = true;
             }
         } else if (lettera(s.precedente)) {
@@ -55,7 +60,8 @@ void TraduzioneViva::passo(Stato &s, unsigned char c, std::string &uscita) const
         const char b = k == 0 ? z.scritto : '/';
         if (b == '/') {
             const char letto = carattere(s.token, s.linee);
-            uscita += s.iniziato ? letto : cicli::maiuscola(letto);
+            const char scritto = s.iniziato ? letto : cicli::maiuscola(letto);
+            scrivi(std::string_view(&scritto, 1));
             s.iniziato = true;
             s.token = 0;
             s.linee = 0;
@@ -81,32 +87,52 @@ void TraduzioneViva::fine(const Stato &s, std::string &uscita) const
 }
 
 void TraduzioneViva::blocchiDa(std::string_view sorgente, std::size_t da, std::size_t a, Stato &stato,
-                               std::string &uscita, std::vector<Blocco> &blocchi) const
+                               std::string *uscita, std::vector<Blocco> &blocchi) const
 {
     const auto *byte = reinterpret_cast<const unsigned char *>(sorgente.data());
+    std::size_t scritti = 0;
+    const auto aggiungi = [&](std::string_view pezzo) { uscita->append(pezzo); };
+    const auto conta = [&](std::string_view pezzo) { scritti += pezzo.size(); };
     while (da < a) {
         const std::size_t fineBlocco = std::min(a, da + m_blocco);
         Blocco b;
         b.sorgente = fineBlocco - da;
         b.inizio = stato;
-        const std::size_t prima = uscita.size();
-        for (; da < fineBlocco; ++da)
-            passo(stato, byte[da], uscita);
-        b.uscita = uscita.size() - prima;
+        const std::size_t prima = uscita ? uscita->size() : scritti;
+        if (uscita) {
+            for (; da < fineBlocco; ++da)
+                passoDi(m_verso, stato, byte[da], aggiungi);
+        } else {
+            for (; da < fineBlocco; ++da)
+                passoDi(m_verso, stato, byte[da], conta);
+        }
+        b.uscita = (uscita ? uscita->size() : scritti) - prima;
         blocchi.push_back(b);
     }
 }
 
 std::string TraduzioneViva::traduci(std::string_view sorgente)
 {
+    // The blocks from a run that only counts; the translation itself from the engine's
+    // byte loops, which are many times faster than the stream.
     m_blocchi.clear();
     Stato stato;
-    std::string uscita;
-    uscita.reserve(m_verso == Verso::InMorse ? 4 * sorgente.size() : sorgente.size() / 3);
-    blocchiDa(sorgente, 0, sorgente.size(), stato, uscita, m_blocchi);
+    blocchiDa(sorgente, 0, sorgente.size(), stato, nullptr, m_blocchi);
     m_finale = stato;
-    fine(stato, uscita);
-    return uscita;
+    Motore motore;
+    ProgressoSemplice progresso;
+    if (m_verso == Verso::InMorse) {
+        motore.AggiustaTesto(sorgente, progresso);
+        if (motore.Aggiustato.empty())
+            return {};
+        motore.TraduciInMorse(progresso);
+    } else {
+        motore.AggiustaMorse(sorgente, progresso);
+        if (motore.Aggiustato.empty())
+            return {};
+        motore.TraduciInTesto(progresso);
+    }
+    return std::move(motore.Tradotto);
 }
 
 Sostituzione TraduzioneViva::aggiorna(std::string_view sorgente, const Modifica &modifica,
@@ -150,7 +176,7 @@ Sostituzione TraduzioneViva::aggiorna(std::string_view sorgente, const Modifica 
         if (vecchioInizio < fineVecchia)
             break; // the edit reaches the old end
         const std::size_t t = vecchioInizio - modifica.tolti + q;
-        blocchiDa(sorgente, p, t, stato, nuova, nuovi);
+        blocchiDa(sorgente, p, t, stato, &nuova, nuovi);
         p = t;
         const Stato &vecchio = j < m_blocchi.size() ? m_blocchi[j].inizio : m_finale;
         if (stato == vecchio) {
@@ -166,7 +192,7 @@ Sostituzione TraduzioneViva::aggiorna(std::string_view sorgente, const Modifica 
     if (concorde) {
         vecchiaFine = uscitaInizio + vecchiaUscita;
     } else {
-        blocchiDa(sorgente, p, sorgente.size(), stato, nuova, nuovi);
+        blocchiDa(sorgente, p, sorgente.size(), stato, &nuova, nuovi);
         m_finale = stato;
         fine(stato, nuova);
         vecchiaFine = destinazione.size();

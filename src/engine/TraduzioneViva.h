@@ -80,13 +80,11 @@ private:
         Stato inizio;             // the state before its first byte
     };
 
-    // One byte of source through the stream, appending what it writes to `uscita`.
-    void passo(Stato &stato, unsigned char c, std::string &uscita) const;
     // What only the end of the source writes.
     void fine(const Stato &stato, std::string &uscita) const;
     // Runs the stream over sorgente[da, a) from `stato`, cutting it into blocks appended
-    // to `blocchi`; the translation is appended to `uscita`.
-    void blocchiDa(std::string_view sorgente, std::size_t da, std::size_t a, Stato &stato, std::string &uscita,
+    // to `blocchi`; the translation is appended to `uscita`, or only counted without one.
+    void blocchiDa(std::string_view sorgente, std::size_t da, std::size_t a, Stato &stato, std::string *uscita,
                    std::vector<Blocco> &blocchi) const;
 
     Verso m_verso;
