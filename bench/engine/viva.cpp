@@ -89,7 +89,7 @@ void misura(const char *nome, Verso verso, std::string sorgente)
             m.tolti = 1; // a delete
         } else {
             inserito.assign(1, tasto[caso() % tasto.size()]);
-            m.inseriti = inserito;
+            m.messi = 1;
         }
         sorgente.replace(m.posizione, m.tolti, inserito);
         const double t0 = adesso(), c0 = processore();

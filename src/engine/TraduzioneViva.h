@@ -4,8 +4,12 @@
 // Both directions are the translate commands' own: text to Morse is TraduciInMorse after
 // AggiustaTesto of the text pane's bytes; Morse to text is TraduciInTesto after
 // AggiustaMorse of the Morse pane's bytes as they stand (the typed pane is never
-// rewritten); an empty Aggiustato gives an empty translation. Bytes are Windows-1252,
-// lines joined by CR LF, as the panes give them to the engine.
+// rewritten); an empty Aggiustato gives an empty translation. The source comes either as
+// those bytes (Windows-1252, lines joined by CR LF) or as the pane holds it: UTF-16,
+// lines ending in '\n', read a run at a time, each unit taken as the pane gives it to the
+// engine (a line end as CR LF, a character the code page lacks as one '?'). Positions
+// are counted in the source's own units. The translation is Windows-1252 bytes; it has
+// no line breaks, so each of its bytes is one unit of the other pane too.
 //
 // The translation runs as a stream over the source, a byte at a time, with a state of a
 // few bytes (the byte before, a pending "/", an open token, whether the first letter is
@@ -19,17 +23,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace puntilinea {
 
-// An edit of a pane: `tolti` bytes from `posizione` on were replaced by `inseriti`.
+// An edit of a pane: `tolti` units from `posizione` on were replaced by `messi` units.
 struct Modifica {
     std::size_t posizione = 0;
     std::size_t tolti = 0;
-    std::string_view inseriti;
+    std::size_t messi = 0;
 };
 
 // The change to make to a text: `tolti` bytes from `posizione` on become `inseriti`.
@@ -41,23 +46,47 @@ struct Sostituzione {
     void applicaA(std::string &testo) const { testo.replace(posizione, tolti, inseriti); }
 };
 
+// A pane's text as it holds it: its length in UTF-16 units, and the contiguous run of
+// units from a position on (empty only at the end).
+struct TestoPannello16 {
+    std::size_t lunghezza = 0;
+    std::function<std::u16string_view(std::size_t posizione)> tratto;
+};
+
 class TraduzioneViva {
 public:
     enum class Verso { InMorse, InTesto };
 
     explicit TraduzioneViva(Verso verso) : m_verso(verso) {}
+    Verso verso() const { return m_verso; }
 
     // The whole translation of `sorgente`, as the translate command would give it, and
     // the blocks kept for the edits that follow.
     std::string traduci(std::string_view sorgente);
+    std::string traduci(const TestoPannello16 &sorgente);
 
-    // `sorgente` is the source after the edit `modifica`; `destinazione` the translation
-    // as it stands, that of the source before the edit. Gives the smallest change that
-    // makes it the translation of `sorgente`.
+    // `sorgente` is the source after `modifica`; the translation as it stands is that of
+    // the source before it, `destinazione`, or the bytes [da, a) of it that
+    // `leggiDestinazione` gives. Gives the smallest change that makes it the translation
+    // of `sorgente`.
     Sostituzione aggiorna(std::string_view sorgente, const Modifica &modifica, std::string_view destinazione);
+    Sostituzione aggiorna(const TestoPannello16 &sorgente, const Modifica &modifica,
+                          const std::function<std::string(std::size_t da, std::size_t a)> &leggiDestinazione,
+                          std::size_t lunghezzaDestinazione);
 
-    // The state of the stream between two bytes; equal states write equal translations
-    // of equal rests of the source.
+    // Where the translation of the source unit at `posizione` lies in the target, as
+    // [inizio, fine): the Morse of a letter without the "/ " before it, or the character
+    // read from the Morse token the unit is part of (the token a break ends included);
+    // an empty range where the unit writes nothing of its own.
+    struct Tratto {
+        std::size_t inizio = 0;
+        std::size_t fine = 0;
+    };
+    Tratto corrispondente(std::string_view sorgente, std::size_t posizione) const;
+    Tratto corrispondente(const TestoPannello16 &sorgente, std::size_t posizione) const;
+
+    // The state of the stream between two source units; equal states write equal
+    // translations of equal rests of the source.
     struct Stato {
         unsigned char precedente = 0; // the source byte before
         bool iniziato = false;        // the first letter or character is written
@@ -65,26 +94,35 @@ public:
                                       // to text: the last byte of Aggiustato is "/"
         std::uint8_t token = 0;       // to text: signs in the open token, 6 for more
         std::uint8_t linee = 0;       // to text: its dashes, the first sign lowest
+        bool dopoAlto = false;        // UTF-16: the unit before is a high surrogate
         bool operator==(const Stato &) const = default;
     };
 
-    // Bytes of source a block starts with; a block may end up shorter or longer after
+    // Units of source a block starts with; a block may end up shorter or longer after
     // edits, and is cut again whenever the stream runs over it.
     static constexpr std::size_t bloccoPredefinito = 4096;
-    void impostaBlocco(std::size_t byte) { m_blocco = byte; }
+    void impostaBlocco(std::size_t unita) { m_blocco = unita; }
 
 private:
     struct Blocco {
-        std::size_t sorgente = 0; // its bytes of source
+        std::size_t sorgente = 0; // its units of source
         std::size_t uscita = 0;   // the bytes of translation they write
-        Stato inizio;             // the state before its first byte
+        Stato inizio;             // the state before its first unit
     };
 
-    // What only the end of the source writes.
-    void fine(const Stato &stato, std::string &uscita) const;
-    // Runs the stream over sorgente[da, a) from `stato`, cutting it into blocks appended
-    // to `blocchi`; the translation is appended to `uscita`, or only counted without one.
-    void blocchiDa(std::string_view sorgente, std::size_t da, std::size_t a, Stato &stato, std::string *uscita,
+    template <typename Sorgente>
+    std::string traduciDa(const Sorgente &sorgente);
+    template <typename Sorgente>
+    Sostituzione aggiornaDa(const Sorgente &sorgente, const Modifica &modifica,
+                            const std::function<std::string(std::size_t, std::size_t)> &leggiDestinazione,
+                            std::size_t lunghezzaDestinazione);
+    template <typename Sorgente>
+    Tratto corrispondenteDa(const Sorgente &sorgente, std::size_t posizione) const;
+    // Runs the stream over the source units [da, a) from `stato`, cutting it into blocks
+    // appended to `blocchi`; the translation is appended to `uscita`, or only counted
+    // without one.
+    template <typename Sorgente>
+    void blocchiDa(const Sorgente &sorgente, std::size_t da, std::size_t a, Stato &stato, std::string *uscita,
                    std::vector<Blocco> &blocchi) const;
 
     Verso m_verso;

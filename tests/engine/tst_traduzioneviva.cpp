@@ -1,12 +1,13 @@
 // Live translation against whole translations: seeded runs of edits of both panes (typing,
 // deleting, pasting, replacing a selection, undo and redo; at offset 0, at line breaks,
-// inside words, at the end), and after every edit the other pane, changed by the splice
-// alone, must hold what the translate command would put there, and the splice must be the
-// least one. A failure names the seed and the edit, and the shortest case found.
+// inside words, at the end), with the source as the engine's bytes and as the pane's
+// UTF-16 text read a run at a time. After every edit the other pane, changed by the
+// splice alone, must hold what the translate command would put there, and the splice
+// must be the least one. A failure names the seed and the edit, and the shortest case
+// found.
+#include "engine/Codifica.h"
 #include "engine/Motore.h"
 #include "engine/TraduzioneViva.h"
-
-#include "../support/TestiCp1252.h"
 
 #include <QTest>
 
@@ -39,29 +40,68 @@ std::string intera(Verso verso, std::string_view sorgente)
     return motore.Tradotto;
 }
 
-std::string scegli(std::mt19937 &caso, const QByteArray &tra)
+// The pane's text as it hands it to the engine, written out plainly: a line end is
+// CR LF, a surrogate pair one '?', any character the code page lacks a '?'.
+std::string comeByte(std::u16string_view testo)
 {
-    return std::string(1, tra[qsizetype(caso() % std::size_t(tra.size()))]);
+    std::string b;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const char16_t u = testo[i];
+        if (u == u'\n') {
+            b += "\r\n";
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < testo.size() && testo[i + 1] >= 0xDC00 && testo[i + 1] <= 0xDFFF) {
+            b += '?';
+            ++i;
+        } else {
+            const unsigned char c = ByteWindows1252(u);
+            b += static_cast<char>(c != 0 || u == 0 ? c : '?');
+        }
+    }
+    return b;
+}
+std::string comeByte(std::string_view testo)
+{
+    return std::string(testo);
 }
 
-// A few bytes as a person would type or paste them in the pane: lines end in CR LF.
-std::string frammento(Verso verso, std::mt19937 &caso, std::size_t lunghezza)
+// The units a person types or pastes: in bytes, lines end in CR LF; in the pane's text,
+// in '\n', with now and then a character the code page lacks, one beyond U+FFFF too.
+template <typename Stringa>
+Stringa frammento(Verso verso, std::mt19937 &caso, std::size_t lunghezza)
 {
-    static const QByteArray testo = cp1252("aabcdeeefghilmnnoopqrssttuvzEOS0123456789 ,.'àèéìòù!?-");
-    static const QByteArray morse = cp1252("·-·-.._//\\   x");
-    std::string f;
+    static const std::u16string testo = u"aabcdeeefghilmnnoopqrssttuvzEOS0123456789 ,.'àèéìòù!?-";
+    static const std::u16string morse = u"·-·-.._//\\   x";
+    Stringa f;
     while (f.size() < lunghezza) {
-        if (caso() % 12 == 0)
-            f += "\r\n";
-        else
-            f += scegli(caso, verso == Verso::InMorse ? testo : morse);
+        const unsigned scelta = caso() % 40;
+        if (scelta < 3) {
+            if constexpr (sizeof(typename Stringa::value_type) == 1)
+                f += "\r\n";
+            else
+                f += u'\n';
+        } else if (scelta <= 5 && sizeof(typename Stringa::value_type) == 2) {
+            // A character beyond U+FFFF is a pair, read as one '?'; a lone half is one too.
+            const char16_t rari[] = {u'Ω', u'€', 0xD83D, 0xDE00};
+            if (scelta == 5) {
+                f += static_cast<typename Stringa::value_type>(0xD83D);
+                f += static_cast<typename Stringa::value_type>(0xDE00);
+            } else {
+                f += static_cast<typename Stringa::value_type>(rari[caso() % std::size(rari)]);
+            }
+        } else {
+            const std::u16string &tra = verso == Verso::InMorse ? testo : morse;
+            const char16_t u = tra[caso() % tra.size()];
+            f += static_cast<typename Stringa::value_type>(sizeof(typename Stringa::value_type) == 1 ? ByteWindows1252(u)
+                                                                                                   : u);
+        }
     }
     return f;
 }
 
 // Where an edit lands: the start, the end, a line break (before and after it), or
 // anywhere, inside a word as often as not.
-std::size_t posizione(std::mt19937 &caso, const std::string &s)
+template <typename Stringa>
+std::size_t posizione(std::mt19937 &caso, const Stringa &s)
 {
     const unsigned scelta = caso() % 10;
     if (scelta == 0 || s.empty())
@@ -70,31 +110,57 @@ std::size_t posizione(std::mt19937 &caso, const std::string &s)
         return s.size();
     const std::size_t p = caso() % (s.size() + 1);
     if (scelta <= 3) {
-        const std::size_t riga = s.find("\r\n", p);
-        if (riga != std::string::npos)
-            return scelta == 2 ? riga : riga + 2;
+        const std::size_t riga = s.find(static_cast<typename Stringa::value_type>('\n'), p);
+        if (riga != Stringa::npos)
+            return scelta == 2 ? riga : riga + 1;
     }
     return p;
 }
 
+template <typename Stringa>
 struct Passo {
-    std::size_t posizione;
-    std::string tolto;
-    std::string inserito;
+    std::size_t posizione = 0;
+    Stringa tolto;
+    Stringa inserito;
 };
 
-// Whether the edit `passo` of `prima` fails on a fresh live translation, or why.
-const char *verifica(Verso verso, std::size_t blocco, const std::string &prima, const Passo &passo)
+// The live translation over either kind of source; the pane's text is read in runs of
+// a few units, as its pieces would give it.
+struct Viva {
+    TraduzioneViva viva;
+
+    std::string traduci(std::string_view s) { return viva.traduci(s); }
+    std::string traduci(const std::u16string &s) { return viva.traduci(pannello(s)); }
+    Sostituzione aggiorna(std::string_view s, const Modifica &m, const std::string &d)
+    {
+        return viva.aggiorna(s, m, d);
+    }
+    Sostituzione aggiorna(const std::u16string &s, const Modifica &m, const std::string &d)
+    {
+        return viva.aggiorna(
+            pannello(s), m, [&](std::size_t da, std::size_t a) { return d.substr(da, a - da); }, d.size());
+    }
+    static TestoPannello16 pannello(const std::u16string &s)
+    {
+        return {s.size(), [&s](std::size_t p) {
+                    return std::u16string_view(s).substr(p, 1 + (p * 7919) % 37);
+                }};
+    }
+};
+
+// Whether the edit `passo` of `prima` fails on a fresh live translation, and why.
+template <typename Stringa>
+const char *verifica(Verso verso, std::size_t blocco, const Stringa &prima, const Passo<Stringa> &passo)
 {
-    TraduzioneViva viva(verso);
-    viva.impostaBlocco(blocco);
+    Viva viva{TraduzioneViva(verso)};
+    viva.viva.impostaBlocco(blocco);
     std::string destinazione = viva.traduci(prima);
-    std::string dopo = prima;
+    Stringa dopo = prima;
     dopo.replace(passo.posizione, passo.tolto.size(), passo.inserito);
-    const Sostituzione s = viva.aggiorna(dopo, {passo.posizione, passo.tolto.size(), passo.inserito}, destinazione);
     const std::string vecchia = destinazione;
+    const Sostituzione s = viva.aggiorna(dopo, {passo.posizione, passo.tolto.size(), passo.inserito.size()}, vecchia);
     s.applicaA(destinazione);
-    if (destinazione != intera(verso, dopo))
+    if (destinazione != intera(verso, comeByte(dopo)))
         return "the spliced translation differs from the whole one";
     // The least splice shares no byte with what it replaces at either end.
     if (s.tolti > 0 && !s.inseriti.empty()
@@ -103,30 +169,114 @@ const char *verifica(Verso verso, std::size_t blocco, const std::string &prima, 
     return nullptr;
 }
 
-// The failing case made as short as dropping bytes away from the edit allows.
-void riduci(Verso verso, std::size_t blocco, std::string &prima, Passo &passo)
+// The failing case made as short as dropping units away from the edit allows.
+template <typename Stringa>
+void riduci(Verso verso, std::size_t blocco, Stringa &prima, Passo<Stringa> &passo)
 {
-    for (std::size_t passoRiduzione = std::max<std::size_t>(prima.size() / 2, 1); passoRiduzione > 0;
-         passoRiduzione /= 2) {
-        for (std::size_t i = 0; i + passoRiduzione <= prima.size();) {
+    for (std::size_t quanti = std::max<std::size_t>(prima.size() / 2, 1); quanti > 0; quanti /= 2) {
+        for (std::size_t i = 0; i + quanti <= prima.size();) {
             const bool dopoLaModifica = i >= passo.posizione + passo.tolto.size();
-            if (!dopoLaModifica && i + passoRiduzione > passo.posizione) {
-                i += passoRiduzione;
+            if (!dopoLaModifica && i + quanti > passo.posizione) {
+                i += quanti;
                 continue;
             }
-            std::string prova = prima;
-            prova.erase(i, passoRiduzione);
-            Passo spostato = passo;
+            Stringa prova = prima;
+            prova.erase(i, quanti);
+            Passo<Stringa> spostato = passo;
             if (!dopoLaModifica)
-                spostato.posizione -= passoRiduzione;
+                spostato.posizione -= quanti;
             if (verifica(verso, blocco, prova, spostato)) {
                 prima = std::move(prova);
                 passo = spostato;
             } else {
-                i += passoRiduzione;
+                i += quanti;
             }
         }
     }
+}
+
+QByteArray percento(std::string_view s)
+{
+    return QByteArray(s.data(), qsizetype(s.size())).toPercentEncoding();
+}
+QByteArray percento(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), qsizetype(s.size())).toUtf8().toPercentEncoding();
+}
+
+// One seeded run of 50 edits; the first failure, described, or an empty string.
+template <typename Stringa>
+QByteArray corsa(Verso verso, std::size_t blocco, unsigned seme)
+{
+    std::mt19937 caso(seme);
+    Stringa sorgente = frammento<Stringa>(verso, caso, caso() % 3 == 0 ? 0 : caso() % 2000);
+    Viva viva{TraduzioneViva(verso)};
+    viva.viva.impostaBlocco(blocco);
+    std::string destinazione = viva.traduci(sorgente);
+    if (destinazione != intera(verso, comeByte(sorgente)))
+        return "seed " + QByteArray::number(seme) + ": the first translation differs";
+
+    std::vector<Passo<Stringa>> fatti;
+    std::vector<Passo<Stringa>> annullati;
+    for (int numero = 0; numero < 50; ++numero) {
+        Passo<Stringa> passo;
+        const unsigned scelta = caso() % 20;
+        if (scelta < 2 && !fatti.empty()) { // undo
+            const Passo<Stringa> &ultimo = fatti.back();
+            passo = {ultimo.posizione, ultimo.inserito, ultimo.tolto};
+            annullati.push_back(ultimo);
+            fatti.pop_back();
+        } else if (scelta < 3 && !annullati.empty()) { // redo
+            passo = annullati.back();
+            annullati.pop_back();
+            fatti.push_back(passo);
+        } else {
+            passo.posizione = posizione(caso, sorgente);
+            const std::size_t resto = sorgente.size() - passo.posizione;
+            if (scelta < 10) { // typing
+                passo.inserito = frammento<Stringa>(verso, caso, 1);
+            } else if (scelta < 13) { // backspace or delete, a whole line break in bytes
+                const bool crlf = resto >= 2 && sorgente[passo.posizione] == '\r' && sorgente[passo.posizione + 1] == '\n';
+                passo.tolto = sorgente.substr(passo.posizione, std::min<std::size_t>(resto, crlf ? 2 : 1));
+            } else if (scelta < 15) { // a selection deleted
+                passo.tolto = sorgente.substr(passo.posizione, caso() % (resto + 1));
+            } else if (scelta < 18) { // a paste
+                passo.inserito = frammento<Stringa>(verso, caso, 1 + caso() % (caso() % 4 == 0 ? 3000 : 40));
+            } else { // a selection replaced
+                passo.tolto = sorgente.substr(passo.posizione, caso() % (std::min<std::size_t>(resto, 200) + 1));
+                passo.inserito = frammento<Stringa>(verso, caso, caso() % 30);
+            }
+            fatti.push_back(passo);
+            annullati.clear();
+        }
+
+        const Stringa prima = sorgente;
+        sorgente.replace(passo.posizione, passo.tolto.size(), passo.inserito);
+        const std::string vecchia = destinazione;
+        const Sostituzione s =
+            viva.aggiorna(sorgente, {passo.posizione, passo.tolto.size(), passo.inserito.size()}, vecchia);
+        s.applicaA(destinazione);
+        const char *errore = nullptr;
+        if (destinazione != intera(verso, comeByte(sorgente)))
+            errore = "the spliced translation differs from the whole one";
+        else if (s.tolti > 0 && !s.inseriti.empty()
+                 && (vecchia[s.posizione] == s.inseriti.front()
+                     || vecchia[s.posizione + s.tolti - 1] == s.inseriti.back()))
+            errore = "the splice is not the least";
+        if (errore) {
+            // The edits before may have shaped the blocks; a fresh translation that fails
+            // alike gives a shorter case.
+            Stringa breve = prima;
+            Passo<Stringa> ridotto = passo;
+            if (verifica(verso, blocco, breve, ridotto))
+                riduci(verso, blocco, breve, ridotto);
+            return "seed " + QByteArray::number(seme) + ", edit " + QByteArray::number(numero) + ": " + errore
+                   + "; shortest case: before \"" + percento(breve) + "\", at "
+                   + QByteArray::number(qulonglong(ridotto.posizione)) + " removing \"" + percento(ridotto.tolto)
+                   + "\" and inserting \"" + percento(ridotto.inserito) + "\"";
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -137,101 +287,72 @@ class TestTraduzioneViva : public QObject {
 private slots:
     void comeLaTraduzioneIntera_data();
     void comeLaTraduzioneIntera();
+    void corrispondente();
 };
 
 void TestTraduzioneViva::comeLaTraduzioneIntera_data()
 {
     QTest::addColumn<Verso>("verso");
     QTest::addColumn<std::size_t>("blocco");
+    QTest::addColumn<bool>("pannello");
     QTest::addColumn<unsigned>("primoSeme");
 
-    QTest::newRow("text to Morse, blocks of 8") << Verso::InMorse << std::size_t{8} << 100u;
-    QTest::newRow("text to Morse, blocks of 64") << Verso::InMorse << std::size_t{64} << 200u;
-    QTest::newRow("text to Morse, usual blocks") << Verso::InMorse << TraduzioneViva::bloccoPredefinito << 300u;
-    QTest::newRow("Morse to text, blocks of 8") << Verso::InTesto << std::size_t{8} << 400u;
-    QTest::newRow("Morse to text, blocks of 64") << Verso::InTesto << std::size_t{64} << 500u;
-    QTest::newRow("Morse to text, usual blocks") << Verso::InTesto << TraduzioneViva::bloccoPredefinito << 600u;
+    unsigned seme = 100;
+    for (const Verso verso : {Verso::InMorse, Verso::InTesto}) {
+        for (const bool pannello : {false, true}) {
+            for (const std::size_t blocco : {std::size_t{8}, std::size_t{64}, TraduzioneViva::bloccoPredefinito}) {
+                QTest::addRow("%s, %s, blocks of %zu", verso == Verso::InMorse ? "text to Morse" : "Morse to text",
+                              pannello ? "pane text" : "bytes", blocco)
+                    << verso << blocco << pannello << seme;
+                seme += 100;
+            }
+        }
+    }
 }
 
 void TestTraduzioneViva::comeLaTraduzioneIntera()
 {
     QFETCH(Verso, verso);
     QFETCH(std::size_t, blocco);
+    QFETCH(bool, pannello);
     QFETCH(unsigned, primoSeme);
 
-    // 20 runs of 50 edits per row: 6,000 edits over both directions.
-    for (unsigned seme = primoSeme; seme < primoSeme + 20; ++seme) {
-        std::mt19937 caso(seme);
-        std::string sorgente = frammento(verso, caso, caso() % 3 == 0 ? 0 : caso() % 2000);
-        TraduzioneViva viva(verso);
-        viva.impostaBlocco(blocco);
-        std::string destinazione = viva.traduci(sorgente);
-        if (destinazione != intera(verso, sorgente))
-            QFAIL(qPrintable(QStringLiteral("seed %1: the first translation differs").arg(seme)));
+    // 10 runs of 50 edits per row, 12 rows: 6,000 edits over both directions.
+    for (unsigned seme = primoSeme; seme < primoSeme + 10; ++seme) {
+        const QByteArray errore = pannello ? corsa<std::u16string>(verso, blocco, seme)
+                                           : corsa<std::string>(verso, blocco, seme);
+        if (!errore.isEmpty())
+            QFAIL(errore.constData());
+    }
+}
 
-        std::vector<Passo> fatti;
-        std::vector<Passo> annullati;
-        for (int numero = 0; numero < 50; ++numero) {
-            Passo passo;
-            const unsigned scelta = caso() % 20;
-            if (scelta < 2 && !fatti.empty()) { // undo
-                const Passo &ultimo = fatti.back();
-                passo = {ultimo.posizione, ultimo.inserito, ultimo.tolto};
-                annullati.push_back(ultimo);
-                fatti.pop_back();
-            } else if (scelta < 3 && !annullati.empty()) { // redo
-                passo = annullati.back();
-                annullati.pop_back();
-                fatti.push_back(passo);
-            } else {
-                passo.posizione = posizione(caso, sorgente);
-                const std::size_t resto = sorgente.size() - passo.posizione;
-                if (scelta < 10) { // typing
-                    passo.inserito = frammento(verso, caso, 1);
-                } else if (scelta < 13) { // backspace or delete
-                    if (resto > 0)
-                        passo.tolto = sorgente.substr(passo.posizione, sorgente.compare(passo.posizione, 2, "\r\n") == 0 ? 2 : 1);
-                } else if (scelta < 15) { // a selection deleted
-                    passo.tolto = sorgente.substr(passo.posizione, caso() % (resto + 1));
-                } else if (scelta < 18) { // a paste
-                    passo.inserito = frammento(verso, caso, 1 + caso() % (caso() % 4 == 0 ? 3000 : 40));
-                } else { // a selection replaced
-                    passo.tolto = sorgente.substr(passo.posizione, caso() % (std::min<std::size_t>(resto, 200) + 1));
-                    passo.inserito = frammento(verso, caso, caso() % 30);
-                }
-                fatti.push_back(passo);
-                annullati.clear();
-            }
-
-            const std::string prima = sorgente;
-            sorgente.replace(passo.posizione, passo.tolto.size(), passo.inserito);
-            const Sostituzione s =
-                viva.aggiorna(sorgente, {passo.posizione, passo.tolto.size(), passo.inserito}, destinazione);
-            const std::string vecchia = destinazione;
-            s.applicaA(destinazione);
-            const char *errore = nullptr;
-            if (destinazione != intera(verso, sorgente))
-                errore = "the spliced translation differs from the whole one";
-            else if (s.tolti > 0 && !s.inseriti.empty()
-                     && (vecchia[s.posizione] == s.inseriti.front()
-                         || vecchia[s.posizione + s.tolti - 1] == s.inseriti.back()))
-                errore = "the splice is not the least";
-            if (errore) {
-                // The edits before may have shaped the blocks; a fresh translation that
-                // fails alike gives a shorter case.
-                std::string breve = prima;
-                Passo ridotto = passo;
-                if (verifica(verso, blocco, breve, ridotto))
-                    riduci(verso, blocco, breve, ridotto);
-                const QByteArray messaggio = "seed " + QByteArray::number(seme) + ", edit " + QByteArray::number(numero)
-                                             + ": " + errore + "; shortest case: before \""
-                                             + comeByte(breve).toPercentEncoding() + "\", at "
-                                             + QByteArray::number(qulonglong(ridotto.posizione)) + " removing \""
-                                             + comeByte(ridotto.tolto).toPercentEncoding() + "\" and inserting \""
-                                             + comeByte(ridotto.inserito).toPercentEncoding() + "\"";
-                QFAIL(messaggio.constData());
-            }
-        }
+// The stretch of the other pane that a place in the typed one stands for: a letter's
+// Morse without the "/ " before it, and the character a Morse sign or break is read as.
+void TestTraduzioneViva::corrispondente()
+{
+    struct Caso {
+        Verso verso;
+        const char *sorgente;
+        std::size_t posizione;
+        const char *atteso; // "" for nothing of its own
+    };
+    const Caso casi[] = {
+        {Verso::InMorse, "ab c", 0, "\xB7-"},
+        {Verso::InMorse, "ab c", 1, "-\xB7\xB7\xB7"},
+        {Verso::InMorse, "ab c", 3, "-\xB7-\xB7"},
+        {Verso::InMorse, "ab c", 2, ""},      // a separator writes only a "/"
+        {Verso::InMorse, "all", 2, ""},       // a doubled letter writes nothing
+        {Verso::InTesto, "\xB7- -\xB7\xB7\xB7", 0, "A"}, // a sign: the character its token reads as
+        {Verso::InTesto, "\xB7- -\xB7\xB7\xB7", 2, "A"}, // the break that ends it
+        {Verso::InTesto, "\xB7- -\xB7\xB7\xB7", 5, "b"}, // the last token, read at the end
+        {Verso::InTesto, "\xB7- -\xB7\xB7\xB7", 7, ""},  // past the end
+    };
+    for (const Caso &c : casi) {
+        TraduzioneViva viva(c.verso);
+        viva.impostaBlocco(2); // the place lies past a block's start
+        const std::string tradotto = viva.traduci(c.sorgente);
+        const TraduzioneViva::Tratto t = viva.corrispondente(c.sorgente, c.posizione);
+        QCOMPARE(QByteArray::fromStdString(tradotto.substr(t.inizio, t.fine - t.inizio)), QByteArray(c.atteso));
     }
 }
 
