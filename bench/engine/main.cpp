@@ -1,11 +1,14 @@
-// Throughput of the engine in MB/s of input (1 MB = 10^6 bytes): text to Morse and Morse
-// to text on 1 MB and 64 MB of seeded English-like text and of its Morse, in process;
-// then as whole puntilinea-cli runs, with their peak resident memory: on the 64 MB files
-// in both encodings, and on 1 GB streamed through a pipe.
+// Throughput of the engine in MB/s of input (1 MB = 10^6 bytes), on 10 MB of seeded
+// English-like text and on its Morse: in process on one core, each byte loop path side
+// by side (plain, SSE2, AVX2), both directions, both encodings; then as whole
+// puntilinea-cli runs beside cat of the larger of their input and output, in the same
+// run; then 1 GB streamed through a pipe, with the converter's peak resident memory.
 #include "Cronometro.h"
 #include "TestoInglese.h"
 #include "engine/Codifica.h"
+#include "engine/Flusso.h"
 #include "engine/Motore.h"
+#include "engine/Vettori.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,44 +34,85 @@ namespace {
 constexpr std::size_t mega = 1'000'000;
 constexpr std::uint32_t seme = 1949;
 
-void stampa(const char *cosa, std::size_t byte, double secondi, int ripetizioni)
+// The input as the converter hands it to a translator: read 128 KiB at a time and, in
+// UTF-8, read back to Windows-1252 first.
+constexpr std::size_t pezzo = std::size_t{128} << 10;
+
+template <typename F>
+std::size_t aPezzi(const std::string &ingresso, puntilinea::Codifica codifica)
 {
-    std::printf("%-34s %3zu MB: %7.0f MB/s  (best of %d)\n", cosa, byte / mega,
-                static_cast<double>(byte) / mega / secondi, ripetizioni);
-    std::fflush(stdout);
+    F flusso(codifica);
+    puntilinea::DaUtf8 lettore;
+    std::size_t scritti = 0;
+    for (std::size_t i = 0; i < ingresso.size(); i += pezzo) {
+        std::string_view p = std::string_view(ingresso).substr(i, pezzo);
+        if (codifica == puntilinea::Codifica::Utf8)
+            p = lettore.converti(p);
+        scritti += flusso.traduci(p).size();
+    }
+    return scritti + flusso.concludi().size();
 }
 
-// The Morse the engine writes for English-like text, cut to the wanted length.
-std::string morseInglese(std::size_t lunghezza)
+// One row: the same work on each path this processor has, MB/s of input.
+void riga(const char *cosa, std::size_t byte, int ripetizioni, const std::function<void()> &lavoro)
 {
-    Motore motore;
-    ProgressoSemplice progresso;
-    std::size_t testo = lunghezza / 3;
-    for (;;) {
-        motore.AggiustaTesto(testoInglese(testo, seme + 1), progresso);
-        motore.TraduciInMorse(progresso);
-        if (motore.Tradotto.size() >= lunghezza)
-            break;
-        testo *= 2;
+    using puntilinea::vettori::Via;
+    std::printf("%-46s", cosa);
+    double migliore = 0;
+    for (const Via via : {Via::Semplice, Via::Sse2, Via::Avx2}) {
+        if (!puntilinea::vettori::forza(via)) {
+            std::printf(" %9s", "-");
+            continue;
+        }
+        const double secondi = migliorTempo(ripetizioni, lavoro);
+        migliore = std::max(migliore, static_cast<double>(byte) / secondi);
+        std::printf(" %9.0f", static_cast<double>(byte) / mega / secondi);
     }
-    motore.Tradotto.resize(lunghezza);
-    return std::move(motore.Tradotto);
+    puntilinea::vettori::forza(puntilinea::vettori::viaMigliore());
+    std::printf("  %5.2f GiB/s\n", migliore / (1u << 30));
+    std::fflush(stdout);
 }
 
 void misuraMotore(const std::string &testo, const std::string &morse)
 {
+    using puntilinea::Codifica;
+    using puntilinea::FlussoMorse;
+    using puntilinea::FlussoTesto;
     // Many runs: the machine is shared, and the best run is the one least disturbed.
-    const int ripetizioni = testo.size() > 8 * mega ? 8 : 100;
+    const int ripetizioni = 20;
+    std::string buffer;
+    const std::string morseUtf8(puntilinea::AUtf8(morse, buffer));
     Motore motore;
     ProgressoSemplice progresso;
-    stampa("text -> Morse  (engine)", testo.size(), migliorTempo(ripetizioni, [&] {
-               motore.AggiustaTesto(testo, progresso);
-               motore.TraduciInMorse(progresso);
-           }), ripetizioni);
-    stampa("Morse -> text  (engine)", morse.size(), migliorTempo(ripetizioni, [&] {
-               motore.AggiustaMorse(morse, progresso);
-               motore.TraduciInTesto(progresso);
-           }), ripetizioni);
+    std::printf("Engine in process, one core, %zu MB of text and its %zu MB of Morse (%zu MB in UTF-8),\n"
+                "MB/s of input, best of %d                     plain      SSE2      AVX2  best\n",
+                testo.size() / mega, morse.size() / mega, morseUtf8.size() / mega, ripetizioni);
+    riga("text -> Morse  whole text (the window)", testo.size(), ripetizioni, [&] {
+        motore.AggiustaTesto(testo, progresso);
+        motore.TraduciInMorse(progresso);
+    });
+    riga("text -> Morse  streaming, windows-1252", testo.size(), ripetizioni,
+         [&] { aPezzi<FlussoMorse>(testo, Codifica::Windows1252); });
+    riga("text -> Morse  streaming, utf-8", testo.size(), ripetizioni,
+         [&] { aPezzi<FlussoMorse>(testo, Codifica::Utf8); });
+    riga("Morse -> text  whole text (the window)", morse.size(), ripetizioni, [&] {
+        motore.AggiustaMorse(morse, progresso);
+        motore.TraduciInTesto(progresso);
+    });
+    riga("Morse -> text  streaming, windows-1252", morse.size(), ripetizioni,
+         [&] { aPezzi<FlussoTesto>(morse, Codifica::Windows1252); });
+    riga("Morse -> text  streaming, utf-8", morseUtf8.size(), ripetizioni,
+         [&] { aPezzi<FlussoTesto>(morseUtf8, Codifica::Utf8); });
+
+    // The same content in both encodings, by time: UTF-8 over Windows-1252.
+    const auto tempo = [&](auto &&lavoro) { return migliorTempo(ripetizioni, lavoro); };
+    const double morseCp = tempo([&] { aPezzi<FlussoMorse>(testo, Codifica::Windows1252); });
+    const double morseU8 = tempo([&] { aPezzi<FlussoMorse>(testo, Codifica::Utf8); });
+    const double testoCp = tempo([&] { aPezzi<FlussoTesto>(morse, Codifica::Windows1252); });
+    const double testoU8 = tempo([&] { aPezzi<FlussoTesto>(morseUtf8, Codifica::Utf8); });
+    std::printf("UTF-8 time over Windows-1252 time, streaming, same content: text -> Morse %.2fx, "
+                "Morse -> text %.2fx\n\n",
+                morseU8 / morseCp, testoU8 / testoCp);
 }
 
 bool scriviFile(const std::filesystem::path &percorso, const std::string &dati)
@@ -82,6 +126,7 @@ struct Corsa {
     bool riuscita = false;
     double secondi = 0;
     long piccoKiB = 0; // peak resident memory of the converter
+    double processore = 0; // seconds of processor time, user and system, the process used
 };
 
 // One run of the converter with its output thrown away, timed from start to exit. Its
@@ -127,6 +172,8 @@ Corsa corsa(const char *cli, char **argomenti, const char *percorso, int copie)
     const std::chrono::duration<double> durata = std::chrono::steady_clock::now() - inizio;
     c.secondi = durata.count();
     c.piccoKiB = uso.ru_maxrss;
+    c.processore = static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec)
+                   + static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) * 1e-6;
     return c;
 }
 
@@ -142,17 +189,31 @@ Corsa corsaDaSola(const std::string &sestesso, const std::string &cli, const std
     if (!risposta)
         return c;
     int riuscita = 0;
-    c.riuscita = std::fscanf(risposta, "%d %lf %ld", &riuscita, &c.secondi, &c.piccoKiB) == 3 && riuscita == 1;
+    c.riuscita = std::fscanf(risposta, "%d %lf %ld %lf", &riuscita, &c.secondi, &c.piccoKiB, &c.processore) == 4
+                 && riuscita == 1;
     c.riuscita = ::pclose(risposta) == 0 && c.riuscita;
     return c;
 }
 
-void stampaCli(const char *cosa, std::size_t byte, const Corsa &migliore, long piccoKiB, int ripetizioni)
+Corsa migliorCorsa(const std::string &sestesso, const std::string &programma, const std::vector<std::string> &argomenti,
+                   const std::string &file, int copie, int ripetizioni)
 {
-    std::printf("%-44s %5zu MB: %7.0f MB/s, peak %5.1f MB resident  (best of %d)\n", cosa, byte / mega,
-                static_cast<double>(byte) / mega / migliore.secondi, static_cast<double>(piccoKiB) / 1024,
-                ripetizioni);
-    std::fflush(stdout);
+    Corsa migliore;
+    migliore.secondi = 1e300;
+    long picco = 0;
+    double processore = 1e300;
+    for (int r = 0; r < ripetizioni; ++r) {
+        const Corsa c = corsaDaSola(sestesso, programma, argomenti, file, copie);
+        if (!c.riuscita)
+            return c;
+        picco = std::max(picco, c.piccoKiB);
+        processore = std::min(processore, c.processore);
+        if (c.secondi < migliore.secondi)
+            migliore = c;
+    }
+    migliore.piccoKiB = picco;
+    migliore.processore = processore;
+    return migliore;
 }
 
 bool misuraCli(const std::string &sestesso, const std::string &cli, const std::string &testo, const std::string &morse)
@@ -168,38 +229,63 @@ bool misuraCli(const std::string &sestesso, const std::string &cli, const std::s
     const std::string fileMorse = (cartella / "morse.mrs").string();
     const std::string fileMorseUtf8 = (cartella / "morse-utf8.txt").string();
     bool riuscito = scriviFile(fileTesto, testo) && scriviFile(fileMorse, morse) && scriviFile(fileMorseUtf8, morseUtf8);
+    const std::string cat = "/bin/cat";
 
-    // The text is ASCII, the same bytes in both encodings; the Morse's dots are not.
-    // Windows-1252 is what the converter read and wrote before it was a filter.
+    // The text is ASCII, the same bytes in both encodings; the Morse's dots are not. cat
+    // reads whichever is larger, the input or the output: the Morse, either way.
+    const int ripetizioni = 7;
     const struct Prova {
         const char *nome;
         std::vector<std::string> argomenti;
         const std::string &file;
-        int copie; // through a pipe, or 0 for the file as it is
         std::size_t byte;
-        int ripetizioni;
+        const std::string &perCat;
     } prove[] = {
-        {"text -> Morse  (cli, windows-1252)", {"-e", "windows-1252", "morse"}, fileTesto, 0, testo.size(), 5},
-        {"Morse -> text  (cli, windows-1252)", {"-e", "windows-1252", "testo"}, fileMorse, 0, morse.size(), 5},
-        {"text -> Morse  (cli, utf-8)", {"morse"}, fileTesto, 0, testo.size(), 5},
-        {"Morse -> text  (cli, utf-8)", {"testo"}, fileMorseUtf8, 0, morseUtf8.size(), 5},
-        {"text -> Morse  (cli, utf-8, from a pipe)", {"morse"}, fileTesto, 16, 16 * testo.size(), 1},
-        {"Morse -> text  (cli, utf-8, from a pipe)", {"testo"}, fileMorseUtf8, 16, 16 * morseUtf8.size(), 1},
+        {"text -> Morse  (cli, windows-1252)", {"-e", "windows-1252", "morse"}, fileTesto, testo.size(), fileMorse},
+        {"text -> Morse  (cli, utf-8)", {"morse"}, fileTesto, testo.size(), fileMorseUtf8},
+        {"Morse -> text  (cli, windows-1252)", {"-e", "windows-1252", "testo"}, fileMorse, morse.size(), fileMorse},
+        {"Morse -> text  (cli, utf-8)", {"testo"}, fileMorseUtf8, morseUtf8.size(), fileMorseUtf8},
     };
+    // On a shared machine the wall time also holds the waits for a processor; the processor
+    // time the process itself used is printed beside it.
+    std::printf("Whole process, output to /dev/null, best of %d, beside cat of the larger of input and output;\n"
+                "wall time, and in brackets the processor time (user + system) the process used\n"
+                "                                  input MB         cli ms   cat MB         cat ms       cli/cat\n",
+                ripetizioni);
     for (const Prova &p : prove) {
-        Corsa migliore;
-        migliore.secondi = 1e300;
-        long picco = 0;
-        for (int r = 0; r < p.ripetizioni && riuscito; ++r) {
-            const Corsa c = corsaDaSola(sestesso, cli, p.argomenti, p.file, p.copie);
-            riuscito = c.riuscita;
-            picco = std::max(picco, c.piccoKiB);
-            if (c.secondi < migliore.secondi)
-                migliore = c;
-        }
         if (!riuscito)
             break;
-        stampaCli(p.nome, p.byte, migliore, picco, p.ripetizioni);
+        const Corsa c = migliorCorsa(sestesso, cli, p.argomenti, p.file, 0, ripetizioni);
+        const Corsa g = migliorCorsa(sestesso, cat, {}, p.perCat, 0, ripetizioni);
+        riuscito = c.riuscita && g.riuscita;
+        if (riuscito)
+            std::printf("%-34s %6zu  %6.1f (%5.1f)   %6zu  %6.1f (%5.1f)  %5.2fx (%5.2fx)\n", p.nome, p.byte / mega,
+                        c.secondi * 1e3, c.processore * 1e3, static_cast<std::size_t>(fs::file_size(p.perCat)) / mega,
+                        g.secondi * 1e3, g.processore * 1e3, c.secondi / g.secondi,
+                        c.processore / std::max(g.processore, 1e-3));
+        std::fflush(stdout);
+    }
+
+    // Streaming: 16 copies through a pipe, with the converter's peak memory.
+    std::printf("\nStreamed through a pipe, MB/s of input and the converter's peak resident memory\n");
+    const struct Flusso {
+        const char *nome;
+        std::vector<std::string> argomenti;
+        const std::string &file;
+        std::size_t byte;
+    } flussi[] = {
+        {"text -> Morse  (cli, utf-8, from a pipe)", {"morse"}, fileTesto, 16 * testo.size()},
+        {"Morse -> text  (cli, utf-8, from a pipe)", {"testo"}, fileMorseUtf8, 16 * morseUtf8.size()},
+    };
+    for (const Flusso &f : flussi) {
+        if (!riuscito)
+            break;
+        const Corsa c = migliorCorsa(sestesso, cli, f.argomenti, f.file, 16, 1);
+        riuscito = c.riuscita;
+        if (riuscito)
+            std::printf("%-44s %5zu MB: %7.0f MB/s, peak %5.1f MB resident\n", f.nome, f.byte / mega,
+                        static_cast<double>(f.byte) / mega / c.secondi, static_cast<double>(c.piccoKiB) / 1024);
+        std::fflush(stdout);
     }
     fs::remove_all(cartella);
     return riuscito;
@@ -209,23 +295,26 @@ bool misuraCli(const std::string &sestesso, const std::string &cli, const std::s
 
 int main(int argc, char **argv)
 {
-    // --corsa FILE COPIES CLI ARGS...: one timed run, "1 seconds peak-KiB" on stdout.
+    // --corsa FILE COPIES CLI ARGS...: one timed run, "1 seconds peak-KiB processor-seconds"
+    // on stdout.
     if (argc >= 5 && std::string_view(argv[1]) == "--corsa") {
         const Corsa c = corsa(argv[4], argv + 4, argv[2], std::atoi(argv[3]));
-        std::printf("%d %.6f %ld\n", c.riuscita ? 1 : 0, c.secondi, c.piccoKiB);
+        std::printf("%d %.6f %ld %.6f\n", c.riuscita ? 1 : 0, c.secondi, c.piccoKiB, c.processore);
         return c.riuscita ? 0 : 1;
     }
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s PATH-TO-puntilinea-cli\n", argv[0]);
         return 2;
     }
-    std::printf("Engine throughput, MB/s of input (1 MB = 10^6 bytes)\n");
-    for (const std::size_t byte : {1 * mega, 64 * mega})
-        misuraMotore(testoInglese(byte, seme), morseInglese(byte));
+    // 10 MB of text and the Morse the engine writes for it.
+    const std::string testo = testoInglese(10 * mega, seme);
+    Motore motore;
+    ProgressoSemplice progresso;
+    motore.AggiustaTesto(testo, progresso);
+    motore.TraduciInMorse(progresso);
+    const std::string morse = std::move(motore.Tradotto);
+    misuraMotore(testo, morse);
 
-    std::printf("Whole puntilinea-cli runs, MB/s of input and peak resident memory\n");
-    const std::string testo = testoInglese(64 * mega, seme);
-    const std::string morse = morseInglese(64 * mega);
     const std::string sestesso = std::filesystem::canonical("/proc/self/exe").string();
     if (!misuraCli(sestesso, std::filesystem::absolute(argv[1]).string(), testo, morse)) {
         std::fprintf(stderr, "puntilinea-cli failed\n");

@@ -1,10 +1,12 @@
 // libFuzzer target: both directions of the engine on any bytes, checked against the
 // rules written out plainly, one byte at a time, and against the shape of the results;
-// the streaming translators too, on the input cut in pieces.
+// the streaming translators too, on the input cut in pieces. Every input runs on each
+// byte loop path this processor has (plain, SSE2, AVX2), one after the other.
 #include "engine/Flusso.h"
 #include "engine/Motore.h"
 #include "Regole.h"
 #include "engine/TestoPannello.h"
+#include "engine/Vettori.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +21,8 @@ namespace {
 void verifica(const char *errore)
 {
     if (errore) {
-        std::fprintf(stderr, "check failed: %s\n", errore);
+        std::fprintf(stderr, "check failed on the %s path: %s\n", puntilinea::vettori::nome(puntilinea::vettori::via()),
+                     errore);
         std::abort();
     }
 }
@@ -42,14 +45,29 @@ std::string aPezzi(Flusso &&flusso, std::string_view ingresso)
     return uscita;
 }
 
+void controlla(std::string_view ingresso);
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t lunghezza)
 {
     using namespace puntilinea;
+    const std::string_view ingresso(reinterpret_cast<const char *>(dati), lunghezza);
+    for (const vettori::Via via : {vettori::Via::Semplice, vettori::Via::Sse2, vettori::Via::Avx2}) {
+        if (vettori::forza(via))
+            controlla(ingresso);
+    }
+    vettori::forza(vettori::viaMigliore());
+    return 0;
+}
+
+namespace {
+
+void controlla(std::string_view ingresso)
+{
+    using namespace puntilinea;
     // One engine for every input, as in the program.
     static Motore motore;
-    const std::string_view ingresso(reinterpret_cast<const char *>(dati), lunghezza);
     verifica(regole::confronta(motore, ingresso));
 
     // The streaming translators read a file as the window opens it, which a zero byte
@@ -65,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t lung
         if (aPezzi(FlussoAggiusta(), ingresso) != regole::pannello(aggiustatoMorse))
             verifica("FlussoAggiusta differs from the rules");
     }
-    return 0;
 }
+
+} // namespace

@@ -74,6 +74,7 @@ void Editore::impostaTesto(const QString &testo)
     if (testo.size() == m_testo.lunghezza() && m_testo.uguale(0, testo))
         return;
     const QString vecchio = QAccessible::isActive() ? m_testo.tutto() : QString();
+    const qsizetype lunghezzaVecchia = m_testo.lunghezza();
     m_testo.imposta(testo);
     m_annullabili.clear();
     m_ripetibili.clear();
@@ -89,7 +90,9 @@ void Editore::impostaTesto(const QString &testo)
         QAccessibleTextUpdateEvent aggiornato(this, 0, vecchio, testo);
         QAccessible::updateAccessibility(&aggiornato);
     }
+    emit modificato(0, lunghezzaVecchia, testo.size());
     emit cambiato();
+    emit cursoreCambiato();
 }
 
 // --- Edits and undo --------------------------------------------------------------------
@@ -124,6 +127,34 @@ void Editore::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi
         }
     }
     viewport()->update();
+    emit modificato(posizione, togliere, messi);
+}
+
+void Editore::cambiaTesto(qsizetype inizio, qsizetype fine, const QString &testo)
+{
+    inizio = std::clamp<qsizetype>(inizio, 0, lunghezza());
+    fine = std::clamp<qsizetype>(fine, inizio, lunghezza());
+    if (fine - inizio == testo.size() && m_testo.uguale(inizio, testo))
+        return;
+    const int scorrimento = verticalScrollBar()->value();
+    TestoAPezzi::Pezzi messi;
+    if (!testo.isEmpty())
+        messi.push_back(m_testo.aggiungi(testo));
+    applica(inizio, fine - inizio, messi);
+    const auto sposta = [&](qsizetype &p) {
+        if (p >= fine)
+            p += testo.size() - (fine - inizio);
+        else if (p > inizio)
+            p = inizio;
+    };
+    sposta(m_cursore);
+    sposta(m_ancora);
+    m_annullabili.clear();
+    m_ripetibili.clear();
+    m_unibile = false;
+    verticalScrollBar()->setValue(scorrimento);
+    notificaCursore();
+    segnalaCambiato();
 }
 
 bool Editore::modifica(qsizetype inizio, qsizetype fine, const QString &nuovo, bool unibile, bool conIlPrecedente)
@@ -273,6 +304,7 @@ void Editore::notificaCursore()
     }
     QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImCursorPosition | Qt::ImAnchorPosition
                                            | Qt::ImSurroundingText);
+    emit cursoreCambiato();
 }
 
 void Editore::selezionaTutto()
@@ -499,6 +531,13 @@ void Editore::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype mess
     });
     if (!ritrovato)
         k = m_inizi.size();
+    // Text put in front of the line the rewrap began at finds that line's start again,
+    // moved: the lines up to there stay, and their old starts follow the new ones.
+    if (k <= da) {
+        for (std::size_t i = k; i <= da; ++i)
+            nuovi.push_back(m_inizi[i] + spostamento);
+        k = da + 1;
+    }
     for (std::size_t i = k; i < m_inizi.size(); ++i)
         m_inizi[i] += spostamento;
     const auto primo = m_inizi.begin() + static_cast<std::ptrdiff_t>(da) + 1;

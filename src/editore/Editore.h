@@ -52,6 +52,16 @@ public:
     // The position after the character at `posizione`: a character beyond U+FFFF is two.
     qsizetype successivo(qsizetype posizione) const;
 
+    // The contiguous run of the text from `posizione` to the end of the piece holding
+    // it: the text read where it lies, without writing it out.
+    QStringView tratto(qsizetype posizione) const { return m_testo.tratto(posizione); }
+
+    // Replaces [inizio, fine) with `testo` as the program does it, not the person: the
+    // cursor, the selection and the scroll stay where they are (a place after the change
+    // moves with the text), and the undo history, which no longer fits the text, is
+    // forgotten, as when the whole text is set.
+    void cambiaTesto(qsizetype inizio, qsizetype fine, const QString &testo);
+
     // --- Editing, as the person does it: each is one step to undo -----------------------
     // Replaces [inizio, fine) with `testo`, leaving the cursor after it.
     void sostituisci(qsizetype inizio, qsizetype fine, const QString &testo);
@@ -100,6 +110,12 @@ public:
 signals:
     // The text changed: fired once for each edit, undo, redo or different text set.
     void cambiato();
+    // Each change as it is made, before cambiato(): `tolti` units from `posizione` on
+    // became `messi` units. An undo or redo of several steps makes several; setting the
+    // whole text makes one from 0.
+    void modificato(qsizetype posizione, qsizetype tolti, qsizetype messi);
+    // The cursor moved, or the text around it changed.
+    void cursoreCambiato();
 
 protected:
     // Called with what is about to be inserted by the person (typing, pasting, dropping,

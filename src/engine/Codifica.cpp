@@ -3,6 +3,7 @@
 #include "engine/Codifica.h"
 
 #include "engine/Memoria.h"
+#include "engine/Vettori.h"
 
 #include <algorithm>
 #include <array>
@@ -153,7 +154,16 @@ std::string_view DaUtf8::converti(std::string_view pezzo)
         m_sospesi = 0;
     }
 
+    // The vectors take what they can; after a block they leave, a block's worth of bytes
+    // is read one character at a time before they try again, so text they never take
+    // costs them little.
+    std::size_t riprova = 0;
     while (i < n) {
+        if (i >= riprova) {
+            vettori::daUtf8Breve(in, i, n, o);
+            riprova = i + 64;
+            continue;
+        }
         if (copiaOttoAscii(in, i, n, o))
             continue;
         if (in[i] < 0x80) {

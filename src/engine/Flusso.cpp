@@ -4,6 +4,7 @@
 
 #include "engine/Cicli.h"
 #include "engine/Memoria.h"
+#include "engine/Vettori.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,10 +30,7 @@ std::uint64_t caratteri(std::string_view uscita, Codifica codifica)
 {
     if (codifica == Codifica::Windows1252)
         return uscita.size();
-    std::uint64_t seguiti = 0;
-    for (const char c : uscita)
-        seguiti += (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
-    return uscita.size() - seguiti;
+    return uscita.size() - vettori::seguiti(byteDi(uscita.data()), uscita.size());
 }
 
 } // namespace
@@ -48,40 +46,49 @@ std::string_view Flusso::inCodifica(std::size_t n)
     return m_codifica == Codifica::Utf8 ? AUtf8(byte, m_utf8) : byte;
 }
 
+std::string_view Flusso::ascii(std::size_t n) const
+{
+    return {m_uscita.data(), n};
+}
+
 std::string_view Flusso::traduci(std::string_view pezzo)
 {
     // Line breaks become CR LF as the window reads a file: a CR gives CR LF at once, and
-    // the LF right after a CR is then already written. Words free of both are copied
-    // whole; text has a line break every few dozen bytes.
-    char *r = almeno(m_righe, 2 * pezzo.size() + 8);
+    // the LF right after a CR is then already written. A piece whose line breaks are all
+    // CR LF already (and whose first LF has its CR in it) is taken as it is; in any other
+    // the stretches free of both are found a vector at a time and copied whole.
     const unsigned char *in = byteDi(pezzo.data());
     const std::size_t n = pezzo.size();
-    char *o = r;
+    std::string_view righe = pezzo;
     bool dopoCR = m_dopoCR;
-    std::size_t i = 0;
-    while (i < n) {
-        if (i + 8 <= n) {
-            const std::uint64_t parola = cicli::parolaDa(in + i);
-            if ((cicli::byteUguali(parola, '\r') | cicli::byteUguali(parola, '\n')) == 0) {
-                std::memcpy(o, in + i, 8);
-                o += 8;
-                i += 8;
+    if (vettori::soloCRLF(in, n)) {
+        if (n > 0)
+            dopoCR = false;
+    } else {
+        std::size_t libero = vettori::senzaACapo(in, n);
+        char *r = almeno(m_righe, 2 * n + 8);
+        char *o = r;
+        std::size_t i = 0;
+        while (i < n) {
+            std::memcpy(o, in + i, libero);
+            o += libero;
+            i += libero;
+            if (libero > 0)
                 dopoCR = false;
-                continue;
+            if (i == n)
+                break;
+            const unsigned char c = in[i++];
+            if (c == '\r' || !dopoCR) {
+                *o++ = '\r';
+                *o++ = '\n';
             }
+            dopoCR = c == '\r';
+            libero = vettori::senzaACapo(in + i, n - i);
         }
-        const unsigned char c = in[i++];
-        if (c == '\r' || (c == '\n' && !dopoCR)) {
-            *o++ = '\r';
-            *o++ = '\n';
-        } else if (c != '\n') {
-            *o++ = static_cast<char>(c);
-        }
-        dopoCR = c == '\r';
+        righe = std::string_view(r, static_cast<std::size_t>(o - r));
     }
     m_dopoCR = dopoCR;
 
-    const std::string_view righe(r, static_cast<std::size_t>(o - r));
     m_letti += righe.size();
     if (righe.empty())
         return {};
@@ -108,7 +115,7 @@ std::string_view FlussoMorse::traduciRighe(std::string_view righe)
     char *a = aggiustato;
     if (m_barraInSospeso) // its separator was not the last byte after all
         *a++ = '/';
-    a = cicli::aggiustaTesto(in, 0, n, m_precedente, nessunUltimo, a);
+    a = vettori::aggiustaTesto(in, 0, n, m_precedente, nessunUltimo, a);
     // A separator that ends the piece right after a letter has just given the last "/";
     // it is kept only if more text comes.
     const unsigned char prima = n > 1 ? in[n - 2] : m_precedente;
@@ -131,8 +138,8 @@ std::string_view FlussoMorse::traduciRighe(std::string_view righe)
         da = 1;
         m_iniziato = true;
     }
-    o = utf8 ? cicli::scriviMorse(cicli::scrittoPerByteUtf8, byteDi(aggiustato), da, m, o)
-             : cicli::scriviMorse(tabelle::scrittoPerByte, byteDi(aggiustato), da, m, o);
+    o = utf8 ? vettori::scriviMorseUtf8(byteDi(aggiustato), da, m, o)
+             : vettori::scriviMorse(byteDi(aggiustato), da, m, o);
     return {inizio, static_cast<std::size_t>(o - inizio)};
 }
 
@@ -148,7 +155,7 @@ std::size_t FlussoDaMorse::aggiusta(std::string_view righe, std::size_t da)
 {
     const std::size_t n = righe.size();
     char *aggiustato = almeno(m_aggiustato, da + 2 * n + 2);
-    char *fine = cicli::aggiustaMorse(byteDi(righe.data()), 0, n, m_precedente, m_dopoBarra, aggiustato + da);
+    char *fine = vettori::aggiustaMorse(byteDi(righe.data()), 0, n, m_precedente, m_dopoBarra, aggiustato + da);
     m_precedente = static_cast<unsigned char>(righe.back());
     return static_cast<std::size_t>(fine - aggiustato);
 }
@@ -160,7 +167,7 @@ std::string_view FlussoTesto::traduciRighe(std::string_view righe)
 
     char *inizio = uscita(m);
     std::size_t inizioToken = 0;
-    char *o = cicli::leggiTokens(a, m_token, m, inizioToken, inizio);
+    char *o = vettori::leggiTokens(a, m_token, m, inizioToken, inizio);
     m_token = std::min(m - inizioToken, tokenTenuto);
     std::memmove(m_aggiustato.data(), a + inizioToken, m_token);
 
@@ -168,7 +175,8 @@ std::string_view FlussoTesto::traduciRighe(std::string_view righe)
         *inizio = cicli::maiuscola(*inizio);
         m_iniziato = true;
     }
-    return inCodifica(static_cast<std::size_t>(o - inizio));
+    // Letters, digits and spaces only: the same bytes in either encoding.
+    return ascii(static_cast<std::size_t>(o - inizio));
 }
 
 std::string_view FlussoTesto::concludiRighe()
@@ -181,7 +189,7 @@ std::string_view FlussoTesto::concludiRighe()
     m_token = 0;
     m_iniziato = true;
     *uscita(1) = c;
-    return inCodifica(1);
+    return ascii(1);
 }
 
 std::string_view FlussoAggiusta::traduciRighe(std::string_view righe)

@@ -48,6 +48,8 @@ protected:
     char *uscita(std::size_t n);
     // The first n bytes of m_uscita, Windows-1252, in the output's encoding.
     std::string_view inCodifica(std::size_t n);
+    // The first n bytes of m_uscita when they are all ASCII, the same in every encoding.
+    std::string_view ascii(std::size_t n) const;
 
     const Codifica m_codifica;
     std::string m_uscita;

@@ -4,6 +4,7 @@
 
 #include "engine/Cicli.h"
 #include "engine/Memoria.h"
+#include "engine/Vettori.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ void Motore::AggiustaTesto(std::string_view testo, Progresso &progresso)
     char *out = Aggiustato.data();
 
     aPassi(n, divisoreTesto, progresso, [&](std::size_t da, std::size_t a) {
-        out = cicli::aggiustaTesto(in, da, a, da > 0 ? in[da - 1] : 0, n - 1, out);
+        out = vettori::aggiustaTesto(in, da, a, da > 0 ? in[da - 1] : 0, n - 1, out);
     });
     Aggiustato.resize(static_cast<std::size_t>(out - Aggiustato.data()));
 }
@@ -93,15 +94,12 @@ void Motore::TraduciInMorse(Progresso &progresso)
     }
 
     const unsigned char *in = byteDi(Aggiustato);
-    const auto &scritto = tabelle::scrittoPerByte;
     constexpr std::size_t slot = sizeof(tabelle::Scritto);
     const std::string_view primo = cicli::morseDelPrimo(in[0]);
 
     // The exact length first, so the result is sized once; whole slots are then copied,
     // the last one needing a slot's room beyond the end.
-    std::size_t totale = primo.size();
-    for (std::size_t i = 1; i < n; ++i)
-        totale += scritto[in[i]].lunghezza();
+    const std::size_t totale = primo.size() + vettori::lunghezzaMorse(in, 1, n);
     spazioPer(Tradotto, totale + slot);
 
     char *out = Tradotto.data();
@@ -110,7 +108,7 @@ void Motore::TraduciInMorse(Progresso &progresso)
             out = std::copy(primo.begin(), primo.end(), out);
             da = 1;
         }
-        out = cicli::scriviMorse(scritto, in, da, a, out);
+        out = vettori::scriviMorse(in, da, a, out);
     });
     Tradotto.resize(totale);
 }
@@ -134,7 +132,7 @@ std::string Motore::AggiustaMorse(std::string_view morse, Progresso &progresso)
     unsigned dopoBarra = 0;
 
     aPassi(n, divisoreMorse, progresso, [&](std::size_t da, std::size_t a) {
-        out = cicli::aggiustaMorse(in, da, a, da > 0 ? in[da - 1] : 0, dopoBarra, out);
+        out = vettori::aggiustaMorse(in, da, a, da > 0 ? in[da - 1] : 0, dopoBarra, out);
     });
     Aggiustato.resize(static_cast<std::size_t>(out - Aggiustato.data()));
     std::string pannello;
@@ -160,7 +158,7 @@ void Motore::TraduciInTesto(Progresso &progresso)
     std::size_t inizioToken = 0;
 
     aPassi(n, divisoreMorse, progresso, [&](std::size_t da, std::size_t a) {
-        out = cicli::leggiTokens(in, da, a, inizioToken, out);
+        out = vettori::leggiTokens(in, da, a, inizioToken, out);
     });
     if (inizioToken < n) // a last token with no "/" after it
         *out++ = cicli::leggiToken(in, inizioToken, n);

@@ -47,6 +47,7 @@ TFormMain::TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent)
     , m_documenti(dialoghi, {*this, *MemoTesto, *MemoMorse, *StatusBar1, SaveDialog1, SaveDialog2, OpenDialog1,
                              [this] { Inizializza(); }})
     , m_traduzioni(dialoghi, m_documenti, {*MemoTesto, *MemoMorse, *StatusBar1, *ProgressBar1})
+    , m_automatica(m_documenti, {*MemoTesto, *MemoMorse, *StatusBar1})
     , m_ascolto(dialoghi, audio, {*this, *MemoTesto, *MemoMorse, *StatusBar1, *ProgressBar1, SaveDialog3})
     , FileTesto(m_documenti.FileTesto)
     , FileMorse(m_documenti.FileMorse)
@@ -93,6 +94,9 @@ void TFormMain::FormCreate()
     PanelFont->setEnabled(true);
     StatusBar1->setEnabled(true);
     Inizializza();
+    // Both panes are empty: nothing to ask about.
+    if (puntilinea::TraduzioneAutomatica::impostata())
+        TraduzioneAutomatica1->setChecked(m_automatica.accendi(false));
 }
 
 void TFormMain::Inizializza()

@@ -1,8 +1,9 @@
 // The main window: its controls and menu, and the commands they run.
 //
-// The window is a shell over three controllers, each owning its state: the documents
+// The window is a shell over its controllers, each owning its state: the documents
 // (Documenti: each pane bound to one file, saving, opening, closing, leaving), the
-// translations (Traduzioni: the engine, both directions) and the sound (Ascolto:
+// translations (Traduzioni: the engine, both directions), live translation
+// (TraduzioneAutomatica: each edit of one pane into the other) and the sound (Ascolto:
 // playing, the WAV export, the sound settings); the handlers of those commands below
 // are one-line calls into them. The window itself keeps its layout, the view commands,
 // the reset and the information windows. The controllers meet in the open: a translation asks the documents whether to
@@ -23,6 +24,7 @@
 #include "finestra/Documenti.h"
 #include "finestra/Pannello.h"
 #include "finestra/Traduzioni.h"
+#include "finestra/TraduzioneAutomatica.h"
 #include "piattaforma/Audio.h"
 #include "piattaforma/Dialoghi.h"
 
@@ -113,6 +115,7 @@ public:
     QAction *SoloTesto1 = nullptr;
     QAction *SoloMorse1 = nullptr;
     QAction *TestoeMorse1 = nullptr;
+    QAction *TraduzioneAutomatica1 = nullptr;
     QMenu *Suono1 = nullptr;
     QAction *AscoltaMorse1 = nullptr;
     QAction *Ferma1 = nullptr;
@@ -133,6 +136,7 @@ private:
     Dialoghi &m_dialoghi;
     puntilinea::Documenti m_documenti;
     puntilinea::Traduzioni m_traduzioni;
+    puntilinea::TraduzioneAutomatica m_automatica;
     puntilinea::Ascolto m_ascolto;
 
 public:
@@ -153,14 +157,25 @@ public:
     void FormCreate();
     void Inizializza();
     void BitBtnCancellaClick() { Inizializza(); }
-    void MemoTestoChange() { pannelloCambiato(); }
-    void MemoMorseChange() { pannelloCambiato(); }
+    void MemoTestoChange()
+    {
+        pannelloCambiato();
+        m_automatica.dopoCambiamento(*MemoTesto);
+    }
+    void MemoMorseChange()
+    {
+        pannelloCambiato();
+        m_automatica.dopoCambiamento(*MemoMorse);
+    }
 
     // View commands.
     void Toolbar1Click();
     void SoloTesto1Click();
     void SoloMorse1Click();
     void TestoeMorse1Click();
+    // Live translation on or off, kept for the next session.
+    void TraduzioneAutomatica1Click();
+    bool traduzioneAutomatica() const { return m_automatica.accesa(); }
     void SpinEdit1Change();
     void SpinEdit2Change();
 

@@ -69,7 +69,12 @@ void TFormMain::creaMenu()
     SoloTesto1 = voce(Visualizza1, "SoloTesto1", tr("Solo &Testo"), &TFormMain::SoloTesto1Click);
     SoloMorse1 = voce(Visualizza1, "SoloMorse1", tr("Solo &Morse"), &TFormMain::SoloMorse1Click);
     TestoeMorse1 = voce(Visualizza1, "TestoeMorse1", tr("Testo &e Morse"), &TFormMain::TestoeMorse1Click);
-    for (QAction *a : {Toolbar1, SoloTesto1, SoloMorse1, TestoeMorse1})
+    separatore(Visualizza1, "N5");
+    TraduzioneAutomatica1 = voce(Visualizza1, "TraduzioneAutomatica1", tr("Traduzione &automatica"),
+                                 &TFormMain::TraduzioneAutomatica1Click);
+    connect(&m_automatica, &puntilinea::TraduzioneAutomatica::spenta, this,
+            [this] { TraduzioneAutomatica1->setChecked(false); });
+    for (QAction *a : {Toolbar1, SoloTesto1, SoloMorse1, TestoeMorse1, TraduzioneAutomatica1})
         a->setCheckable(true);
     Toolbar1->setChecked(true);
     TestoeMorse1->setChecked(true);

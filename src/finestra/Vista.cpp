@@ -320,6 +320,15 @@ void TFormMain::TestoeMorse1Click()
     applicaModo(TestoeMorse1, (frameGeometry().width() - margineModi) / 2);
 }
 
+void TFormMain::TraduzioneAutomatica1Click()
+{
+    if (m_automatica.accesa())
+        m_automatica.spegni();
+    else
+        m_automatica.accendi();
+    TraduzioneAutomatica1->setChecked(m_automatica.accesa());
+}
+
 void TFormMain::SoloTesto1Click()
 {
     applicaModo(SoloTesto1, frameGeometry().width() - margineModi);

@@ -110,6 +110,8 @@ private slots:
     void avvolgimentoComeQt();
     void indiceSeguitoLeModifiche_data();
     void indiceSeguitoLeModifiche();
+    void inTestaAlTesto_data();
+    void inTestaAlTesto();
     void tasti_data();
     void tasti();
     void righeAvvolteDaTastiera();
@@ -225,6 +227,29 @@ void TestEditore::indiceSeguitoLeModifiche()
     while (editore->puoAnnullare())
         editore->annulla();
     QCOMPARE(editore->testo(), testo);
+    QCOMPARE(indiceMostrato(*editore), editore->avvolgiDaCapo());
+}
+
+// Text put at the very start, where the rewrap begins, ending in a line break: the old
+// first line is found again further on, and the index must still be the one built afresh.
+void TestEditore::inTestaAlTesto_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("messo");
+    QTest::newRow("a line break") << QStringLiteral("ab\ncd\nef") << QStringLiteral("\n");
+    QTest::newRow("a word and a line break") << QStringLiteral("ab\ncd\nef") << QStringLiteral("x\n");
+    QTest::newRow("two line breaks") << QStringLiteral("ab\ncd") << QStringLiteral("\n\n");
+    QTest::newRow("before wrapped Morse") << morse.repeated(10) << QStringLiteral("-- \n");
+}
+
+void TestEditore::inTestaAlTesto()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, messo);
+    auto editore = nuovoEditore(testo, 200);
+    QVERIFY(editore->righe() > 0); // the index is built before the edit
+    editore->sostituisci(0, 0, messo);
+    QCOMPARE(editore->testo(), messo + testo);
     QCOMPARE(indiceMostrato(*editore), editore->avvolgiDaCapo());
 }
 

@@ -1,13 +1,21 @@
-// The engine's fast byte loops against the plain rules, on generated inputs whose
-// lengths straddle where the loops change course: one word, one 64-byte block, the
-// progress threshold, and the lengths where the step distance rounds a tie.
+// The engine's fast byte loops against the plain rules, each path in turn, on generated
+// inputs whose lengths straddle where the loops change course: one word, one vector, one
+// 64-byte block and a few, the progress threshold, and the lengths where the step
+// distance rounds a tie.
+#include "engine/Flusso.h"
 #include "engine/Motore.h"
+#include "engine/TestoPannello.h"
+#include "engine/Vettori.h"
 #include "Regole.h"
 
 #include "../support/TestiCp1252.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -15,12 +23,12 @@ using namespace puntilinea;
 
 namespace {
 
-enum class Genere { Testo, Morse, Qualsiasi };
+enum class Genere { Testo, Morse, MorseScritto, Qualsiasi };
 
 // 3080 / 80 = 38.5 is a tie for text; 3612 / 85 ends just below one for Morse.
 std::size_t lunghezzaDi(std::mt19937 &caso)
 {
-    static constexpr std::size_t soglie[] = {8, 64, 3000, 3080, 3612};
+    static constexpr std::size_t soglie[] = {8, 16, 32, 64, 128, 200, 3000, 3080, 3612};
     if (caso() % 3 == 0)
         return caso() % 200;
     return soglie[caso() % std::size(soglie)] - 4 + caso() % 9;
@@ -78,12 +86,142 @@ std::string morse(std::mt19937 &caso, std::size_t lunghezza)
     return m;
 }
 
+// Morse in the program's own layout, signs, slashes and spaces only, the blocks the fast
+// paths take whole, with CR LF line breaks as the window stores them; a rare lone line
+// break or stray byte sends one block to the plain loop.
+std::string morseScritto(std::mt19937 &caso, std::size_t lunghezza)
+{
+    static const QByteArray segni = cp1252("·-.__-··");
+    static const char *const rotture[] = {"/ ", "// ", " ", "  ", "/", "\\ ", "/ / ", "\r\n"};
+    static const QByteArray rari = cp1252("\n\rx\t");
+    std::string m;
+    while (m.size() < lunghezza) {
+        for (unsigned segno = caso() % 7; segno > 0; --segno)
+            m += scegli(caso, segni);
+        m += rotture[caso() % std::size(rotture)];
+        if (caso() % 40 == 0)
+            m += scegli(caso, rari);
+    }
+    m.resize(lunghezza);
+    return m;
+}
+
 std::string qualsiasi(std::mt19937 &caso, std::size_t lunghezza)
 {
     std::string q(lunghezza, '\0');
     for (char &c : q)
         c = static_cast<char>(caso() & 0xFF);
     return q;
+}
+
+std::string genera(Genere genere, std::mt19937 &caso, std::size_t lunghezza)
+{
+    switch (genere) {
+    case Genere::Testo: return testo(caso, lunghezza);
+    case Genere::Morse: return morse(caso, lunghezza);
+    case Genere::MorseScritto: return morseScritto(caso, lunghezza);
+    case Genere::Qualsiasi: break;
+    }
+    return qualsiasi(caso, lunghezza);
+}
+
+// `ingresso` through `flusso` in three pieces, cut at a and b.
+std::string aPezzi(Flusso &flusso, std::string_view ingresso, std::size_t a, std::size_t b)
+{
+    std::string uscita;
+    uscita += flusso.traduci(ingresso.substr(0, a));
+    uscita += flusso.traduci(ingresso.substr(a, b - a));
+    uscita += flusso.traduci(ingresso.substr(b));
+    uscita += flusso.concludi();
+    return uscita;
+}
+
+// The UTF-8 reader over the same three pieces: what it gives, and where it stopped.
+bool daUtf8APezzi(std::string_view ingresso, std::size_t a, std::size_t b, std::string &uscita,
+                  std::uint64_t &errore)
+{
+    DaUtf8 lettore;
+    uscita.clear();
+    for (const std::string_view pezzo : {ingresso.substr(0, a), ingresso.substr(a, b - a), ingresso.substr(b)}) {
+        uscita += lettore.converti(pezzo);
+        if (!lettore.valido())
+            break;
+    }
+    lettore.concludi();
+    errore = lettore.posizioneErrore();
+    return lettore.valido();
+}
+
+// A failing input made as short as dropping pieces of it allows while it still fails.
+std::string riduci(std::string ingresso, const std::function<bool(const std::string &)> &fallisce)
+{
+    for (std::size_t passo = std::max<std::size_t>(ingresso.size() / 2, 1); passo > 0; passo /= 2) {
+        for (std::size_t i = 0; i + passo <= ingresso.size();) {
+            std::string prova = ingresso;
+            prova.erase(i, passo);
+            if (fallisce(prova))
+                ingresso = std::move(prova);
+            else
+                i += passo;
+        }
+    }
+    return ingresso;
+}
+
+// The check that failed, the path and the seed that give the input back, and the
+// shortest input found that still fails, percent-encoded.
+QByteArray riproduzione(const char *errore, vettori::Via via, unsigned seme, std::string_view ingresso,
+                        const std::string &breve)
+{
+    return QByteArray(errore) + " (" + vettori::nome(via) + " path, seed " + QByteArray::number(seme) + ", "
+           + QByteArray::number(qulonglong(ingresso.size())) + " bytes; fails as well: \""
+           + QByteArray(breve.data(), qsizetype(breve.size())).toPercentEncoding() + "\")";
+}
+
+// The streaming translators and the UTF-8 reader, chained as the converter chains them,
+// on `file` cut at a and b; gives the first that differs from the rules, or nullptr.
+const char *confrontaFlussi(std::string file, std::size_t a, std::size_t b)
+{
+    // Any bytes as UTF-8 input: the reader must stop where the rules stop.
+    std::string letto, atteso;
+    std::uint64_t errore = 0;
+    std::size_t erroreAtteso = 0;
+    const bool valido = daUtf8APezzi(file, a, b, letto, errore);
+    const bool validoAtteso = regole::daUtf8(file, atteso, erroreAtteso);
+    if (valido != validoAtteso || (!valido && errore != erroreAtteso) || !atteso.starts_with(letto)
+        || (valido && letto != atteso))
+        return "DaUtf8 differs from the rules";
+
+    // A file holds no zero byte.
+    std::replace(file.begin(), file.end(), '\0', ' ');
+    const std::string testo = TestoDaFile(file);
+    const std::string aggiustatoTesto = regole::aggiustaTesto(testo);
+    const std::string aggiustatoMorse = regole::aggiustaMorse(testo);
+    const std::string morse = aggiustatoTesto.empty() ? "" : regole::traduciInMorse(aggiustatoTesto);
+    const std::string tradotto = aggiustatoMorse.empty() ? "" : regole::traduciInTesto(aggiustatoMorse);
+    const std::string pannello = regole::pannello(aggiustatoMorse);
+    const std::string fileUtf8 = regole::aUtf8(file);
+
+    for (const Codifica codifica : {Codifica::Windows1252, Codifica::Utf8}) {
+        const bool utf8 = codifica == Codifica::Utf8;
+        // In UTF-8 the file is read back to its bytes first, by pieces cut elsewhere.
+        std::string ingresso = file;
+        if (utf8 && (!daUtf8APezzi(fileUtf8, std::min(a * 3 / 2, fileUtf8.size()), std::min(b * 3 / 2, fileUtf8.size()),
+                                   ingresso, errore)
+                     || ingresso != file))
+            return "DaUtf8 loses bytes of the code page";
+        const auto inCodifica = [&](const std::string &s) { return utf8 ? regole::aUtf8(s) : s; };
+        FlussoMorse versoMorse(codifica);
+        FlussoTesto versoTesto(codifica);
+        FlussoAggiusta versoPannello(codifica);
+        if (aPezzi(versoMorse, ingresso, a, b) != inCodifica(morse))
+            return utf8 ? "FlussoMorse, UTF-8" : "FlussoMorse";
+        if (aPezzi(versoTesto, ingresso, a, b) != inCodifica(tradotto))
+            return utf8 ? "FlussoTesto, UTF-8" : "FlussoTesto";
+        if (aPezzi(versoPannello, ingresso, a, b) != inCodifica(pannello))
+            return utf8 ? "FlussoAggiusta, UTF-8" : "FlussoAggiusta";
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -94,22 +232,32 @@ class TestRegole : public QObject {
 private slots:
     void motoreComeLeRegole_data();
     void motoreComeLeRegole();
+    void flussiComeLeRegole_data() { motoreComeLeRegole_data(); }
+    void flussiComeLeRegole();
 };
 
 void TestRegole::motoreComeLeRegole_data()
 {
     QTest::addColumn<Genere>("genere");
     QTest::addColumn<unsigned>("primoSeme");
+    QTest::addColumn<vettori::Via>("via");
 
-    QTest::newRow("text") << Genere::Testo << 1000u;
-    QTest::newRow("Morse") << Genere::Morse << 2000u;
-    QTest::newRow("any bytes") << Genere::Qualsiasi << 3000u;
+    for (const vettori::Via via : {vettori::Via::Semplice, vettori::Via::Sse2, vettori::Via::Avx2}) {
+        QTest::addRow("text, %s", vettori::nome(via)) << Genere::Testo << 1000u << via;
+        QTest::addRow("Morse, %s", vettori::nome(via)) << Genere::Morse << 2000u << via;
+        QTest::addRow("written Morse, %s", vettori::nome(via)) << Genere::MorseScritto << 4000u << via;
+        QTest::addRow("any bytes, %s", vettori::nome(via)) << Genere::Qualsiasi << 3000u << via;
+    }
 }
 
 void TestRegole::motoreComeLeRegole()
 {
     QFETCH(Genere, genere);
     QFETCH(unsigned, primoSeme);
+    QFETCH(vettori::Via, via);
+    if (!vettori::forza(via))
+        QSKIP("this processor cannot run this path");
+    const auto ripristina = qScopeGuard([] { vettori::forza(vettori::viaMigliore()); });
 
     // Each input comes from its own seed, printed on failure: that seed alone gives the
     // input back. One engine serves them all, as in the program.
@@ -117,15 +265,43 @@ void TestRegole::motoreComeLeRegole()
     for (unsigned seme = primoSeme; seme < primoSeme + 1000; ++seme) {
         std::mt19937 caso(seme);
         const std::size_t lunghezza = lunghezzaDi(caso);
-        const std::string ingresso = genere == Genere::Testo ? testo(caso, lunghezza)
-                                     : genere == Genere::Morse ? morse(caso, lunghezza)
-                                                               : qualsiasi(caso, lunghezza);
+        const std::string ingresso = genera(genere, caso, lunghezza);
         if (const char *errore = regole::confronta(motore, ingresso)) {
-            QByteArray messaggio = QByteArray(errore) + " (seed " + QByteArray::number(seme) + ", "
-                                   + QByteArray::number(qulonglong(lunghezza)) + " bytes)";
-            if (lunghezza <= 80)
-                messaggio += ": " + comeByte(ingresso).toPercentEncoding();
-            QFAIL(messaggio.constData());
+            const std::string breve = riduci(ingresso, [](const std::string &prova) {
+                Motore nuovo;
+                return regole::confronta(nuovo, prova) != nullptr;
+            });
+            QFAIL(riproduzione(errore, via, seme, ingresso, breve).constData());
+        }
+    }
+}
+
+// The streaming translators and the UTF-8 reader against the rules, for the input cut in
+// three where its seed says (0 and the whole length among the cuts): the pieces' outputs
+// joined are the whole file's translation.
+void TestRegole::flussiComeLeRegole()
+{
+    QFETCH(Genere, genere);
+    QFETCH(unsigned, primoSeme);
+    QFETCH(vettori::Via, via);
+    if (!vettori::forza(via))
+        QSKIP("this processor cannot run this path");
+    const auto ripristina = qScopeGuard([] { vettori::forza(vettori::viaMigliore()); });
+
+    for (unsigned seme = primoSeme; seme < primoSeme + 300; ++seme) {
+        std::mt19937 caso(seme);
+        const std::size_t lunghezza = lunghezzaDi(caso);
+        const std::string file = genera(genere, caso, lunghezza);
+        std::size_t a = caso() % (file.size() + 1);
+        std::size_t b = caso() % (file.size() + 1);
+        if (a > b)
+            std::swap(a, b);
+        if (const char *errore = confrontaFlussi(file, a, b)) {
+            // The cuts stay where they were, or at the end of a shorter input.
+            const std::string breve = riduci(file, [&](const std::string &prova) {
+                return confrontaFlussi(prova, std::min(a, prova.size()), std::min(b, prova.size())) != nullptr;
+            });
+            QFAIL(riproduzione(errore, via, seme, file, breve).constData());
         }
     }
 }

@@ -146,6 +146,7 @@ void TestVista::menu_data()
         {"SoloTesto1", "Solo &Testo", "Visualizza1", ""},
         {"SoloMorse1", "Solo &Morse", "Visualizza1", ""},
         {"TestoeMorse1", "Testo &e Morse", "Visualizza1", ""},
+        {"TraduzioneAutomatica1", "Traduzione &automatica", "Visualizza1", ""},
         {"AscoltaMorse1", "&Ascolta Morse", "Suono1", ""},
         {"Ferma1", "&Ferma", "Suono1", ""},
         {"EsportaWav1", "&Esporta WAV...", "Suono1", ""},

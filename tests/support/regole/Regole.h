@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Alfabeto.h"
+#include "engine/Codifica.h"
 #include "engine/Motore.h"
 
 #include <cmath>
@@ -107,6 +108,46 @@ inline std::string traduciInTesto(std::string_view a)
     if (!testo.empty() && testo[0] >= 'a' && testo[0] <= 'z')
         testo[0] = static_cast<char>(testo[0] - 32);
     return testo;
+}
+
+// UTF-8 to Windows-1252 one character at a time, "?" for a character the code page
+// lacks; gives false, with what came before, at the first bytes that are not UTF-8 or
+// that the end cuts short, counted from 0 in `errore`.
+inline bool daUtf8(std::string_view u, std::string &b, std::size_t &errore)
+{
+    b.clear();
+    const auto *p = reinterpret_cast<const unsigned char *>(u.data());
+    for (std::size_t i = 0; i < u.size();) {
+        char32_t c = 0;
+        const int n = p[i] < 0x80 ? 1 : SequenzaUtf8(p + i, u.size() - i, c);
+        if (n <= 0) {
+            errore = i;
+            return false;
+        }
+        const unsigned char byte = n == 1 ? p[i] : ByteWindows1252(c);
+        b += static_cast<char>(byte != 0 || n == 1 ? byte : '?');
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+inline std::string aUtf8(std::string_view b)
+{
+    std::string u;
+    for (const char c : b) {
+        const char32_t x = CarattereWindows1252(static_cast<unsigned char>(c));
+        if (x < 0x80) {
+            u += static_cast<char>(x);
+        } else if (x < 0x800) {
+            u += static_cast<char>(0xC0 | (x >> 6));
+            u += static_cast<char>(0x80 | (x & 0x3F));
+        } else {
+            u += static_cast<char>(0xE0 | (x >> 12));
+            u += static_cast<char>(0x80 | ((x >> 6) & 0x3F));
+            u += static_cast<char>(0x80 | (x & 0x3F));
+        }
+    }
+    return u;
 }
 
 // The engine only ever sets 0, its translation start (80 or 85) or one more than it

@@ -1,0 +1,54 @@
+// The byte loops of Cicli.h once more, a whole vector register of bytes at a time, and the
+// choice among them. The loops of Cicli.h stay the plain path every processor runs; on
+// x86-64 the same work is done with SSE2, which every such processor has, or with AVX2,
+// chosen when the program starts if the processor has it. Every path gives the same bytes
+// as the plain one; forza() picks one by hand, so that the tests and the fuzzer can hold
+// each of them to the plain rules in turn.
+#pragma once
+
+#include "engine/Cicli.h"
+
+#include <cstddef>
+
+namespace puntilinea::vettori {
+
+enum class Via { Semplice, Sse2, Avx2 };
+
+// Whether this processor can run a path; the plain one it always can.
+bool disponibile(Via via);
+// The widest path this processor can run.
+Via viaMigliore();
+// The path in use: the widest the processor has, unless forza() chose another.
+Via via();
+// Uses `via` from now on, if this processor can run it; gives whether it can.
+bool forza(Via via);
+const char *nome(Via via);
+
+// The loops of Cicli.h, with the same arguments and the same results. Each may store up
+// to a vector's width beyond what it writes, within the room its plain loop asks for.
+char *aggiustaTesto(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
+                    std::size_t ultimo, char *o);
+// The length of the Morse scriviMorse writes for [da, a).
+std::uint64_t lunghezzaMorse(const unsigned char *in, std::size_t da, std::size_t a);
+char *scriviMorse(const unsigned char *in, std::size_t da, std::size_t a, char *o);
+char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, char *o);
+char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
+                    unsigned &dopoBarra, char *o);
+char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::size_t &inizio, char *o);
+
+// How many bytes from p on, of the n there, are neither CR nor LF.
+std::size_t senzaACapo(const unsigned char *p, std::size_t n);
+// Whether every CR of the n bytes from p on is followed by an LF among them, and every LF
+// follows a CR: line breaks that are already what the window reads them as.
+bool soloCRLF(const unsigned char *p, std::size_t n);
+// How many of the n bytes from p on continue a UTF-8 character (10xxxxxx).
+std::uint64_t seguiti(const unsigned char *p, std::size_t n);
+// How many bytes from p on, of the n there, are ASCII.
+std::size_t ascii(const unsigned char *p, std::size_t n);
+// UTF-8 to Windows-1252 for as long as it is only ASCII and the two-byte characters
+// U+00A0..U+00FF, which are their own byte; stops at the first character that is none of
+// these (or not UTF-8, or cut by the end), which the caller then reads one at a time.
+// Advances i and o past what it converted.
+void daUtf8Breve(const unsigned char *in, std::size_t &i, std::size_t n, char *&o);
+
+} // namespace puntilinea::vettori
