@@ -16,10 +16,10 @@
 #include <QObject>
 #include <QString>
 
+namespace puntilinea {
+
 class BarraStato;
 class Pannello;
-
-namespace puntilinea {
 
 class Documenti;
 

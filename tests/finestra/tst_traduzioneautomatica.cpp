@@ -37,6 +37,8 @@ private:
     }
 };
 
+using namespace puntilinea;
+
 namespace {
 
 // What the translate command would put into the other pane.
