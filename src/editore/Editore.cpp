@@ -67,8 +67,9 @@ QString Editore::testoSelezionato() const
     return m_testo.testo(inizioSelezione(), fineSelezione());
 }
 
-void Editore::impostaTesto(const QString &testo)
+void Editore::impostaTesto(const QString &grezzo)
 {
+    const QString testo = TestoAPezzi::normalizzato(grezzo);
     if (testo.size() == m_testo.lunghezza() && m_testo.uguale(0, testo))
         return;
     const QString vecchio = QAccessible::isActive() ? m_testo.tutto() : QString();
@@ -124,8 +125,9 @@ void Editore::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi
     viewport()->update();
 }
 
-bool Editore::modifica(qsizetype inizio, qsizetype fine, const QString &nuovo, bool unibile, bool conIlPrecedente)
+bool Editore::modifica(qsizetype inizio, qsizetype fine, const QString &grezzo, bool unibile, bool conIlPrecedente)
 {
+    const QString nuovo = TestoAPezzi::normalizzato(grezzo);
     inizio = std::clamp<qsizetype>(inizio, 0, lunghezza());
     fine = std::clamp<qsizetype>(fine, inizio, lunghezza());
     if (fine - inizio == nuovo.size() && m_testo.uguale(inizio, nuovo))
@@ -170,6 +172,9 @@ void Editore::sostituisci(qsizetype inizio, qsizetype fine, const QString &testo
 
 void Editore::scriviDallaPersona(QString testo, bool battitura)
 {
+    testo = TestoAPezzi::normalizzato(testo);
+    if (testo.isEmpty() && !haSelezione())
+        return;
     if (!adattaInserimento(testo))
         return;
     modifica(inizioSelezione(), fineSelezione(), testo, battitura && !haSelezione());
@@ -335,7 +340,7 @@ qreal Editore::larghezzaUtile() const
     return utile > 0 ? std::floor(utile * 64) / 64 : qreal(INT_MAX);
 }
 
-void Editore::invalidaIndice()
+void Editore::invalidaIndice() const
 {
     if (m_indiceValido && !m_inizi.empty()) {
         const int prima = std::clamp(verticalScrollBar()->value(), 0, static_cast<int>(m_inizi.size()) - 1);
@@ -442,7 +447,12 @@ void Editore::avvolgi(qsizetype da, F &&nuovaRiga) const
 
 const std::vector<qsizetype> &Editore::indice() const
 {
+    // However the viewport came to change width (a splitter, a pane shown alone), the
+    // lines wrapped for the old one are stale.
+    if (m_indiceValido && larghezzaUtile() != m_larghezzaIndice)
+        invalidaIndice();
     if (!m_indiceValido) {
+        m_larghezzaIndice = larghezzaUtile();
         m_inizi.clear();
         const qreal medio = std::max<qreal>(1, m_metriche.averageCharWidth());
         m_inizi.reserve(static_cast<std::size_t>(m_testo.lunghezza() / std::max<qreal>(1, larghezzaUtile() / medio)) + 16);
@@ -474,15 +484,20 @@ std::vector<qsizetype> Editore::avvolgiDaCapo() const
 // (moved by the change), since from there on everything wraps as it did.
 void Editore::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype messi)
 {
-    if (!m_indiceValido)
+    if (!m_indiceValido || larghezzaUtile() != m_larghezzaIndice) {
+        invalidaIndice();
         return;
+    }
     const qsizetype spostamento = messi - tolti;
     // Shortening the first word of a line may pull it up onto the line before, and that
     // may in turn change the one before it.
     const auto riga = std::upper_bound(m_inizi.begin(), m_inizi.end(), posizione) - m_inizi.begin() - 1;
     const std::size_t da = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, riga - 2));
-    std::size_t k = static_cast<std::size_t>(std::lower_bound(m_inizi.begin(), m_inizi.end(), posizione + tolti)
-                                             - m_inizi.begin());
+    // Only starts after the change, and after the line wrapping resumes from, can be met
+    // again: an insert at the very start moves even the first line's old start.
+    std::size_t k = std::max(da + 1, static_cast<std::size_t>(std::lower_bound(m_inizi.begin(), m_inizi.end(),
+                                                                               posizione + tolti)
+                                                              - m_inizi.begin()));
     std::vector<qsizetype> nuovi;
     bool ritrovato = false;
     avvolgi(m_inizi[da], [&](qsizetype inizio) {
@@ -575,11 +590,12 @@ qreal Editore::larghezza(char16_t prima, char16_t c, qreal x) const
 
 qsizetype Editore::fineVisibile(int riga) const
 {
-    // A wrapped line ends before its last character, the space it broke at: past that
-    // would be the start of the next line.
+    // A line wrapped at a space ends before it: past that would be the start of the next
+    // line. One wrapped inside a word (or after a hyphen) ends where the next begins, as
+    // the desktop's fields have it, or its last letter could never be reached.
     const qsizetype inizio = inizioRiga(riga);
     const qsizetype fine = fineRiga(riga);
-    if (riga + 1 < righe() && fine == inizioRiga(riga + 1) && fine > inizio)
+    if (riga + 1 < righe() && fine == inizioRiga(riga + 1) && fine > inizio && QChar::isSpace(m_testo.at(fine - 1)))
         return precedente(fine);
     return fine;
 }
@@ -736,10 +752,10 @@ void Editore::paintEvent(QPaintEvent *evento)
 
 void Editore::resizeEvent(QResizeEvent *evento)
 {
-    const qreal prima = larghezzaUtile();
     QAbstractScrollArea::resizeEvent(evento);
-    // The width decides the wrapping; the height only how many lines show.
-    if (larghezzaUtile() != prima || !m_indiceValido)
+    // The width decides the wrapping; the height only how many lines show. The viewport
+    // has its new size already, so the index is compared with the width it was made for.
+    if (!m_indiceValido || larghezzaUtile() != m_larghezzaIndice)
         invalidaIndice();
     else
         aggiornaBarra();

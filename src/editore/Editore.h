@@ -151,7 +151,7 @@ private:
     qint32 avanzo64(char16_t carattere) const;
     qreal larghezzaUtile() const;
     const std::vector<qsizetype> &indice() const;
-    void invalidaIndice();
+    void invalidaIndice() const;
     void riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype messi);
     template <typename F>
     void avvolgi(qsizetype da, F &&nuovaRiga) const;
@@ -195,6 +195,7 @@ private:
     // Where each screen line starts; rebuilt when stale (new text, width or font).
     mutable std::vector<qsizetype> m_inizi;
     mutable bool m_indiceValido = false;
+    mutable qreal m_larghezzaIndice = 0; // the usable width the index was made for
     mutable qsizetype m_primaPosizione = 0; // kept in view across a re-wrap
     // Each character's advance in 1/64 px, the unit the font engine measures in, so that
     // sums are exact; -1 until first asked for.

@@ -28,6 +28,28 @@ Classe classe(char16_t c)
 
 constexpr qsizetype raggioIntorno = 1000;
 
+// Whether a key types its text, by the rule the desktop's own text fields follow: a
+// formatting character (ZWNJ, ZWJ, the direction marks, the soft hyphen) always, since
+// some layouts type them with Ctrl+Shift; otherwise nothing with Ctrl or Ctrl+Shift, and
+// any printable character, private-use one or character beyond U+FFFF. Alt without Ctrl
+// (AltGr is no Alt here) picks a menu's mnemonic instead.
+bool digitabile(const QKeyEvent *evento)
+{
+    const QString testo = evento->text();
+    if (testo.isEmpty())
+        return false;
+    const Qt::KeyboardModifiers modi = evento->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if ((modi & Qt::AltModifier) && !(modi & Qt::ControlModifier))
+        return false;
+    const QChar c = testo.front();
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (modi == Qt::ControlModifier || modi == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+        || (c.isHighSurrogate() && testo.size() > 1 && testo.at(1).isLowSurrogate());
+}
+
 // A copy of a large selection: the clipboard holds its pieces, and the text is written
 // out only when something pastes it, so copying a whole book takes no time.
 class DatiDifferiti : public QMimeData {
@@ -234,10 +256,9 @@ bool Editore::tasto(QKeyEvent *evento)
                     mettiInSelezioneX11();
                 return true;
             }
-        const QString testo = evento->text();
-        if (testo.isEmpty() || !testo.front().isPrint() || (modi & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        if (!digitabile(evento))
             return false;
-        scriviDallaPersona(testo, true);
+        scriviDallaPersona(evento->text(), true);
     }
     return true;
 }
@@ -266,10 +287,7 @@ bool Editore::event(QEvent *evento)
                 return true;
             }
         const Qt::KeyboardModifiers modi = tasto->modifiers();
-        // A character typed with Alt is a menu's mnemonic, not text (AltGr, which types
-        // characters, is no Alt here).
-        if ((!tasto->text().isEmpty() && tasto->text().front().isPrint() && !(modi & (Qt::ControlModifier | Qt::AltModifier)))
-            || tasto->key() == Qt::Key_Backspace || (tasto->key() == Qt::Key_Y && modi == Qt::ControlModifier)) {
+        if (digitabile(tasto) || tasto->key() == Qt::Key_Backspace || (tasto->key() == Qt::Key_Y && modi == Qt::ControlModifier)) {
             tasto->accept();
             return true;
         }
@@ -474,7 +492,7 @@ void Editore::dropEvent(QDropEvent *evento)
     viewport()->update();
     if (!evento->mimeData() || !evento->mimeData()->hasText())
         return evento->ignore();
-    QString testo = evento->mimeData()->text();
+    QString testo = TestoAPezzi::normalizzato(evento->mimeData()->text());
     qsizetype posizione = posizioneIn(evento->position());
     const bool qui = evento->source() == this;
     const qsizetype inizio = inizioSelezione();
@@ -516,7 +534,7 @@ std::pair<qsizetype, qsizetype> Editore::intorno() const
 
 void Editore::inputMethodEvent(QInputMethodEvent *evento)
 {
-    QString definitivo = evento->commitString();
+    QString definitivo = TestoAPezzi::normalizzato(evento->commitString());
     qsizetype inizio = inizioSelezione();
     qsizetype fine = fineSelezione();
     if (evento->replacementLength() > 0 || evento->replacementStart() != 0) {

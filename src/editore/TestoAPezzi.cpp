@@ -3,6 +3,30 @@
 
 #include <algorithm>
 
+QString TestoAPezzi::normalizzato(const QString &testo)
+{
+    const auto daCambiare = [](char16_t c) { return c == u'\r' || c == 0 || (c & 0xFFFE) == 0x2028; };
+    const QStringView vista(testo);
+    const auto primo = std::find_if(vista.begin(), vista.end(), [&](QChar c) { return daCambiare(c.unicode()); });
+    if (primo == vista.end())
+        return testo;
+    QString risultato;
+    risultato.reserve(testo.size());
+    risultato.append(vista.first(primo - vista.begin()));
+    for (auto i = primo; i != vista.end(); ++i) {
+        const char16_t c = i->unicode();
+        if (!daCambiare(c))
+            risultato.append(*i);
+        else if (c == u'\r') {
+            risultato.append(u'\n');
+            if (i + 1 != vista.end() && *(i + 1) == u'\n')
+                ++i;
+        } else if (c != 0)
+            risultato.append(u'\n');
+    }
+    return risultato;
+}
+
 void TestoAPezzi::imposta(const QString &testo)
 {
     m_buffer.assign(1, testo);

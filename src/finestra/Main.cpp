@@ -123,6 +123,10 @@ void TFormMain::Inizializza()
 
 void TFormMain::BitBtnCancellaClick()
 {
+    // Emptied as an edit, so that Ctrl+Z in each pane brings back what it held; the
+    // start-over then finds them empty already and leaves their history alone.
+    MemoTesto->sostituisci(0, MemoTesto->lunghezza(), {});
+    MemoMorse->sostituisci(0, MemoMorse->lunghezza(), {});
     Inizializza();
 }
 
