@@ -11,22 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Whitespace that lets a line end after it, and that may hang past the right edge.
-bool spazio(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == 0x1680 || (c >= 0x2000 && c <= 0x200A && c != 0x2007) || c == 0x205F
-        || c == 0x3000;
-}
-
-bool lettera(char16_t c)
-{
-    return QChar::isLetter(c);
-}
-
-} // namespace
-
 void installaAccessibilitaEditore(); // EditoreAccessibile.cpp
 
 Editore::Editore(QWidget *parent)
@@ -45,6 +29,12 @@ Editore::Editore(QWidget *parent)
     viewport()->setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     verticalScrollBar()->setSingleStep(1);
+    m_modello.primaDelCambio = [this](qsizetype posizione, qsizetype tolti) {
+        m_toltoPerAccessibilita = QAccessible::isActive() && tolti > 0 ? m_testo.testo(posizione, posizione + tolti) : QString();
+    };
+    m_modello.dopoIlCambio = [this](qsizetype posizione, qsizetype tolti, qsizetype messi) {
+        dopoIlCambio(posizione, tolti, messi);
+    };
     aggiornaMetriche();
 }
 
@@ -73,10 +63,7 @@ void Editore::impostaTesto(const QString &grezzo)
     if (testo.size() == m_testo.lunghezza() && m_testo.uguale(0, testo))
         return;
     const QString vecchio = QAccessible::isActive() ? m_testo.tutto() : QString();
-    m_testo.imposta(testo);
-    m_annullabili.clear();
-    m_ripetibili.clear();
-    m_unibile = false;
+    m_modello.imposta(testo);
     m_cursore = m_ancora = 0;
     m_xVoluta = -1;
     m_evidenzaInizio = m_evidenzaFine = 0;
@@ -93,15 +80,10 @@ void Editore::impostaTesto(const QString &grezzo)
 
 // --- Edits and undo --------------------------------------------------------------------
 
-void Editore::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere)
+void Editore::dopoIlCambio(qsizetype posizione, qsizetype togliere, qsizetype messi)
 {
-    const bool accessibile = QAccessible::isActive();
-    const QString tolto = accessibile && togliere > 0 ? m_testo.testo(posizione, posizione + togliere) : QString();
-    const qsizetype messi = TestoAPezzi::lunghezza(mettere);
-    m_testo.togli(posizione, posizione + togliere);
-    m_testo.inserisci(posizione, mettere);
-    riavvolgiDopo(posizione, togliere, messi);
-
+    if (m_modello.indiceValido())
+        aggiornaBarra();
     // Positions after the change move with the text; inside what was removed, to its start.
     const auto sposta = [&](qsizetype &p) {
         if (p >= posizione + togliere)
@@ -112,9 +94,9 @@ void Editore::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi
     sposta(m_evidenzaInizio);
     sposta(m_evidenzaFine);
 
-    if (accessibile) {
-        if (!tolto.isEmpty()) {
-            QAccessibleTextRemoveEvent rimosso(this, static_cast<int>(posizione), tolto);
+    if (QAccessible::isActive()) {
+        if (!m_toltoPerAccessibilita.isEmpty()) {
+            QAccessibleTextRemoveEvent rimosso(this, static_cast<int>(posizione), m_toltoPerAccessibilita);
             QAccessible::updateAccessibility(&rimosso);
         }
         if (messi > 0) {
@@ -122,62 +104,43 @@ void Editore::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi
             QAccessible::updateAccessibility(&inserito);
         }
     }
+    m_toltoPerAccessibilita.clear();
     viewport()->update();
 }
 
-bool Editore::modifica(qsizetype inizio, qsizetype fine, const QString &grezzo, bool unibile, bool conIlPrecedente)
+bool Editore::modifica(qsizetype inizio, qsizetype fine, const QString &grezzo, ModelloTesto::Tipo tipo,
+                       bool conIlPrecedente)
 {
     const QString nuovo = TestoAPezzi::normalizzato(grezzo);
     inizio = std::clamp<qsizetype>(inizio, 0, lunghezza());
-    fine = std::clamp<qsizetype>(fine, inizio, lunghezza());
-    if (fine - inizio == nuovo.size() && m_testo.uguale(inizio, nuovo))
+    seguiLarghezza();
+    // The very same text typed over itself is a step to undo, but no change to tell of.
+    const bool uguale = fine - inizio == nuovo.size() && fine <= lunghezza() && m_testo.uguale(inizio, nuovo);
+    if (!m_modello.modifica(inizio, fine, nuovo, tipo, m_cursore, m_ancora, conIlPrecedente))
         return false;
-
-    Passo passo;
-    passo.posizione = inizio;
-    passo.tolti = m_testo.pezzi(inizio, fine);
-    if (!nuovo.isEmpty())
-        passo.messi.push_back(m_testo.aggiungi(nuovo));
-    passo.cursorePrima = m_cursore;
-    passo.ancoraPrima = m_ancora;
-    passo.unibile = unibile && fine == inizio;
-    passo.conIlPrecedente = conIlPrecedente;
-
-    // Typing on from where the last keystroke left off extends that step.
-    Passo *ultimo = m_annullabili.empty() ? nullptr : &m_annullabili.back();
-    const bool unisci = passo.unibile && m_unibile && ultimo && ultimo->unibile
-        && ultimo->posizione + TestoAPezzi::lunghezza(ultimo->messi) == inizio;
-
-    applica(inizio, fine - inizio, passo.messi);
-    if (unisci)
-        ultimo->messi.insert(ultimo->messi.end(), passo.messi.begin(), passo.messi.end());
-    else
-        m_annullabili.push_back(std::move(passo));
-    m_ripetibili.clear();
-
     m_cursore = m_ancora = inizio + nuovo.size();
-    m_unibile = unibile;
     m_xVoluta = -1;
     mostraPosizione(m_cursore);
     riavviaLampeggio();
     notificaCursore();
-    segnalaCambiato();
+    if (!uguale)
+        segnalaCambiato();
     return true;
 }
 
 void Editore::sostituisci(qsizetype inizio, qsizetype fine, const QString &testo)
 {
-    modifica(inizio, fine, testo, false);
+    modifica(inizio, fine, testo, ModelloTesto::Tipo::Semplice);
 }
 
-void Editore::scriviDallaPersona(QString testo, bool battitura)
+void Editore::scriviDallaPersona(QString testo, ModelloTesto::Tipo tipo)
 {
     testo = TestoAPezzi::normalizzato(testo);
     if (testo.isEmpty() && !haSelezione())
         return;
     if (!adattaInserimento(testo))
         return;
-    modifica(inizioSelezione(), fineSelezione(), testo, battitura && !haSelezione());
+    modifica(inizioSelezione(), fineSelezione(), testo, tipo);
 }
 
 void Editore::segnalaCambiato()
@@ -195,38 +158,26 @@ bool Editore::adattaInserimento(QString &)
 
 void Editore::annulla()
 {
-    if (m_annullabili.empty())
-        return;
-    bool ancora = true;
-    while (ancora && !m_annullabili.empty()) {
-        Passo passo = std::move(m_annullabili.back());
-        m_annullabili.pop_back();
-        applica(passo.posizione, TestoAPezzi::lunghezza(passo.messi), passo.tolti);
-        m_cursore = passo.cursorePrima;
-        m_ancora = passo.ancoraPrima;
-        ancora = passo.conIlPrecedente;
-        m_ripetibili.push_back(std::move(passo));
+    seguiLarghezza();
+    if (const auto dopo = m_modello.annulla()) {
+        m_cursore = dopo->cursore;
+        m_ancora = dopo->ancora;
+        dopoLaStoria();
     }
-    dopoLaStoria();
 }
 
 void Editore::ripeti()
 {
-    if (m_ripetibili.empty())
-        return;
-    do {
-        Passo passo = std::move(m_ripetibili.back());
-        m_ripetibili.pop_back();
-        applica(passo.posizione, TestoAPezzi::lunghezza(passo.tolti), passo.messi);
-        m_cursore = m_ancora = passo.posizione + TestoAPezzi::lunghezza(passo.messi);
-        m_annullabili.push_back(std::move(passo));
-    } while (!m_ripetibili.empty() && m_ripetibili.back().conIlPrecedente);
-    dopoLaStoria();
+    seguiLarghezza();
+    if (const auto dopo = m_modello.ripeti()) {
+        m_cursore = dopo->cursore;
+        m_ancora = dopo->ancora;
+        dopoLaStoria();
+    }
 }
 
 void Editore::dopoLaStoria()
 {
-    m_unibile = false;
     m_xVoluta = -1;
     mostraPosizione(m_cursore);
     notificaCursore();
@@ -255,7 +206,6 @@ void Editore::muovi(qsizetype posizione, bool estendi, bool tieniX)
         m_ancora = posizione;
     if (!tieniX)
         m_xVoluta = -1;
-    m_unibile = false;
     mostraPosizione(m_cursore);
     riavviaLampeggio();
     viewport()->update();
@@ -315,22 +265,21 @@ void Editore::aggiornaMetriche()
 {
     // Kerning would move a character by what its neighbour is: without it, a character's
     // place is the sum of the advances before it, which is what wrapping counts with.
+    ricordaX();
     m_fontDisegno = font();
     m_fontDisegno.setKerning(false);
     m_metriche = QFontMetricsF(m_fontDisegno);
     m_altezzaRiga = std::max<qreal>(1, m_metriche.height());
-    m_avanzi.assign(0x10000, -1);
+    // Advances in 1/64 px, the unit the font engine measures in, so that sums are exact.
     invalidaIndice();
-}
-
-qint32 Editore::avanzo64(char16_t carattere) const
-{
-    qint32 &avanzo = m_avanzi[carattere];
-    if (avanzo < 0)
-        avanzo = carattere == u'\n' || QChar::isSurrogate(carattere)
-            ? 0
-            : static_cast<qint32>(std::lround(m_metriche.horizontalAdvance(QChar(carattere)) * 64));
-    return avanzo;
+    const QFontMetricsF metriche = m_metriche;
+    m_modello.impostaMisure({[metriche](char16_t c) {
+                                 return static_cast<qint32>(std::lround(metriche.horizontalAdvance(QChar(c)) * 64));
+                             },
+                             [metriche](char16_t alta, char16_t bassa) {
+                                 const QChar coppia[] = {QChar(alta), QChar(bassa)};
+                                 return static_cast<qint32>(std::lround(metriche.horizontalAdvance(QString(coppia, 2)) * 64));
+                             }});
 }
 
 qreal Editore::larghezzaUtile() const
@@ -342,190 +291,53 @@ qreal Editore::larghezzaUtile() const
 
 void Editore::invalidaIndice() const
 {
-    if (m_indiceValido && !m_inizi.empty()) {
-        const int prima = std::clamp(verticalScrollBar()->value(), 0, static_cast<int>(m_inizi.size()) - 1);
-        m_primaPosizione = m_inizi[static_cast<std::size_t>(prima)];
+    if (m_modello.indiceValido()) {
+        const std::vector<qsizetype> &inizi = m_modello.indice();
+        const int prima = std::clamp(verticalScrollBar()->value(), 0, static_cast<int>(inizi.size()) - 1);
+        m_primaPosizione = inizi[static_cast<std::size_t>(prima)];
     }
-    m_indiceValido = false;
+    m_modello.invalidaIndice();
     viewport()->update();
 }
 
-// Greedy wrapping from `da`, the start of a screen line: calls nuovaRiga(p) with the
-// start of every following screen line, in order, while it returns true. A line breaks
-// after its last run of spaces (which may hang past the edge) or after a hyphen inside a
-// word; a word wider than the whole line breaks where it reaches the edge.
-template <typename F>
-void Editore::avvolgi(qsizetype da, F &&nuovaRiga) const
+void Editore::ricordaX() const
 {
-    // Widths in 1/64 px, as integers: sums stay exact, and the state stays in registers.
-    const qreal utileReale = larghezzaUtile();
-    const qint64 utile = static_cast<qint64>(std::floor(utileReale * 64));
-    const qint64 tabulazione = static_cast<qint64>(passoTab * 64);
-    const qint32 *avanzi = m_avanzi.data();
-    const qsizetype lunghezza = m_testo.lunghezza();
-    qint64 x = 0;          // the line so far
-    qint64 xDaRottura = 0; // since the last place the line may break
-    qsizetype inizio = da;
-    qsizetype rottura = -1;
-    char16_t prima = 0;
-    qsizetype posizione = da;
-    while (posizione < lunghezza) {
-        const QStringView tratto = m_testo.tratto(posizione);
-        const char16_t *dati = tratto.utf16() - posizione; // indexed by position in the text
-        const qsizetype fineTratto = posizione + tratto.size();
-        while (posizione < fineTratto) {
-            // Printable ASCII and the space, nearly all of any text and all of Morse, in a
-            // loop with no call and no branch that depends on which character it is; it
-            // leaves everything else, and every line end, to the general step below.
-            for (; posizione < fineTratto; ++posizione) {
-                const char16_t c = dati[posizione];
-                const qint32 w = c >= u' ' && c < 0x7F ? avanzi[c] : -1;
-                const bool bianco = c == u' ';
-                const bool trattino = (((c | 0x20) >= u'a') & ((c | 0x20) <= u'z') & (prima == u'-'));
-                if ((w < 0) | trattino | ((x + w > utile) & !bianco))
-                    break;
-                // After a space the line may break; as masks, since spaces come at random.
-                const qint64 tieni = -static_cast<qint64>(!bianco);
-                x += w;
-                xDaRottura = (xDaRottura + w) & tieni;
-                rottura = (rottura & tieni) | ((posizione + 1) & ~tieni);
-                prima = c;
-            }
-            if (posizione == fineTratto)
-                break;
+    // Up and Down aim at the x the cursor was last placed at, as the desktop's fields do,
+    // even once the lines are wrapped again for another width or font.
+    if (m_xVoluta < 0 && m_modello.indiceValido()) {
+        const std::vector<qsizetype> &inizi = m_modello.indice(); // as it was wrapped
+        m_xVoluta = xDa(*(std::upper_bound(inizi.begin(), inizi.end(), m_cursore) - 1), m_cursore);
+    }
+}
 
-            const char16_t c = dati[posizione];
-            if (c == u'\n') {
-                if (!nuovaRiga(posizione + 1))
-                    return;
-                inizio = ++posizione;
-                x = xDaRottura = 0;
-                rottura = -1;
-                prima = 0;
-                continue;
-            }
-            const bool bianco = spazio(c);
-            qint64 w;
-            if (c == u'\t') {
-                w = tabulazione - x % tabulazione;
-            } else if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima)) {
-                const char16_t coppia[] = {prima, c};
-                w = std::lround(m_metriche.horizontalAdvance(QString(reinterpret_cast<const QChar *>(coppia), 2)) * 64);
-            } else {
-                w = avanzo64(c);
-            }
-            // After a hyphen inside a word, as in "well-known".
-            if (!bianco && prima == u'-' && lettera(c) && posizione >= 2 && lettera(m_testo.at(posizione - 2))) {
-                rottura = posizione;
-                xDaRottura = 0;
-            }
-            // Spaces never overflow: they hang past the edge.
-            while (!bianco && x + w > utile && posizione > inizio) {
-                qsizetype a;
-                if (rottura > inizio) {
-                    a = rottura;
-                    x = xDaRottura;
-                } else {
-                    // Never between the halves of a surrogate pair.
-                    a = QChar::isLowSurrogate(c) && posizione - 1 > inizio ? posizione - 1 : posizione;
-                    x = a < posizione ? avanzo64(prima) : 0;
-                }
-                inizio = a;
-                rottura = -1;
-                xDaRottura = x;
-                if (!nuovaRiga(a))
-                    return;
-            }
-            x += w;
-            xDaRottura = bianco ? 0 : xDaRottura + w;
-            rottura = bianco ? posizione + 1 : rottura;
-            prima = c;
-            ++posizione;
-        }
+void Editore::seguiLarghezza() const
+{
+    // However the viewport came to change width (a splitter, a pane shown alone), lines
+    // wrapped for the old one are stale.
+    const qint64 utile = static_cast<qint64>(std::floor(larghezzaUtile() * 64));
+    if (utile != m_modello.larghezza()) {
+        ricordaX();
+        invalidaIndice();
+        m_modello.impostaLarghezza(utile, static_cast<qint64>(passoTab * 64));
     }
 }
 
 const std::vector<qsizetype> &Editore::indice() const
 {
-    // However the viewport came to change width (a splitter, a pane shown alone), the
-    // lines wrapped for the old one are stale.
-    if (m_indiceValido && larghezzaUtile() != m_larghezzaIndice)
-        invalidaIndice();
-    if (!m_indiceValido) {
-        m_larghezzaIndice = larghezzaUtile();
-        m_inizi.clear();
-        const qreal medio = std::max<qreal>(1, m_metriche.averageCharWidth());
-        m_inizi.reserve(static_cast<std::size_t>(m_testo.lunghezza() / std::max<qreal>(1, larghezzaUtile() / medio)) + 16);
-        m_inizi.push_back(0);
-        avvolgi(0, [this](qsizetype inizio) {
-            m_inizi.push_back(inizio);
-            return true;
-        });
-        m_indiceValido = true;
+    seguiLarghezza();
+    if (!m_modello.indiceValido()) {
+        const std::vector<qsizetype> &inizi = m_modello.indice();
         aggiornaBarra();
-        const auto riga = std::upper_bound(m_inizi.begin(), m_inizi.end(), m_primaPosizione) - m_inizi.begin() - 1;
+        const auto riga = std::upper_bound(inizi.begin(), inizi.end(), m_primaPosizione) - inizi.begin() - 1;
         verticalScrollBar()->setValue(static_cast<int>(riga));
     }
-    return m_inizi;
+    return m_modello.indice();
 }
 
 std::vector<qsizetype> Editore::avvolgiDaCapo() const
 {
-    std::vector<qsizetype> inizi{0};
-    avvolgi(0, [&](qsizetype inizio) {
-        inizi.push_back(inizio);
-        return true;
-    });
-    return inizi;
-}
-
-// After [posizione, posizione + tolti) became `messi` characters: the lines are wrapped
-// again from a little before the change until a line starts where one started before
-// (moved by the change), since from there on everything wraps as it did.
-void Editore::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype messi)
-{
-    if (!m_indiceValido || larghezzaUtile() != m_larghezzaIndice) {
-        invalidaIndice();
-        return;
-    }
-    const qsizetype spostamento = messi - tolti;
-    // Shortening the first word of a line may pull it up onto the line before, and that
-    // may in turn change the one before it.
-    const auto riga = std::upper_bound(m_inizi.begin(), m_inizi.end(), posizione) - m_inizi.begin() - 1;
-    const std::size_t da = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, riga - 2));
-    // Only starts after the change, and after the line wrapping resumes from, can be met
-    // again: an insert at the very start moves even the first line's old start.
-    std::size_t k = std::max(da + 1, static_cast<std::size_t>(std::lower_bound(m_inizi.begin(), m_inizi.end(),
-                                                                               posizione + tolti)
-                                                              - m_inizi.begin()));
-    std::vector<qsizetype> nuovi;
-    bool ritrovato = false;
-    avvolgi(m_inizi[da], [&](qsizetype inizio) {
-        while (k < m_inizi.size() && m_inizi[k] + spostamento < inizio)
-            ++k;
-        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio) {
-            ritrovato = true;
-            return false;
-        }
-        nuovi.push_back(inizio);
-        return true;
-    });
-    if (!ritrovato)
-        k = m_inizi.size();
-    for (std::size_t i = k; i < m_inizi.size(); ++i)
-        m_inizi[i] += spostamento;
-    const auto primo = m_inizi.begin() + static_cast<std::ptrdiff_t>(da) + 1;
-    const auto fine = m_inizi.begin() + static_cast<std::ptrdiff_t>(k);
-    const std::ptrdiff_t vecchi = fine - primo;
-    const std::ptrdiff_t quanti = static_cast<std::ptrdiff_t>(nuovi.size());
-    if (quanti <= vecchi) {
-        std::copy(nuovi.begin(), nuovi.end(), primo);
-        m_inizi.erase(primo + quanti, fine);
-    } else {
-        std::copy(nuovi.begin(), nuovi.begin() + vecchi, primo);
-        m_inizi.insert(fine, nuovi.begin() + vecchi, nuovi.end());
-    }
-    aggiornaBarra();
+    seguiLarghezza();
+    return m_modello.avvolgiDaCapo();
 }
 
 void Editore::aggiornaBarra() const
@@ -533,7 +345,7 @@ void Editore::aggiornaBarra() const
     QScrollBar *barra = verticalScrollBar();
     const int visibili = righeVisibili();
     barra->setPageStep(visibili);
-    barra->setRange(0, std::max(0, static_cast<int>(m_inizi.size()) - visibili));
+    barra->setRange(0, std::max(0, static_cast<int>(m_modello.indice().size()) - visibili));
 }
 
 int Editore::righe() const
@@ -602,9 +414,14 @@ qsizetype Editore::fineVisibile(int riga) const
 
 qreal Editore::xIn(int riga, qsizetype posizione) const
 {
+    return xDa(inizioRiga(riga), posizione);
+}
+
+qreal Editore::xDa(qsizetype inizio, qsizetype posizione) const
+{
     qreal x = 0;
     char16_t prima = 0;
-    m_testo.scorri(inizioRiga(riga), posizione, [&](const char16_t *dati, qsizetype n, qsizetype) {
+    m_testo.scorri(inizio, posizione, [&](const char16_t *dati, qsizetype n, qsizetype) {
         for (qsizetype i = 0; i < n; ++i) {
             x += larghezza(prima, dati[i], x);
             prima = dati[i];
@@ -651,7 +468,8 @@ qsizetype Editore::posizioneIn(QPointF punto) const
         }
         return true;
     });
-    return trovata;
+    // Never inside a cluster: an accent stays with its letter, a flag whole.
+    return inizioGrafema(trovata);
 }
 
 // --- Drawing ----------------------------------------------------------------------------
@@ -755,9 +573,8 @@ void Editore::resizeEvent(QResizeEvent *evento)
     QAbstractScrollArea::resizeEvent(evento);
     // The width decides the wrapping; the height only how many lines show. The viewport
     // has its new size already, so the index is compared with the width it was made for.
-    if (!m_indiceValido || larghezzaUtile() != m_larghezzaIndice)
-        invalidaIndice();
-    else
+    seguiLarghezza();
+    if (m_modello.indiceValido())
         aggiornaBarra();
 }
 
@@ -788,6 +605,10 @@ void Editore::riavviaLampeggio()
 
 void Editore::timerEvent(QTimerEvent *evento)
 {
+    if (evento->timerId() == m_triplo.timerId()) {
+        m_triplo.stop();
+        return;
+    }
     if (evento->timerId() != m_lampeggio.timerId())
         return QAbstractScrollArea::timerEvent(evento);
     m_cursoreAcceso = !m_cursoreAcceso;

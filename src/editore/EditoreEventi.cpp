@@ -10,21 +10,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
-
-// What a double click selects and Ctrl+arrows skip: a run of letters and digits, a run
-// of other signs (a Morse letter is one), or a run of spaces.
-enum class Classe { Spazio, Parola, Segno };
-
-Classe classe(char16_t c)
-{
-    if (c == u'\n' || QChar::isSpace(c))
-        return Classe::Spazio;
-    if (QChar::isLetterOrNumber(c) || c == u'_' || QChar::isMark(c))
-        return Classe::Parola;
-    return Classe::Segno;
-}
 
 constexpr qsizetype raggioIntorno = 1000;
 
@@ -116,49 +105,86 @@ qsizetype Editore::precedente(qsizetype posizione) const
     return posizione - 1;
 }
 
+// Clusters and words are found by Qt's own text engine, on the paragraph around the
+// position (no more than a window of it: a line of Morse may be a book long), so that
+// moving, deleting and selecting stop where the desktop's fields stop. A line break is
+// one step of its own, as there.
+std::pair<qsizetype, QString> Editore::paragrafoIntorno(qsizetype posizione) const
+{
+    constexpr qsizetype raggio = 1024;
+    const qsizetype da = std::max<qsizetype>(0, posizione - raggio);
+    const qsizetype a = std::min(lunghezza(), posizione + raggio);
+    QString vicino = m_testo.testo(da, a);
+    const qsizetype qui = posizione - da;
+    const qsizetype capo = qui > 0 ? vicino.lastIndexOf(u'\n', qui - 1) + 1 : 0;
+    qsizetype fine = vicino.indexOf(u'\n', qui);
+    if (fine < 0)
+        fine = vicino.size();
+    return {da + capo, vicino.mid(capo, fine - capo)};
+}
+
+qsizetype Editore::passo(qsizetype posizione, bool avanti, QTextLayout::CursorMode modo) const
+{
+    if (avanti && (posizione >= lunghezza() || m_testo.at(posizione) == u'\n'))
+        return std::min(posizione + 1, lunghezza());
+    if (!avanti && (posizione <= 0 || m_testo.at(posizione - 1) == u'\n'))
+        return std::max<qsizetype>(posizione - 1, 0);
+    const auto [da, paragrafo] = paragrafoIntorno(posizione);
+    QTextLayout disposizione(paragrafo);
+    const int qui = static_cast<int>(posizione - da);
+    return da + (avanti ? disposizione.nextCursorPosition(qui, modo) : disposizione.previousCursorPosition(qui, modo));
+}
+
+qsizetype Editore::grafemaDopo(qsizetype posizione) const
+{
+    return passo(posizione, true, QTextLayout::SkipCharacters);
+}
+
+qsizetype Editore::grafemaPrima(qsizetype posizione) const
+{
+    return passo(posizione, false, QTextLayout::SkipCharacters);
+}
+
 qsizetype Editore::parolaDopo(qsizetype posizione) const
 {
-    const qsizetype fine = lunghezza();
-    if (posizione < fine && classe(m_testo.at(posizione)) != Classe::Spazio) {
-        const Classe questa = classe(m_testo.at(posizione));
-        while (posizione < fine && classe(m_testo.at(posizione)) == questa)
-            ++posizione;
-    }
-    while (posizione < fine && classe(m_testo.at(posizione)) == Classe::Spazio)
-        ++posizione;
-    return posizione;
+    return passo(posizione, true, QTextLayout::SkipWords);
 }
 
 qsizetype Editore::parolaPrima(qsizetype posizione) const
 {
-    while (posizione > 0 && classe(m_testo.at(posizione - 1)) == Classe::Spazio)
-        --posizione;
-    if (posizione > 0) {
-        const Classe questa = classe(m_testo.at(posizione - 1));
-        while (posizione > 0 && classe(m_testo.at(posizione - 1)) == questa)
-            --posizione;
-    }
-    return posizione;
+    return passo(posizione, false, QTextLayout::SkipWords);
 }
 
-qsizetype Editore::suRighe(qsizetype posizione, int quante)
+qsizetype Editore::inizioGrafema(qsizetype posizione) const
 {
+    if (posizione <= 0 || posizione >= lunghezza() || m_testo.at(posizione - 1) == u'\n')
+        return posizione;
+    const auto [da, paragrafo] = paragrafoIntorno(posizione);
+    QTextLayout disposizione(paragrafo);
+    const int qui = static_cast<int>(posizione - da);
+    return disposizione.isValidCursorPosition(qui) ? posizione : da + disposizione.previousCursorPosition(qui);
+}
+
+qsizetype Editore::suRighe(qsizetype posizione, int quante, bool estendi)
+{
+    // Up on the first line and Down on the last go nowhere, selection and all, as in the
+    // desktop's fields (-1 says so); with Shift they reach the start or the end.
     const int riga = rigaDi(posizione);
     const int arrivo = std::clamp(riga + quante, 0, righe() - 1);
+    if (arrivo == riga)
+        return estendi ? (quante < 0 ? 0 : lunghezza()) : -1;
     if (m_xVoluta < 0)
         m_xVoluta = xIn(riga, posizione);
-    if (arrivo == riga)
-        return quante < 0 ? 0 : lunghezza();
     const qreal y = margine() + (arrivo - primaRigaVisibile() + 0.5) * m_altezzaRiga;
     return posizioneIn(QPointF(margine() + m_xVoluta, y));
 }
 
-void Editore::cancellaVerso(qsizetype posizione)
+void Editore::cancellaVerso(qsizetype posizione, ModelloTesto::Tipo tipo)
 {
     if (haSelezione())
         elimina();
     else
-        modifica(std::min(posizione, m_cursore), std::max(posizione, m_cursore), QString(), false);
+        modifica(std::min(posizione, m_cursore), std::max(posizione, m_cursore), QString(), tipo);
 }
 
 // --- Keys --------------------------------------------------------------------------------
@@ -184,15 +210,15 @@ bool Editore::tasto(QKeyEvent *evento)
         selezionaTutto();
     } else if (e(T::InsertParagraphSeparator) || e(T::InsertLineSeparator)) {
         // Shift+Enter too makes a plain line break: the text has no other kind.
-        scriviDallaPersona(QStringLiteral("\n"), true);
+        scriviDallaPersona(QStringLiteral("\n"), ModelloTesto::Tipo::Semplice);
     } else if (evento->key() == Qt::Key_Backspace && !(modi & ~Qt::ShiftModifier)) {
-        cancellaVerso(precedente(m_cursore));
+        cancellaVerso(precedente(m_cursore), ModelloTesto::Tipo::Cancellazione);
     } else if (e(T::Delete)) {
-        cancellaVerso(successivo(m_cursore));
+        cancellaVerso(grafemaDopo(m_cursore), ModelloTesto::Tipo::Cancellazione);
     } else if (e(T::DeleteStartOfWord)) {
-        cancellaVerso(parolaPrima(m_cursore));
+        cancellaVerso(parolaPrima(m_cursore), ModelloTesto::Tipo::Semplice);
     } else if (e(T::DeleteEndOfWord)) {
-        cancellaVerso(parolaDopo(m_cursore));
+        cancellaVerso(parolaDopo(m_cursore), ModelloTesto::Tipo::Semplice);
     } else {
         struct Movimento {
             T::StandardKey muovi;
@@ -224,18 +250,29 @@ bool Editore::tasto(QKeyEvent *evento)
                     if (haSelezione() && !estendi)
                         arrivo = verso > 0 ? fineSelezione() : inizioSelezione();
                     else
-                        arrivo = verso > 0 ? successivo(m_cursore) : precedente(m_cursore);
+                        arrivo = verso > 0 ? grafemaDopo(m_cursore) : grafemaPrima(m_cursore);
                     break;
                 case Parola:
                     arrivo = verso > 0 ? parolaDopo(m_cursore) : parolaPrima(m_cursore);
                     break;
                 case Riga:
                 case Pagina: {
-                    const int passo = movimento.verso == Riga ? 1 : righeVisibili();
-                    arrivo = suRighe(m_cursore, verso * passo);
+                    int passo = 1;
+                    if (movimento.verso == Pagina) {
+                        // The view turns a page as far as it can, and the cursor keeps its
+                        // place on the screen; with nowhere to turn, it goes to the first
+                        // or the last line.
+                        QScrollBar *barra = verticalScrollBar();
+                        const int prima = barra->value();
+                        barra->setValue(prima + verso * righeVisibili());
+                        passo = std::abs(barra->value() - prima);
+                        if (passo == 0)
+                            passo = righe();
+                    }
+                    arrivo = suRighe(m_cursore, verso * passo, estendi);
+                    if (arrivo < 0)
+                        return true;
                     tieniX = true;
-                    if (movimento.verso == Pagina)
-                        verticalScrollBar()->setValue(verticalScrollBar()->value() + verso * passo);
                     break;
                 }
                 case CapoRiga:
@@ -258,7 +295,7 @@ bool Editore::tasto(QKeyEvent *evento)
             }
         if (!digitabile(evento))
             return false;
-        scriviDallaPersona(evento->text(), true);
+        scriviDallaPersona(evento->text(), ModelloTesto::Tipo::Battitura);
     }
     return true;
 }
@@ -294,7 +331,7 @@ bool Editore::event(QEvent *evento)
     } else if (evento->type() == QEvent::KeyPress && !m_tabCambiaFuoco) {
         auto *tasto = static_cast<QKeyEvent *>(evento);
         if (tasto->key() == Qt::Key_Tab && !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            scriviDallaPersona(QStringLiteral("\t"), true);
+            scriviDallaPersona(QStringLiteral("\t"), ModelloTesto::Tipo::Battitura);
             tasto->accept();
             return true;
         }
@@ -324,13 +361,13 @@ void Editore::incolla()
 void Editore::elimina()
 {
     if (haSelezione())
-        modifica(inizioSelezione(), fineSelezione(), QString(), false);
+        modifica(inizioSelezione(), fineSelezione(), QString(), ModelloTesto::Tipo::Semplice);
 }
 
 void Editore::inserisciDati(const QMimeData *dati)
 {
     if (dati && dati->hasText())
-        scriviDallaPersona(dati->text(), false);
+        scriviDallaPersona(dati->text(), ModelloTesto::Tipo::Accoglie);
 }
 
 void Editore::mettiInSelezioneX11() const
@@ -375,7 +412,16 @@ void Editore::mousePressEvent(QMouseEvent *evento)
 {
     const qsizetype posizione = posizioneIn(evento->position());
     const bool conShift = evento->modifiers() & Qt::ShiftModifier;
-    if (evento->button() == Qt::LeftButton) {
+    const bool triplo = m_triplo.isActive()
+        && (evento->position().toPoint() - m_puntoDoppio).manhattanLength() < QApplication::startDragDistance();
+    m_triplo.stop();
+    if (evento->button() == Qt::LeftButton && triplo) {
+        // A third click takes the whole paragraph the cursor is in, with its line break,
+        // as the desktop's fields do.
+        const auto [da, paragrafo] = paragrafoIntorno(m_cursore);
+        seleziona(da, std::min(lunghezza(), da + paragrafo.size() + 1));
+        mettiInSelezioneX11();
+    } else if (evento->button() == Qt::LeftButton) {
         if (!conShift && haSelezione() && posizione >= inizioSelezione() && posizione < fineSelezione()) {
             m_forseTrascina = true;
             m_puntoPremuto = evento->position().toPoint();
@@ -387,7 +433,7 @@ void Editore::mousePressEvent(QMouseEvent *evento)
         const QString scelto = QGuiApplication::clipboard()->text(QClipboard::Selection);
         muovi(posizione, false);
         if (!scelto.isEmpty())
-            scriviDallaPersona(scelto, false);
+            scriviDallaPersona(scelto, ModelloTesto::Tipo::Accoglie);
     }
     evento->accept();
 }
@@ -429,19 +475,23 @@ void Editore::mouseDoubleClickEvent(QMouseEvent *evento)
 {
     if (evento->button() != Qt::LeftButton)
         return;
+    // The word is the one Qt's own cursor would select from the same place between two
+    // characters; an empty line selects nothing.
     const qsizetype posizione = posizioneIn(evento->position());
-    qsizetype inizio = posizione;
-    qsizetype fine = posizione;
-    if (posizione < lunghezza()) {
-        const Classe questa = classe(m_testo.at(posizione));
-        while (inizio > 0 && classe(m_testo.at(inizio - 1)) == questa)
-            --inizio;
-        while (fine < lunghezza() && classe(m_testo.at(fine)) == questa)
-            ++fine;
+    const auto [da, paragrafo] = paragrafoIntorno(posizione);
+    if (!paragrafo.isEmpty()) {
+        QTextDocument documento(paragrafo);
+        QTextCursor cursore(&documento);
+        cursore.setPosition(static_cast<int>(posizione - da));
+        cursore.select(QTextCursor::WordUnderCursor);
+        seleziona(da + cursore.anchor(), da + cursore.position());
+    } else {
+        muovi(posizione, false);
     }
-    seleziona(inizio, fine);
     mettiInSelezioneX11();
     m_selezionaConMouse = false;
+    m_triplo.start(QApplication::doubleClickInterval(), this);
+    m_puntoDoppio = evento->position().toPoint();
     evento->accept();
 }
 
@@ -458,7 +508,7 @@ void Editore::iniziaTrascinamento()
     // Moved into another program or field: what left goes from here. A move within this
     // editor was done whole by the drop.
     if (fatto == Qt::MoveAction && !m_spostatoQui)
-        modifica(inizio, fine, QString(), false);
+        modifica(inizio, fine, QString(), ModelloTesto::Tipo::Semplice);
 }
 
 void Editore::dragEnterEvent(QDragEnterEvent *evento)
@@ -505,13 +555,13 @@ void Editore::dropEvent(QDropEvent *evento)
     m_cambiatoRimandato = false;
     bool primo = true;
     if (qui && evento->dropAction() == Qt::MoveAction) {
-        modifica(inizio, fine, QString(), false);
+        modifica(inizio, fine, QString(), ModelloTesto::Tipo::Semplice);
         if (posizione > fine)
             posizione -= fine - inizio;
         m_spostatoQui = true;
         primo = false;
     }
-    modifica(posizione, posizione, testo, false, !primo);
+    modifica(posizione, posizione, testo, ModelloTesto::Tipo::Semplice, !primo);
     m_rimandaCambiato = false;
     seleziona(posizione, posizione + testo.size());
     if (m_cambiatoRimandato)
@@ -543,7 +593,7 @@ void Editore::inputMethodEvent(QInputMethodEvent *evento)
     }
     if (!definitivo.isEmpty() || fine > inizio) {
         if (definitivo.isEmpty() || adattaInserimento(definitivo))
-            modifica(inizio, fine, definitivo, definitivo.size() <= 2 && inizio == fine);
+            modifica(inizio, fine, definitivo, inizio == fine ? ModelloTesto::Tipo::Accoglie : ModelloTesto::Tipo::Semplice);
     }
     m_preedit = evento->preeditString();
     viewport()->update();
