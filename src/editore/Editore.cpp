@@ -265,7 +265,6 @@ void Editore::aggiornaMetriche()
 {
     // Kerning would move a character by what its neighbour is: without it, a character's
     // place is the sum of the advances before it, which is what wrapping counts with.
-    ricordaX();
     m_fontDisegno = font();
     m_fontDisegno.setKerning(false);
     m_metriche = QFontMetricsF(m_fontDisegno);
@@ -300,23 +299,12 @@ void Editore::invalidaIndice() const
     viewport()->update();
 }
 
-void Editore::ricordaX() const
-{
-    // Up and Down aim at the x the cursor was last placed at, as the desktop's fields do,
-    // even once the lines are wrapped again for another width or font.
-    if (m_xVoluta < 0 && m_modello.indiceValido()) {
-        const std::vector<qsizetype> &inizi = m_modello.indice(); // as it was wrapped
-        m_xVoluta = xDa(*(std::upper_bound(inizi.begin(), inizi.end(), m_cursore) - 1), m_cursore);
-    }
-}
-
 void Editore::seguiLarghezza() const
 {
     // However the viewport came to change width (a splitter, a pane shown alone), lines
     // wrapped for the old one are stale.
     const qint64 utile = static_cast<qint64>(std::floor(larghezzaUtile() * 64));
     if (utile != m_modello.larghezza()) {
-        ricordaX();
         invalidaIndice();
         m_modello.impostaLarghezza(utile, static_cast<qint64>(passoTab * 64));
     }
@@ -448,9 +436,13 @@ qsizetype Editore::posizioneIn(QPointF punto) const
     const int riga = std::clamp(primaRigaVisibile() + static_cast<int>(std::floor((punto.y() - margine()) / m_altezzaRiga)),
                                 0, righe() - 1);
     const qreal obiettivo = punto.x() - margine();
-    const qsizetype fine = fineVisibile(riga);
+    // Past the end of a wrapped line is before its last character, whatever that is, as
+    // Qt's own hit-testing has it (the end itself is where the next line starts); on the
+    // last character's right half is after it all the same.
+    const qsizetype fine = fineRiga(riga);
+    const bool avvolta = riga + 1 < righe() && fine == inizioRiga(riga + 1) && fine > inizioRiga(riga);
     qreal x = 0;
-    qsizetype trovata = fine;
+    qsizetype trovata = -1;
     char16_t prima = 0;
     m_testo.scorri(inizioRiga(riga), fine, [&](const char16_t *dati, qsizetype n, qsizetype base) {
         for (qsizetype i = 0; i < n; ++i) {
@@ -468,6 +460,8 @@ qsizetype Editore::posizioneIn(QPointF punto) const
         }
         return true;
     });
+    if (trovata < 0)
+        trovata = avvolta && obiettivo >= x ? grafemaPrima(fine) : fine;
     // Never inside a cluster: an accent stays with its letter, a flag whole.
     return inizioGrafema(trovata);
 }

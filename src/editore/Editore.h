@@ -146,7 +146,6 @@ private:
     void invalidaIndice() const;
     // Hands the model the width shown now; an index made for another is dropped.
     void seguiLarghezza() const;
-    void ricordaX() const;
     void aggiornaBarra() const;
     qsizetype fineRiga(int riga) const; // after the last character shown, '\n' excluded
     qreal xIn(int riga, qsizetype posizione) const;
@@ -183,7 +182,7 @@ private:
     const TestoAPezzi &m_testo = m_modello.testo();
     qsizetype m_cursore = 0;
     qsizetype m_ancora = 0;
-    mutable qreal m_xVoluta = -1; // where up and down aim, kept across short lines
+    qreal m_xVoluta = -1; // where up and down aim, kept across short lines
     // While one gesture makes several edits (a drop that moves text), their change signal
     // waits to be fired once.
     bool m_rimandaCambiato = false;
@@ -205,6 +204,10 @@ private:
     QBasicTimer m_lampeggio;
     QBasicTimer m_triplo; // a press while it runs is a triple click
     QPoint m_puntoDoppio;
+    QPoint puntoNelTesto(QPointF punto) const
+    {
+        return QPointF(punto.x(), punto.y() + primaRigaVisibile() * m_altezzaRiga).toPoint();
+    }
     bool m_cursoreAcceso = true;
     QPoint m_puntoPremuto;
     bool m_forseTrascina = false;

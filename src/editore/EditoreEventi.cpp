@@ -412,12 +412,14 @@ void Editore::mousePressEvent(QMouseEvent *evento)
 {
     const qsizetype posizione = posizioneIn(evento->position());
     const bool conShift = evento->modifiers() & Qt::ShiftModifier;
+    // The place of the double click is kept in the text's own coordinates, so that one
+    // made before the view scrolled is not taken for one here.
     const bool triplo = m_triplo.isActive()
-        && (evento->position().toPoint() - m_puntoDoppio).manhattanLength() < QApplication::startDragDistance();
-    m_triplo.stop();
+        && (puntoNelTesto(evento->position()) - m_puntoDoppio).manhattanLength() < QApplication::startDragDistance();
     if (evento->button() == Qt::LeftButton && triplo) {
         // A third click takes the whole paragraph the cursor is in, with its line break,
         // as the desktop's fields do.
+        m_triplo.stop();
         const auto [da, paragrafo] = paragrafoIntorno(m_cursore);
         seleziona(da, std::min(lunghezza(), da + paragrafo.size() + 1));
         mettiInSelezioneX11();
@@ -491,7 +493,7 @@ void Editore::mouseDoubleClickEvent(QMouseEvent *evento)
     mettiInSelezioneX11();
     m_selezionaConMouse = false;
     m_triplo.start(QApplication::doubleClickInterval(), this);
-    m_puntoDoppio = evento->position().toPoint();
+    m_puntoDoppio = puntoNelTesto(evento->position());
     evento->accept();
 }
 
@@ -593,7 +595,7 @@ void Editore::inputMethodEvent(QInputMethodEvent *evento)
     }
     if (!definitivo.isEmpty() || fine > inizio) {
         if (definitivo.isEmpty() || adattaInserimento(definitivo))
-            modifica(inizio, fine, definitivo, inizio == fine ? ModelloTesto::Tipo::Accoglie : ModelloTesto::Tipo::Semplice);
+            modifica(inizio, fine, definitivo, ModelloTesto::Tipo::Accoglie);
     }
     m_preedit = evento->preeditString();
     viewport()->update();

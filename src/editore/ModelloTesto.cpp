@@ -20,6 +20,12 @@ bool lettera(char16_t c)
     return QChar::isLetter(c);
 }
 
+// Whether a hyphen after `c` opens a word.
+bool apreParola(char16_t c)
+{
+    return spazio(c) || c == u'-' || c == u'\n';
+}
+
 } // namespace
 
 ModelloTesto::ModelloTesto()
@@ -80,7 +86,8 @@ bool ModelloTesto::modifica(qsizetype inizio, qsizetype fine, const QString &nuo
         ultimo->messi.insert(ultimo->messi.end(), passo.messi.begin(), passo.messi.end());
         ultimo->finisceACapo = passo.finisceACapo;
         unito = true;
-    } else if (ultimo && tipo == Tipo::Cancellazione && ultimo->tipo == Tipo::Cancellazione && nuovo.isEmpty()) {
+    } else if (ultimo && tipo == Tipo::Cancellazione && ultimo->tipo == Tipo::Cancellazione && nuovo.isEmpty()
+               && ultimo->messi.empty()) {
         // A run of Delete (taking from the same place) or Backspace (from just before it).
         if (inizio == ultimo->posizione) {
             applica(inizio, fine - inizio, {});
@@ -183,6 +190,9 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
     qint64 xDaRottura = 0; // since the last place the line may break
     qsizetype inizio = da;
     qsizetype rottura = -1;
+    // Whether the line holds more than spaces: spaces that open a line are no place to
+    // break it, as Qt's breaker has it too.
+    qint64 pieno = 0;
     char16_t prima = 0;
     qsizetype posizione = da;
     while (posizione < lunghezza) {
@@ -202,9 +212,11 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                     break;
                 // After a space the line may break; as masks, since spaces come at random.
                 const qint64 tieni = -static_cast<qint64>(!bianco);
+                const qint64 segna = ~tieni & pieno;
                 x += w;
                 xDaRottura = (xDaRottura + w) & tieni;
-                rottura = (rottura & tieni) | ((posizione + 1) & ~tieni);
+                rottura = (rottura & ~segna) | ((posizione + 1) & segna);
+                pieno |= tieni;
                 prima = c;
             }
             if (posizione == fineTratto)
@@ -217,6 +229,7 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                 inizio = ++posizione;
                 x = xDaRottura = 0;
                 rottura = -1;
+                pieno = 0;
                 prima = 0;
                 continue;
             }
@@ -229,8 +242,10 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
             } else {
                 w = avanzo64(c);
             }
-            // After a hyphen inside a word, as in "well-known".
-            if (!bianco && prima == u'-' && lettera(c) && posizione >= 2 && lettera(m_testo.at(posizione - 2))) {
+            // After a hyphen before a letter, as in "well-known" or a Morse sign run into a
+            // word, but not after one that opens a word (after a space, a hyphen or at the
+            // start of the paragraph), as Qt's breaker has it.
+            if (!bianco && prima == u'-' && lettera(c) && posizione >= 2 && apreParola(m_testo.at(posizione - 2)) == false) {
                 rottura = posizione;
                 xDaRottura = 0;
             }
@@ -247,13 +262,15 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                 }
                 inizio = a;
                 rottura = -1;
+                pieno = a < posizione ? -1 : 0;
                 xDaRottura = x;
                 if (!nuovaRiga(a))
                     return;
             }
             x += w;
             xDaRottura = bianco ? 0 : xDaRottura + w;
-            rottura = bianco ? posizione + 1 : rottura;
+            rottura = bianco && pieno ? posizione + 1 : rottura;
+            pieno = bianco ? pieno : -1;
             prima = c;
             ++posizione;
         }
@@ -297,9 +314,11 @@ void ModelloTesto::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype
     const auto riga = std::upper_bound(m_inizi.begin(), m_inizi.end(), posizione) - m_inizi.begin() - 1;
     const std::size_t da = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, riga - 2));
     // Only starts after the change, and after the line wrapping resumes from, can be met
-    // again: an insert at the very start moves even the first line's old start.
+    // again: an insert at the very start moves even the first line's old start. A line's
+    // wrapping looks one character back (whether a hyphen opens a word), so that one
+    // must be past the change too.
     std::size_t k = std::max(da + 1, static_cast<std::size_t>(std::lower_bound(m_inizi.begin(), m_inizi.end(),
-                                                                               posizione + tolti)
+                                                                               posizione + tolti + 1)
                                                               - m_inizi.begin()));
     std::vector<qsizetype> nuovi;
     bool ritrovato = false;
