@@ -249,15 +249,17 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                 rottura = posizione;
                 xDaRottura = 0;
             }
-            // Spaces never overflow: they hang past the edge.
-            while (!bianco && x + w > utile && posizione > inizio) {
+            // Spaces never overflow: they hang past the edge; nor does a character beyond
+            // U+FFFF alone on its line, which has nowhere else to go.
+            const bool secondaMeta = QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima);
+            while (!bianco && x + w > utile && posizione > inizio && !(secondaMeta && posizione - 1 == inizio)) {
                 qsizetype a;
                 if (rottura > inizio) {
                     a = rottura;
                     x = xDaRottura;
                 } else {
                     // Never between the halves of a surrogate pair.
-                    a = QChar::isLowSurrogate(c) && posizione - 1 > inizio ? posizione - 1 : posizione;
+                    a = secondaMeta ? posizione - 1 : posizione;
                     x = a < posizione ? avanzo64(prima) : 0;
                 }
                 inizio = a;

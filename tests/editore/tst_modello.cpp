@@ -94,15 +94,15 @@ void TestModello::modificheEStoria()
             }
             fatto << azione;
             const auto errore = [&](const QString &cosa) {
-                return qPrintable(QStringLiteral("seme %1, giro %2 (PUNTILINEA_SEME=%1): %3 dopo %4")
-                                      .arg(base)
-                                      .arg(giro)
-                                      .arg(cosa, fatto.join(QStringLiteral(", "))));
+                return QStringLiteral("seme %1, giro %2 (PUNTILINEA_SEME=%1): %3 dopo %4")
+                    .arg(base)
+                    .arg(giro)
+                    .arg(cosa, fatto.join(QStringLiteral(", ")));
             };
             if (modello.testo().tutto() != atteso)
-                QFAIL(errore(QStringLiteral("testo diverso")));
+                QFAIL(qPrintable(errore(QStringLiteral("testo diverso"))));
             if (modello.indice() != modello.avvolgiDaCapo())
-                QFAIL(errore(QStringLiteral("indice tenuto diverso da quello rifatto")));
+                QFAIL(qPrintable(errore(QStringLiteral("indice tenuto diverso da quello rifatto"))));
         }
         // Undo all the way back reaches the text the round started from; redo all the way
         // forward the text it ended with.
