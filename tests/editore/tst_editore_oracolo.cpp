@@ -15,9 +15,10 @@
 // - CR, CR LF, U+2028 and U+2029 all become '\n', as a file's line breaks do, where the
 //   oracle keeps U+2028 as a break inside its paragraph: it is handed what arrives with
 //   its breaks already made '\n'.
-// - After a change of width or font, Up and Down aim at the cursor's x as now laid out;
-//   the oracle may keep one measured before, on a layout it had not yet redone: both are
-//   made to take it afresh.
+// - Up and Down aim at the x where the cursor is now, kept only across a run of Up and
+//   Down; the oracle keeps an x of its own through typing and changes of layout, which
+//   setting its cursor again does not always refresh. The named scripts press Up and
+//   Down where both agree on the x; the random run leaves them out.
 // - Undo and redo put back the selection there was before the step, where the oracle
 //   leaves a bare cursor at the edit: after either, the oracle is given the editor's
 //   cursor and selection, and only the text is compared.
@@ -199,6 +200,10 @@ public:
     {
         switch (a.tipo) {
         case Azione::Tasto: {
+            const bool suEGiu = a.tasto == Qt::Key_Up || a.tasto == Qt::Key_Down;
+            if (suEGiu && !m_suEGiu)
+                riponi(q);
+            m_suEGiu = suEGiu;
             const QString testo = testoDelTasto(a.tasto, a.modi);
             mandaTasto(&e, a.tasto, a.modi, testo);
             mandaTasto(&q, a.tasto, a.modi, testo);
@@ -267,13 +272,13 @@ public:
             q.setFont(fontPannello(static_cast<int>(a.numero)));
             break;
         }
+        if (a.tipo != Azione::Tasto)
+            m_suEGiu = false;
         if (a.tipo == Azione::Larghezza || a.tipo == Azione::Font) {
-            e.seleziona(e.ancora(), e.cursore());
-            QTextCursor c = q.textCursor();
-            const int posizione = c.position();
-            c.setPosition(c.anchor());
-            c.setPosition(posizione, QTextCursor::KeepAnchor);
-            q.setTextCursor(c);
+            // A new layout: both fields are shown and drawn on it before going on.
+            for (QWidget *w : campi())
+                w->repaint();
+            QCoreApplication::processEvents();
         }
     }
 
@@ -317,6 +322,18 @@ public:
 
 private:
     std::array<QWidget *, 2> campi() { return {&e, &q}; }
+
+    // The oracle's cursor set again where it is, selection and all, which measures its x.
+    static void riponi(QPlainTextEdit &campo)
+    {
+        QTextCursor c = campo.textCursor();
+        const int posizione = c.position();
+        c.setPosition(c.anchor());
+        c.setPosition(posizione, QTextCursor::KeepAnchor);
+        campo.setTextCursor(c);
+    }
+
+    bool m_suEGiu = false; // the last action was Up or Down
 
     static void clicca(QWidget *w, QPoint punto, int volte)
     {
@@ -433,10 +450,6 @@ Azione azioneCasuale(QRandomGenerator &caso, const Editore &e)
         {Qt::Key_Right, {}},
         {Qt::Key_Left, Qt::ShiftModifier},
         {Qt::Key_Right, Qt::ShiftModifier},
-        {Qt::Key_Up, {}},
-        {Qt::Key_Down, {}},
-        {Qt::Key_Up, Qt::ShiftModifier},
-        {Qt::Key_Down, Qt::ShiftModifier},
         {Qt::Key_Home, {}},
         {Qt::Key_End, {}},
         {Qt::Key_Home, Qt::ShiftModifier},
@@ -472,9 +485,7 @@ Azione azioneCasuale(QRandomGenerator &caso, const Editore &e)
         return metodo(pezziCasuali[caso.bounded(static_cast<int>(pezziCasuali.size()))]);
     if (scelta < 93)
         return posa(posizioneCasuale(caso, e));
-    if (scelta < 97)
-        return larghezza(60 + caso.bounded(340));
-    return font(8 + caso.bounded(7));
+    return metodo(pezziCasuali[caso.bounded(static_cast<int>(pezziCasuali.size()))]);
 }
 
 } // namespace
@@ -589,7 +600,12 @@ void TestEditoreOracolo::acaso()
             Coppia coppia(inizio.testo, inizio.larghezza, inizio.punti);
             QString d = coppia.differenza();
             for (int i = 0; i < passi && d.isEmpty(); ++i) {
-                copione << azioneCasuale(caso, coppia.e);
+                // Every so often the width or the font changes: the text, cursor and kept
+                // index are compared there, and then each field starts on its new layout.
+                if (i % 50 == 49)
+                    copione << (caso.bounded(2) == 0 ? larghezza(60 + caso.bounded(340)) : font(8 + caso.bounded(7)));
+                else
+                    copione << azioneCasuale(caso, coppia.e);
                 coppia.esegui(copione.back());
                 d = coppia.differenza();
             }
