@@ -558,8 +558,12 @@ void Editore::paintEvent(QPaintEvent *evento)
             pittore.fillRect(QRectF(xr, y, 1, m_altezzaRiga), colore);
         }
     }
-    if (xCursore >= 0 && hasFocus() && m_cursoreAcceso && !haSelezione())
+    // The caret shows with a selection too, at its moving end; after spaces that hang
+    // past the edge it stays at the edge, where it can be seen.
+    if (xCursore >= 0 && hasFocus() && m_cursoreAcceso) {
+        xCursore = std::min<qreal>(xCursore, viewport()->width() - 1);
         pittore.fillRect(QRectF(xCursore, yCursore, 1, m_altezzaRiga), colore);
+    }
 }
 
 void Editore::resizeEvent(QResizeEvent *evento)
@@ -606,6 +610,7 @@ void Editore::timerEvent(QTimerEvent *evento)
     if (evento->timerId() != m_lampeggio.timerId())
         return QAbstractScrollArea::timerEvent(evento);
     m_cursoreAcceso = !m_cursoreAcceso;
-    if (!haSelezione())
-        viewport()->update(rettangoloCarattere(m_cursore).adjusted(-1, 0, 1, 0));
+    QRect casella = rettangoloCarattere(m_cursore).adjusted(-1, 0, 1, 0);
+    casella.moveLeft(std::min(casella.left(), viewport()->width() - 2));
+    viewport()->update(casella);
 }

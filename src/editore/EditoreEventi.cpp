@@ -410,6 +410,17 @@ void Editore::contextMenuEvent(QContextMenuEvent *evento)
 
 void Editore::mousePressEvent(QMouseEvent *evento)
 {
+    // A click ends what an input method is composing: it is committed where it was being
+    // written, before the cursor moves.
+    if (!m_preedit.isEmpty()) {
+        QGuiApplication::inputMethod()->commit();
+        if (!m_preedit.isEmpty()) {
+            const QString composto = std::exchange(m_preedit, QString());
+            QInputMethodEvent fine;
+            fine.setCommitString(composto);
+            inputMethodEvent(&fine);
+        }
+    }
     const qsizetype posizione = posizioneIn(evento->position());
     const bool conShift = evento->modifiers() & Qt::ShiftModifier;
     // The place of the double click is kept in the text's own coordinates, so that one
