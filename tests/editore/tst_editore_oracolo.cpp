@@ -24,6 +24,8 @@
 //   cursor and selection, and only the text is compared.
 #include "editore/Editore.h"
 
+#include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -499,6 +501,8 @@ private slots:
     void copioni_data();
     void copioni();
     void acaso();
+    void attributiAccessibili_data();
+    void attributiAccessibili();
 };
 
 void TestEditoreOracolo::copioni_data()
@@ -623,6 +627,35 @@ void TestEditoreOracolo::acaso()
                              .arg(inizio.punti)
                              .arg(elenco(corto), differenza)));
     }
+}
+
+void TestEditoreOracolo::attributiAccessibili_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("8 punti") << fontPannello(8);
+    QTest::newRow("14 punti") << fontPannello(14);
+    QFont grassetto = fontPannello(10);
+    grassetto.setBold(true);
+    QTest::newRow("grassetto") << grassetto;
+    QFont corsivo = fontPannello(10);
+    corsivo.setItalic(true);
+    QTest::newRow("corsivo") << corsivo;
+}
+
+// What a screen reader or a magnifier is told of the look at an offset, as the oracle
+// tells it.
+void TestEditoreOracolo::attributiAccessibili()
+{
+    QFETCH(QFont, font);
+    Coppia coppia(QStringLiteral("uno due tre"), 300, 10);
+    coppia.e.setFont(font);
+    coppia.q.setFont(font);
+    int inizioE = -1, fineE = -1, inizioQ = -1, fineQ = -1;
+    const QString nostri = QAccessible::queryAccessibleInterface(&coppia.e)->textInterface()->attributes(4, &inizioE, &fineE);
+    const QString suoi = QAccessible::queryAccessibleInterface(&coppia.q)->textInterface()->attributes(4, &inizioQ, &fineQ);
+    QCOMPARE(nostri, suoi);
+    QCOMPARE(inizioE, inizioQ);
+    QCOMPARE(fineE, fineQ);
 }
 
 QTEST_MAIN(TestEditoreOracolo)
