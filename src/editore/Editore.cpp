@@ -505,9 +505,16 @@ void Editore::paintEvent(QPaintEvent *evento)
             if (p > 0 && p < testo.size())
                 tagli.push_back(p);
         };
-        for (qsizetype p : {selA, selB, m_evidenzaInizio, m_evidenzaFine})
-            if (p >= inizio && p <= fine)
-                taglia(p);
+        // Only real edges cut: a line cut at a bare cursor would be shaped in two pieces,
+        // and a right-to-left one drawn in the wrong order.
+        if (selA != selB)
+            for (qsizetype p : {selA, selB})
+                if (p >= inizio && p <= fine)
+                    taglia(p);
+        if (m_evidenzaInizio != m_evidenzaFine)
+            for (qsizetype p : {m_evidenzaInizio, m_evidenzaFine})
+                if (p >= inizio && p <= fine)
+                    taglia(p);
         if (conPreedit >= 0) {
             tagli.push_back(conPreedit);
             tagli.push_back(conPreedit + m_preedit.size());

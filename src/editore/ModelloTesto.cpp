@@ -178,6 +178,14 @@ qint32 ModelloTesto::avanzo64(char16_t carattere) const
 // start of every following screen line, in order, while it returns true. A line breaks
 // after its last run of spaces (which may hang past the edge) or after a hyphen inside a
 // word; a word wider than the whole line breaks where it reaches the edge.
+bool ModelloTesto::soloSpazi(qsizetype da, qsizetype a) const
+{
+    for (qsizetype i = da; i < a; ++i)
+        if (!spazio(m_testo.at(i)))
+            return false;
+    return true;
+}
+
 template <typename F>
 void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
 {
@@ -190,9 +198,6 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
     qint64 xDaRottura = 0; // since the last place the line may break
     qsizetype inizio = da;
     qsizetype rottura = -1;
-    // Whether the line holds more than spaces: spaces that open a line are no place to
-    // break it, as Qt's breaker has it too.
-    qint64 pieno = 0;
     char16_t prima = 0;
     qsizetype posizione = da;
     while (posizione < lunghezza) {
@@ -212,11 +217,9 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                     break;
                 // After a space the line may break; as masks, since spaces come at random.
                 const qint64 tieni = -static_cast<qint64>(!bianco);
-                const qint64 segna = ~tieni & pieno;
                 x += w;
                 xDaRottura = (xDaRottura + w) & tieni;
-                rottura = (rottura & ~segna) | ((posizione + 1) & segna);
-                pieno |= tieni;
+                rottura = (rottura & tieni) | ((posizione + 1) & ~tieni);
                 prima = c;
             }
             if (posizione == fineTratto)
@@ -229,7 +232,6 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                 inizio = ++posizione;
                 x = xDaRottura = 0;
                 rottura = -1;
-                pieno = 0;
                 prima = 0;
                 continue;
             }
@@ -254,7 +256,9 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
             const bool secondaMeta = QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima);
             while (!bianco && x + w > utile && posizione > inizio && !(secondaMeta && posizione - 1 == inizio)) {
                 qsizetype a;
-                if (rottura > inizio) {
+                // Spaces that open a line are no place to break it, as Qt's breaker has
+                // it too; looked at only here, where a line overflows.
+                if (rottura > inizio && !soloSpazi(inizio, rottura)) {
                     a = rottura;
                     x = xDaRottura;
                 } else {
@@ -264,15 +268,13 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                 }
                 inizio = a;
                 rottura = -1;
-                pieno = a < posizione ? -1 : 0;
                 xDaRottura = x;
                 if (!nuovaRiga(a))
                     return;
             }
             x += w;
             xDaRottura = bianco ? 0 : xDaRottura + w;
-            rottura = bianco && pieno ? posizione + 1 : rottura;
-            pieno = bianco ? pieno : -1;
+            rottura = bianco ? posizione + 1 : rottura;
             prima = c;
             ++posizione;
         }

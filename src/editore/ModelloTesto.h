@@ -84,6 +84,7 @@ private:
     void riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype messi);
     template <typename F>
     void avvolgi(qsizetype da, F &&nuovaRiga) const;
+    bool soloSpazi(qsizetype da, qsizetype a) const;
 
     TestoAPezzi m_testo;
     std::vector<Passo> m_annullabili;
