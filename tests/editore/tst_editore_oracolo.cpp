@@ -569,6 +569,28 @@ void TestEditoreOracolo::copioni_data()
     QTest::newRow("Fine dentro una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120
         << Copione{tasto(Qt::Key_End), tasto(Qt::Key_Home), tasto(Qt::Key_End, Qt::ShiftModifier)};
+    // Clusters move and go whole.
+    const QString grappoli = QStringLiteral("e\u0301\U0001F1EE\U0001F1F9\U0001F468\u200D\U0001F469\u200D\U0001F467\u0915\u094D\u0937\u093F");
+    QTest::newRow("Destra sui grappoli")
+        << grappoli << 300
+        << Copione{tasto(Qt::Key_Right), tasto(Qt::Key_Right), tasto(Qt::Key_Right), tasto(Qt::Key_Right),
+                   tasto(Qt::Key_Left, Qt::ShiftModifier)};
+    QTest::newRow("Canc sui grappoli")
+        << grappoli << 300 << Copione{tasto(Qt::Key_Delete), tasto(Qt::Key_Delete), tasto(Qt::Key_Delete), tasto(Qt::Key_Delete)};
+
+    // Mouse: a word by a double click on its last letter, a paragraph by a third click.
+    QTest::newRow("doppio clic sull'ultima lettera") << frase << 300 << Copione{clic(2, true, 2)};
+    QTest::newRow("triplo clic") << frase + u'\n' + frase << 300 << Copione{clic(5, false, 3)};
+
+    // Keys that delete: a run of Backspace is one step to undo; Ctrl+Backspace at a line
+    // start takes only the line break.
+    QTest::newRow("Backspace in fila e annulla")
+        << frase << 300
+        << Copione{tasto(Qt::Key_End), tasto(Qt::Key_Backspace), tasto(Qt::Key_Backspace), tasto(Qt::Key_Backspace),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    QTest::newRow("Ctrl+Backspace a inizio riga")
+        << QStringLiteral("uno due\ntre") << 300 << Copione{posa(8), tasto(Qt::Key_Backspace, Qt::ControlModifier)};
+
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
