@@ -95,16 +95,19 @@ deb: deps-deb
 	lintian --fail-on error,warning --display-info --pedantic $(DEB_DIR)/*.changes
 	tests/pacchetto/verifica.sh $(DEB_DIR)
 
-# The engine's libFuzzer target, both directions checked against the rules.
+# The libFuzzer targets: the engine, both directions checked against the rules, and the
+# editor's model, its text and line index checked after every edit, undo and redo.
 fuzz: deps-test
 	$(MAKE) --no-print-directory fuzz-run
 
 fuzz-run:
 	$(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPUNTILINEA_FUZZ=ON
-	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzz-motore
-	mkdir -p build-fuzz/corpus
+	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzz-motore fuzz-modello
+	mkdir -p build-fuzz/corpus build-fuzz/corpus-modello
 	./build-fuzz/fuzz/fuzz-motore -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
 	  -artifact_prefix=build-fuzz/ -print_final_stats=1 build-fuzz/corpus fuzz/engine/semi
+	./build-fuzz/fuzz/fuzz-modello -max_total_time=$(FUZZ_SECONDS) -max_len=2048 \
+	  -artifact_prefix=build-fuzz/modello- -print_final_stats=1 build-fuzz/corpus-modello
 
 bench: deps-test
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release

@@ -13,22 +13,6 @@
 
 namespace puntilinea {
 
-namespace {
-
-// Whitespace that lets a line end after it, and that may hang past the right edge.
-bool spazio(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == 0x1680 || (c >= 0x2000 && c <= 0x200A && c != 0x2007) || c == 0x205F
-        || c == 0x3000;
-}
-
-bool lettera(char16_t c)
-{
-    return QChar::isLetter(c);
-}
-
-} // namespace
-
 void installaAccessibilitaEditore(); // EditoreAccessibile.cpp
 
 Editore::Editore(QWidget *parent)
@@ -47,6 +31,12 @@ Editore::Editore(QWidget *parent)
     viewport()->setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     verticalScrollBar()->setSingleStep(1);
+    m_modello.primaDelCambio = [this](qsizetype posizione, qsizetype tolti) {
+        m_toltoPerAccessibilita = QAccessible::isActive() && tolti > 0 ? m_testo.testo(posizione, posizione + tolti) : QString();
+    };
+    m_modello.dopoIlCambio = [this](qsizetype posizione, qsizetype tolti, qsizetype messi) {
+        dopoIlCambio(posizione, tolti, messi);
+    };
     aggiornaMetriche();
 }
 
@@ -69,16 +59,14 @@ QString Editore::testoSelezionato() const
     return m_testo.testo(inizioSelezione(), fineSelezione());
 }
 
-void Editore::impostaTesto(const QString &testo)
+void Editore::impostaTesto(const QString &grezzo)
 {
+    const QString testo = TestoAPezzi::normalizzato(grezzo);
     if (testo.size() == m_testo.lunghezza() && m_testo.uguale(0, testo))
         return;
     const QString vecchio = QAccessible::isActive() ? m_testo.tutto() : QString();
     const qsizetype lunghezzaVecchia = m_testo.lunghezza();
-    m_testo.imposta(testo);
-    m_annullabili.clear();
-    m_ripetibili.clear();
-    m_unibile = false;
+    m_modello.imposta(testo);
     m_cursore = m_ancora = 0;
     m_xVoluta = -1;
     m_evidenzaInizio = m_evidenzaFine = 0;
@@ -97,15 +85,10 @@ void Editore::impostaTesto(const QString &testo)
 
 // --- Edits and undo --------------------------------------------------------------------
 
-void Editore::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere)
+void Editore::dopoIlCambio(qsizetype posizione, qsizetype togliere, qsizetype messi)
 {
-    const bool accessibile = QAccessible::isActive();
-    const QString tolto = accessibile && togliere > 0 ? m_testo.testo(posizione, posizione + togliere) : QString();
-    const qsizetype messi = TestoAPezzi::lunghezza(mettere);
-    m_testo.togli(posizione, posizione + togliere);
-    m_testo.inserisci(posizione, mettere);
-    riavvolgiDopo(posizione, togliere, messi);
-
+    if (m_modello.indiceValido())
+        aggiornaBarra();
     // Positions after the change move with the text; inside what was removed, to its start.
     const auto sposta = [&](qsizetype &p) {
         if (p >= posizione + togliere)
@@ -116,9 +99,9 @@ void Editore::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi
     sposta(m_evidenzaInizio);
     sposta(m_evidenzaFine);
 
-    if (accessibile) {
-        if (!tolto.isEmpty()) {
-            QAccessibleTextRemoveEvent rimosso(this, static_cast<int>(posizione), tolto);
+    if (QAccessible::isActive()) {
+        if (!m_toltoPerAccessibilita.isEmpty()) {
+            QAccessibleTextRemoveEvent rimosso(this, static_cast<int>(posizione), m_toltoPerAccessibilita);
             QAccessible::updateAccessibility(&rimosso);
         }
         if (messi > 0) {
@@ -126,21 +109,21 @@ void Editore::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi
             QAccessible::updateAccessibility(&inserito);
         }
     }
+    m_toltoPerAccessibilita.clear();
     viewport()->update();
     emit modificato(posizione, togliere, messi);
 }
 
-void Editore::cambiaTesto(qsizetype inizio, qsizetype fine, const QString &testo)
+void Editore::cambiaTesto(qsizetype inizio, qsizetype fine, const QString &grezzo)
 {
+    const QString testo = TestoAPezzi::normalizzato(grezzo);
     inizio = std::clamp<qsizetype>(inizio, 0, lunghezza());
     fine = std::clamp<qsizetype>(fine, inizio, lunghezza());
     if (fine - inizio == testo.size() && m_testo.uguale(inizio, testo))
         return;
+    seguiLarghezza();
     const int scorrimento = verticalScrollBar()->value();
-    TestoAPezzi::Pezzi messi;
-    if (!testo.isEmpty())
-        messi.push_back(m_testo.aggiungi(testo));
-    applica(inizio, fine - inizio, messi);
+    m_modello.cambiaSenzaStoria(inizio, fine, testo);
     const auto sposta = [&](qsizetype &p) {
         if (p >= fine)
             p += testo.size() - (fine - inizio);
@@ -149,63 +132,44 @@ void Editore::cambiaTesto(qsizetype inizio, qsizetype fine, const QString &testo
     };
     sposta(m_cursore);
     sposta(m_ancora);
-    m_annullabili.clear();
-    m_ripetibili.clear();
-    m_unibile = false;
     verticalScrollBar()->setValue(scorrimento);
     notificaCursore();
     segnalaCambiato();
 }
 
-bool Editore::modifica(qsizetype inizio, qsizetype fine, const QString &nuovo, bool unibile, bool conIlPrecedente)
+bool Editore::modifica(qsizetype inizio, qsizetype fine, const QString &grezzo, ModelloTesto::Tipo tipo,
+                       bool conIlPrecedente)
 {
+    const QString nuovo = TestoAPezzi::normalizzato(grezzo);
     inizio = std::clamp<qsizetype>(inizio, 0, lunghezza());
-    fine = std::clamp<qsizetype>(fine, inizio, lunghezza());
-    if (fine - inizio == nuovo.size() && m_testo.uguale(inizio, nuovo))
+    seguiLarghezza();
+    // The very same text typed over itself is a step to undo, but no change to tell of.
+    const bool uguale = fine - inizio == nuovo.size() && fine <= lunghezza() && m_testo.uguale(inizio, nuovo);
+    if (!m_modello.modifica(inizio, fine, nuovo, tipo, m_cursore, m_ancora, conIlPrecedente))
         return false;
-
-    Passo passo;
-    passo.posizione = inizio;
-    passo.tolti = m_testo.pezzi(inizio, fine);
-    if (!nuovo.isEmpty())
-        passo.messi.push_back(m_testo.aggiungi(nuovo));
-    passo.cursorePrima = m_cursore;
-    passo.ancoraPrima = m_ancora;
-    passo.unibile = unibile && fine == inizio;
-    passo.conIlPrecedente = conIlPrecedente;
-
-    // Typing on from where the last keystroke left off extends that step.
-    Passo *ultimo = m_annullabili.empty() ? nullptr : &m_annullabili.back();
-    const bool unisci = passo.unibile && m_unibile && ultimo && ultimo->unibile
-        && ultimo->posizione + TestoAPezzi::lunghezza(ultimo->messi) == inizio;
-
-    applica(inizio, fine - inizio, passo.messi);
-    if (unisci)
-        ultimo->messi.insert(ultimo->messi.end(), passo.messi.begin(), passo.messi.end());
-    else
-        m_annullabili.push_back(std::move(passo));
-    m_ripetibili.clear();
-
     m_cursore = m_ancora = inizio + nuovo.size();
-    m_unibile = unibile;
     m_xVoluta = -1;
     mostraPosizione(m_cursore);
     riavviaLampeggio();
     notificaCursore();
-    segnalaCambiato();
+    if (!uguale)
+        segnalaCambiato();
     return true;
 }
 
 void Editore::sostituisci(qsizetype inizio, qsizetype fine, const QString &testo)
 {
-    modifica(inizio, fine, testo, false);
+    modifica(inizio, fine, testo, ModelloTesto::Tipo::Semplice);
 }
 
-void Editore::scriviDallaPersona(QString testo, bool battitura)
+void Editore::scriviDallaPersona(QString testo, ModelloTesto::Tipo tipo)
 {
+    testo = TestoAPezzi::normalizzato(testo);
+    if (testo.isEmpty() && !haSelezione())
+        return;
     if (!adattaInserimento(testo))
         return;
-    modifica(inizioSelezione(), fineSelezione(), testo, battitura && !haSelezione());
+    modifica(inizioSelezione(), fineSelezione(), testo, tipo);
 }
 
 void Editore::segnalaCambiato()
@@ -223,38 +187,26 @@ bool Editore::adattaInserimento(QString &)
 
 void Editore::annulla()
 {
-    if (m_annullabili.empty())
-        return;
-    bool ancora = true;
-    while (ancora && !m_annullabili.empty()) {
-        Passo passo = std::move(m_annullabili.back());
-        m_annullabili.pop_back();
-        applica(passo.posizione, TestoAPezzi::lunghezza(passo.messi), passo.tolti);
-        m_cursore = passo.cursorePrima;
-        m_ancora = passo.ancoraPrima;
-        ancora = passo.conIlPrecedente;
-        m_ripetibili.push_back(std::move(passo));
+    seguiLarghezza();
+    if (const auto dopo = m_modello.annulla()) {
+        m_cursore = dopo->cursore;
+        m_ancora = dopo->ancora;
+        dopoLaStoria();
     }
-    dopoLaStoria();
 }
 
 void Editore::ripeti()
 {
-    if (m_ripetibili.empty())
-        return;
-    do {
-        Passo passo = std::move(m_ripetibili.back());
-        m_ripetibili.pop_back();
-        applica(passo.posizione, TestoAPezzi::lunghezza(passo.tolti), passo.messi);
-        m_cursore = m_ancora = passo.posizione + TestoAPezzi::lunghezza(passo.messi);
-        m_annullabili.push_back(std::move(passo));
-    } while (!m_ripetibili.empty() && m_ripetibili.back().conIlPrecedente);
-    dopoLaStoria();
+    seguiLarghezza();
+    if (const auto dopo = m_modello.ripeti()) {
+        m_cursore = dopo->cursore;
+        m_ancora = dopo->ancora;
+        dopoLaStoria();
+    }
 }
 
 void Editore::dopoLaStoria()
 {
-    m_unibile = false;
     m_xVoluta = -1;
     mostraPosizione(m_cursore);
     notificaCursore();
@@ -283,7 +235,6 @@ void Editore::muovi(qsizetype posizione, bool estendi, bool tieniX)
         m_ancora = posizione;
     if (!tieniX)
         m_xVoluta = -1;
-    m_unibile = false;
     mostraPosizione(m_cursore);
     riavviaLampeggio();
     viewport()->update();
@@ -348,18 +299,16 @@ void Editore::aggiornaMetriche()
     m_fontDisegno.setKerning(false);
     m_metriche = QFontMetricsF(m_fontDisegno);
     m_altezzaRiga = std::max<qreal>(1, m_metriche.height());
-    m_avanzi.assign(0x10000, -1);
+    // Advances in 1/64 px, the unit the font engine measures in, so that sums are exact.
     invalidaIndice();
-}
-
-qint32 Editore::avanzo64(char16_t carattere) const
-{
-    qint32 &avanzo = m_avanzi[carattere];
-    if (avanzo < 0)
-        avanzo = carattere == u'\n' || QChar::isSurrogate(carattere)
-            ? 0
-            : static_cast<qint32>(std::lround(m_metriche.horizontalAdvance(QChar(carattere)) * 64));
-    return avanzo;
+    const QFontMetricsF metriche = m_metriche;
+    m_modello.impostaMisure({[metriche](char16_t c) {
+                                 return static_cast<qint32>(std::lround(metriche.horizontalAdvance(QChar(c)) * 64));
+                             },
+                             [metriche](char16_t alta, char16_t bassa) {
+                                 const QChar coppia[] = {QChar(alta), QChar(bassa)};
+                                 return static_cast<qint32>(std::lround(metriche.horizontalAdvance(QString(coppia, 2)) * 64));
+                             }});
 }
 
 qreal Editore::larghezzaUtile() const
@@ -369,189 +318,44 @@ qreal Editore::larghezzaUtile() const
     return utile > 0 ? std::floor(utile * 64) / 64 : qreal(INT_MAX);
 }
 
-void Editore::invalidaIndice()
+void Editore::invalidaIndice() const
 {
-    if (m_indiceValido && !m_inizi.empty()) {
-        const int prima = std::clamp(verticalScrollBar()->value(), 0, static_cast<int>(m_inizi.size()) - 1);
-        m_primaPosizione = m_inizi[static_cast<std::size_t>(prima)];
+    if (m_modello.indiceValido()) {
+        const std::vector<qsizetype> &inizi = m_modello.indice();
+        const int prima = std::clamp(verticalScrollBar()->value(), 0, static_cast<int>(inizi.size()) - 1);
+        m_primaPosizione = inizi[static_cast<std::size_t>(prima)];
     }
-    m_indiceValido = false;
+    m_modello.invalidaIndice();
     viewport()->update();
 }
 
-// Greedy wrapping from `da`, the start of a screen line: calls nuovaRiga(p) with the
-// start of every following screen line, in order, while it returns true. A line breaks
-// after its last run of spaces (which may hang past the edge) or after a hyphen inside a
-// word; a word wider than the whole line breaks where it reaches the edge.
-template <typename F>
-void Editore::avvolgi(qsizetype da, F &&nuovaRiga) const
+void Editore::seguiLarghezza() const
 {
-    // Widths in 1/64 px, as integers: sums stay exact, and the state stays in registers.
-    const qreal utileReale = larghezzaUtile();
-    const qint64 utile = static_cast<qint64>(std::floor(utileReale * 64));
-    const qint64 tabulazione = static_cast<qint64>(passoTab * 64);
-    const qint32 *avanzi = m_avanzi.data();
-    const qsizetype lunghezza = m_testo.lunghezza();
-    qint64 x = 0;          // the line so far
-    qint64 xDaRottura = 0; // since the last place the line may break
-    qsizetype inizio = da;
-    qsizetype rottura = -1;
-    char16_t prima = 0;
-    qsizetype posizione = da;
-    while (posizione < lunghezza) {
-        const QStringView tratto = m_testo.tratto(posizione);
-        const char16_t *dati = tratto.utf16() - posizione; // indexed by position in the text
-        const qsizetype fineTratto = posizione + tratto.size();
-        while (posizione < fineTratto) {
-            // Printable ASCII and the space, nearly all of any text and all of Morse, in a
-            // loop with no call and no branch that depends on which character it is; it
-            // leaves everything else, and every line end, to the general step below.
-            for (; posizione < fineTratto; ++posizione) {
-                const char16_t c = dati[posizione];
-                const qint32 w = c >= u' ' && c < 0x7F ? avanzi[c] : -1;
-                const bool bianco = c == u' ';
-                const bool trattino = (((c | 0x20) >= u'a') & ((c | 0x20) <= u'z') & (prima == u'-'));
-                if ((w < 0) | trattino | ((x + w > utile) & !bianco))
-                    break;
-                // After a space the line may break; as masks, since spaces come at random.
-                const qint64 tieni = -static_cast<qint64>(!bianco);
-                x += w;
-                xDaRottura = (xDaRottura + w) & tieni;
-                rottura = (rottura & tieni) | ((posizione + 1) & ~tieni);
-                prima = c;
-            }
-            if (posizione == fineTratto)
-                break;
-
-            const char16_t c = dati[posizione];
-            if (c == u'\n') {
-                if (!nuovaRiga(posizione + 1))
-                    return;
-                inizio = ++posizione;
-                x = xDaRottura = 0;
-                rottura = -1;
-                prima = 0;
-                continue;
-            }
-            const bool bianco = spazio(c);
-            qint64 w;
-            if (c == u'\t') {
-                w = tabulazione - x % tabulazione;
-            } else if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima)) {
-                const char16_t coppia[] = {prima, c};
-                w = std::lround(m_metriche.horizontalAdvance(QString(reinterpret_cast<const QChar *>(coppia), 2)) * 64);
-            } else {
-                w = avanzo64(c);
-            }
-            // After a hyphen inside a word, as in "well-known".
-            if (!bianco && prima == u'-' && lettera(c) && posizione >= 2 && lettera(m_testo.at(posizione - 2))) {
-                rottura = posizione;
-                xDaRottura = 0;
-            }
-            // Spaces never overflow: they hang past the edge.
-            while (!bianco && x + w > utile && posizione > inizio) {
-                qsizetype a;
-                if (rottura > inizio) {
-                    a = rottura;
-                    x = xDaRottura;
-                } else {
-                    // Never between the halves of a surrogate pair.
-                    a = QChar::isLowSurrogate(c) && posizione - 1 > inizio ? posizione - 1 : posizione;
-                    x = a < posizione ? avanzo64(prima) : 0;
-                }
-                inizio = a;
-                rottura = -1;
-                xDaRottura = x;
-                if (!nuovaRiga(a))
-                    return;
-            }
-            x += w;
-            xDaRottura = bianco ? 0 : xDaRottura + w;
-            rottura = bianco ? posizione + 1 : rottura;
-            prima = c;
-            ++posizione;
-        }
+    // However the viewport came to change width (a splitter, a pane shown alone), lines
+    // wrapped for the old one are stale.
+    const qint64 utile = static_cast<qint64>(std::floor(larghezzaUtile() * 64));
+    if (utile != m_modello.larghezza()) {
+        invalidaIndice();
+        m_modello.impostaLarghezza(utile, static_cast<qint64>(passoTab * 64));
     }
 }
 
 const std::vector<qsizetype> &Editore::indice() const
 {
-    if (!m_indiceValido) {
-        m_inizi.clear();
-        const qreal medio = std::max<qreal>(1, m_metriche.averageCharWidth());
-        m_inizi.reserve(static_cast<std::size_t>(m_testo.lunghezza() / std::max<qreal>(1, larghezzaUtile() / medio)) + 16);
-        m_inizi.push_back(0);
-        avvolgi(0, [this](qsizetype inizio) {
-            m_inizi.push_back(inizio);
-            return true;
-        });
-        m_indiceValido = true;
+    seguiLarghezza();
+    if (!m_modello.indiceValido()) {
+        const std::vector<qsizetype> &inizi = m_modello.indice();
         aggiornaBarra();
-        const auto riga = std::upper_bound(m_inizi.begin(), m_inizi.end(), m_primaPosizione) - m_inizi.begin() - 1;
+        const auto riga = std::upper_bound(inizi.begin(), inizi.end(), m_primaPosizione) - inizi.begin() - 1;
         verticalScrollBar()->setValue(static_cast<int>(riga));
     }
-    return m_inizi;
+    return m_modello.indice();
 }
 
 std::vector<qsizetype> Editore::avvolgiDaCapo() const
 {
-    std::vector<qsizetype> inizi{0};
-    avvolgi(0, [&](qsizetype inizio) {
-        inizi.push_back(inizio);
-        return true;
-    });
-    return inizi;
-}
-
-// After [posizione, posizione + tolti) became `messi` characters: the lines are wrapped
-// again from a little before the change until a line starts where one started before
-// (moved by the change), since from there on everything wraps as it did.
-void Editore::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype messi)
-{
-    if (!m_indiceValido)
-        return;
-    const qsizetype spostamento = messi - tolti;
-    // Shortening the first word of a line may pull it up onto the line before, and that
-    // may in turn change the one before it.
-    const auto riga = std::upper_bound(m_inizi.begin(), m_inizi.end(), posizione) - m_inizi.begin() - 1;
-    const std::size_t da = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, riga - 2));
-    std::size_t k = static_cast<std::size_t>(std::lower_bound(m_inizi.begin(), m_inizi.end(), posizione + tolti)
-                                             - m_inizi.begin());
-    std::vector<qsizetype> nuovi;
-    bool ritrovato = false;
-    avvolgi(m_inizi[da], [&](qsizetype inizio) {
-        while (k < m_inizi.size() && m_inizi[k] + spostamento < inizio)
-            ++k;
-        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio) {
-            ritrovato = true;
-            return false;
-        }
-        nuovi.push_back(inizio);
-        return true;
-    });
-    if (!ritrovato)
-        k = m_inizi.size();
-    // Text put in front of the line the rewrap began at finds that line's start again,
-    // moved: the lines up to there stay, and their old starts follow the new ones.
-    if (k <= da) {
-        for (std::size_t i = k; i <= da; ++i)
-            nuovi.push_back(m_inizi[i] + spostamento);
-        k = da + 1;
-    }
-    for (std::size_t i = k; i < m_inizi.size(); ++i)
-        m_inizi[i] += spostamento;
-    const auto primo = m_inizi.begin() + static_cast<std::ptrdiff_t>(da) + 1;
-    const auto fine = m_inizi.begin() + static_cast<std::ptrdiff_t>(k);
-    const std::ptrdiff_t vecchi = fine - primo;
-    const std::ptrdiff_t quanti = static_cast<std::ptrdiff_t>(nuovi.size());
-    if (quanti <= vecchi) {
-        std::copy(nuovi.begin(), nuovi.end(), primo);
-        m_inizi.erase(primo + quanti, fine);
-    } else {
-        std::copy(nuovi.begin(), nuovi.begin() + vecchi, primo);
-        m_inizi.insert(fine, nuovi.begin() + vecchi, nuovi.end());
-    }
-    aggiornaBarra();
+    seguiLarghezza();
+    return m_modello.avvolgiDaCapo();
 }
 
 void Editore::aggiornaBarra() const
@@ -559,7 +363,7 @@ void Editore::aggiornaBarra() const
     QScrollBar *barra = verticalScrollBar();
     const int visibili = righeVisibili();
     barra->setPageStep(visibili);
-    barra->setRange(0, std::max(0, static_cast<int>(m_inizi.size()) - visibili));
+    barra->setRange(0, std::max(0, static_cast<int>(m_modello.indice().size()) - visibili));
 }
 
 int Editore::righe() const
@@ -616,20 +420,26 @@ qreal Editore::larghezza(char16_t prima, char16_t c, qreal x) const
 
 qsizetype Editore::fineVisibile(int riga) const
 {
-    // A wrapped line ends before its last character, the space it broke at: past that
-    // would be the start of the next line.
+    // A line wrapped at a space ends before it: past that would be the start of the next
+    // line. One wrapped inside a word (or after a hyphen) ends where the next begins, as
+    // the desktop's fields have it, or its last letter could never be reached.
     const qsizetype inizio = inizioRiga(riga);
     const qsizetype fine = fineRiga(riga);
-    if (riga + 1 < righe() && fine == inizioRiga(riga + 1) && fine > inizio)
+    if (riga + 1 < righe() && fine == inizioRiga(riga + 1) && fine > inizio && QChar::isSpace(m_testo.at(fine - 1)))
         return precedente(fine);
     return fine;
 }
 
 qreal Editore::xIn(int riga, qsizetype posizione) const
 {
+    return xDa(inizioRiga(riga), posizione);
+}
+
+qreal Editore::xDa(qsizetype inizio, qsizetype posizione) const
+{
     qreal x = 0;
     char16_t prima = 0;
-    m_testo.scorri(inizioRiga(riga), posizione, [&](const char16_t *dati, qsizetype n, qsizetype) {
+    m_testo.scorri(inizio, posizione, [&](const char16_t *dati, qsizetype n, qsizetype) {
         for (qsizetype i = 0; i < n; ++i) {
             x += larghezza(prima, dati[i], x);
             prima = dati[i];
@@ -656,9 +466,13 @@ qsizetype Editore::posizioneIn(QPointF punto) const
     const int riga = std::clamp(primaRigaVisibile() + static_cast<int>(std::floor((punto.y() - margine()) / m_altezzaRiga)),
                                 0, righe() - 1);
     const qreal obiettivo = punto.x() - margine();
-    const qsizetype fine = fineVisibile(riga);
+    // Past the end of a wrapped line is before its last character, whatever that is, as
+    // Qt's own hit-testing has it (the end itself is where the next line starts); on the
+    // last character's right half is after it all the same.
+    const qsizetype fine = fineRiga(riga);
+    const bool avvolta = riga + 1 < righe() && fine == inizioRiga(riga + 1) && fine > inizioRiga(riga);
     qreal x = 0;
-    qsizetype trovata = fine;
+    qsizetype trovata = -1;
     char16_t prima = 0;
     m_testo.scorri(inizioRiga(riga), fine, [&](const char16_t *dati, qsizetype n, qsizetype base) {
         for (qsizetype i = 0; i < n; ++i) {
@@ -676,7 +490,10 @@ qsizetype Editore::posizioneIn(QPointF punto) const
         }
         return true;
     });
-    return trovata;
+    if (trovata < 0)
+        trovata = avvolta && obiettivo >= x ? grafemaPrima(fine) : fine;
+    // Never inside a cluster: an accent stays with its letter, a flag whole.
+    return inizioGrafema(trovata);
 }
 
 // --- Drawing ----------------------------------------------------------------------------
@@ -718,9 +535,16 @@ void Editore::paintEvent(QPaintEvent *evento)
             if (p > 0 && p < testo.size())
                 tagli.push_back(p);
         };
-        for (qsizetype p : {selA, selB, m_evidenzaInizio, m_evidenzaFine})
-            if (p >= inizio && p <= fine)
-                taglia(p);
+        // Only real edges cut: a line cut at a bare cursor would be shaped in two pieces,
+        // and a right-to-left one drawn in the wrong order.
+        if (selA != selB)
+            for (qsizetype p : {selA, selB})
+                if (p >= inizio && p <= fine)
+                    taglia(p);
+        if (m_evidenzaInizio != m_evidenzaFine)
+            for (qsizetype p : {m_evidenzaInizio, m_evidenzaFine})
+                if (p >= inizio && p <= fine)
+                    taglia(p);
         if (conPreedit >= 0) {
             tagli.push_back(conPreedit);
             tagli.push_back(conPreedit + m_preedit.size());
@@ -771,18 +595,21 @@ void Editore::paintEvent(QPaintEvent *evento)
             pittore.fillRect(QRectF(xr, y, 1, m_altezzaRiga), colore);
         }
     }
-    if (xCursore >= 0 && hasFocus() && m_cursoreAcceso && !haSelezione())
+    // The caret shows with a selection too, at its moving end; after spaces that hang
+    // past the edge it stays at the edge, where it can be seen.
+    if (xCursore >= 0 && hasFocus() && m_cursoreAcceso) {
+        xCursore = std::min<qreal>(xCursore, viewport()->width() - 1);
         pittore.fillRect(QRectF(xCursore, yCursore, 1, m_altezzaRiga), colore);
+    }
 }
 
 void Editore::resizeEvent(QResizeEvent *evento)
 {
-    const qreal prima = larghezzaUtile();
     QAbstractScrollArea::resizeEvent(evento);
-    // The width decides the wrapping; the height only how many lines show.
-    if (larghezzaUtile() != prima || !m_indiceValido)
-        invalidaIndice();
-    else
+    // The width decides the wrapping; the height only how many lines show. The viewport
+    // has its new size already, so the index is compared with the width it was made for.
+    seguiLarghezza();
+    if (m_modello.indiceValido())
         aggiornaBarra();
 }
 
@@ -813,11 +640,16 @@ void Editore::riavviaLampeggio()
 
 void Editore::timerEvent(QTimerEvent *evento)
 {
+    if (evento->timerId() == m_triplo.timerId()) {
+        m_triplo.stop();
+        return;
+    }
     if (evento->timerId() != m_lampeggio.timerId())
         return QAbstractScrollArea::timerEvent(evento);
     m_cursoreAcceso = !m_cursoreAcceso;
-    if (!haSelezione())
-        viewport()->update(rettangoloCarattere(m_cursore).adjusted(-1, 0, 1, 0));
+    QRect casella = rettangoloCarattere(m_cursore).adjusted(-1, 0, 1, 0);
+    casella.moveLeft(std::min(casella.left(), viewport()->width() - 2));
+    viewport()->update(casella);
 }
 
 } // namespace puntilinea

@@ -9,13 +9,14 @@
 // and drop, input methods, a context menu and the accessible text interfaces.
 #pragma once
 
-#include "editore/TestoAPezzi.h"
+#include "editore/ModelloTesto.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPoint>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     QString testo() const;
     QString testo(qsizetype inizio, qsizetype fine) const;
     qsizetype lunghezza() const { return m_testo.lunghezza(); }
+    // The text, its history and its line index, as the widget shows them.
+    const ModelloTesto &modello() const { return m_modello; }
     // Replaces the whole text and forgets undo; an equal text is no change and fires
     // nothing. The string is shared, not copied.
     void impostaTesto(const QString &testo);
@@ -67,8 +70,8 @@ public:
     void sostituisci(qsizetype inizio, qsizetype fine, const QString &testo);
     void annulla();
     void ripeti();
-    bool puoAnnullare() const { return !m_annullabili.empty(); }
-    bool puoRipetere() const { return !m_ripetibili.empty(); }
+    bool puoAnnullare() const { return m_modello.puoAnnullare(); }
+    bool puoRipetere() const { return m_modello.puoRipetere(); }
     void taglia();
     void copia() const;
     void incolla();
@@ -143,39 +146,28 @@ protected:
     void timerEvent(QTimerEvent *evento) override;
 
 private:
-    // One step of the undo history: at `posizione`, `tolti` became `messi`.
-    struct Passo {
-        qsizetype posizione = 0;
-        TestoAPezzi::Pezzi tolti;
-        TestoAPezzi::Pezzi messi;
-        qsizetype cursorePrima = 0;
-        qsizetype ancoraPrima = 0;
-        bool unibile = false;       // typing, which the next keystroke may extend
-        bool conIlPrecedente = false; // undone together with the step before it
-    };
-
-    // The one way the text changes: every edit, undo and redo ends up here.
-    void applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere);
     // Replaces [inizio, fine) with `nuovo` as one undoable step; false if nothing changed.
-    bool modifica(qsizetype inizio, qsizetype fine, const QString &nuovo, bool unibile, bool conIlPrecedente = false);
+    bool modifica(qsizetype inizio, qsizetype fine, const QString &nuovo, ModelloTesto::Tipo tipo,
+                  bool conIlPrecedente = false);
+    // Told by the model of each change: the highlight moved, readers told, drawn again.
+    void dopoIlCambio(qsizetype posizione, qsizetype tolti, qsizetype messi);
     void dopoLaStoria(); // after an undo or a redo: the cursor shown, the change told
-    void scriviDallaPersona(QString testo, bool battitura);
+    void scriviDallaPersona(QString testo, ModelloTesto::Tipo tipo);
     void inserisciDati(const QMimeData *dati);
-    void cancellaVerso(qsizetype posizione);
+    void cancellaVerso(qsizetype posizione, ModelloTesto::Tipo tipo);
 
     // Wrapping.
     void aggiornaMetriche();
-    qreal avanzo(char16_t carattere) const { return avanzo64(carattere) / 64.0; }
-    qint32 avanzo64(char16_t carattere) const;
+    qreal avanzo(char16_t carattere) const { return m_modello.avanzo64(carattere) / 64.0; }
     qreal larghezzaUtile() const;
     const std::vector<qsizetype> &indice() const;
-    void invalidaIndice();
-    void riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype messi);
-    template <typename F>
-    void avvolgi(qsizetype da, F &&nuovaRiga) const;
+    void invalidaIndice() const;
+    // Hands the model the width shown now; an index made for another is dropped.
+    void seguiLarghezza() const;
     void aggiornaBarra() const;
     qsizetype fineRiga(int riga) const; // after the last character shown, '\n' excluded
     qreal xIn(int riga, qsizetype posizione) const;
+    qreal xDa(qsizetype inizioRiga, qsizetype posizione) const;
     // How wide `c` is drawn after `prima`, at `x` along its line (which a tab needs).
     qreal larghezza(char16_t prima, char16_t c, qreal x) const;
     // The end of a screen line's text, before the space a wrapped line broke at.
@@ -184,9 +176,14 @@ private:
 
     // Movement.
     qsizetype precedente(qsizetype posizione) const;
+    std::pair<qsizetype, QString> paragrafoIntorno(qsizetype posizione) const;
+    qsizetype passo(qsizetype posizione, bool avanti, QTextLayout::CursorMode modo) const;
+    qsizetype grafemaDopo(qsizetype posizione) const;
+    qsizetype grafemaPrima(qsizetype posizione) const;
+    qsizetype inizioGrafema(qsizetype posizione) const; // the cluster's start
     qsizetype parolaDopo(qsizetype posizione) const;
     qsizetype parolaPrima(qsizetype posizione) const;
-    qsizetype suRighe(qsizetype posizione, int righe);
+    qsizetype suRighe(qsizetype posizione, int righe, bool estendi);
     void muovi(qsizetype posizione, bool estendi, bool tieniX = false);
     bool tasto(QKeyEvent *evento);
     void iniziaTrascinamento();
@@ -198,25 +195,19 @@ private:
     // The paragraph around the cursor, at most this far each side, for input methods.
     std::pair<qsizetype, qsizetype> intorno() const;
 
-    TestoAPezzi m_testo;
+    // Mutable since the index it keeps is built when first looked at.
+    mutable ModelloTesto m_modello;
+    const TestoAPezzi &m_testo = m_modello.testo();
     qsizetype m_cursore = 0;
     qsizetype m_ancora = 0;
     qreal m_xVoluta = -1; // where up and down aim, kept across short lines
-    std::vector<Passo> m_annullabili;
-    std::vector<Passo> m_ripetibili;
-    bool m_unibile = false;
     // While one gesture makes several edits (a drop that moves text), their change signal
     // waits to be fired once.
     bool m_rimandaCambiato = false;
     bool m_cambiatoRimandato = false;
 
-    // Where each screen line starts; rebuilt when stale (new text, width or font).
-    mutable std::vector<qsizetype> m_inizi;
-    mutable bool m_indiceValido = false;
     mutable qsizetype m_primaPosizione = 0; // kept in view across a re-wrap
-    // Each character's advance in 1/64 px, the unit the font engine measures in, so that
-    // sums are exact; -1 until first asked for.
-    mutable std::vector<qint32> m_avanzi;
+    QString m_toltoPerAccessibilita;
     QFontMetricsF m_metriche;
     QFont m_fontDisegno;
     qreal m_altezzaRiga = 1;
@@ -229,6 +220,12 @@ private:
     bool m_tabCambiaFuoco = true;
 
     QBasicTimer m_lampeggio;
+    QBasicTimer m_triplo; // a press while it runs is a triple click
+    QPoint m_puntoDoppio;
+    QPoint puntoNelTesto(QPointF punto) const
+    {
+        return QPointF(punto.x(), punto.y() + primaRigaVisibile() * m_altezzaRiga).toPoint();
+    }
     bool m_cursoreAcceso = true;
     QPoint m_puntoPremuto;
     bool m_forseTrascina = false;

@@ -127,10 +127,23 @@ public:
     void scrollToSubstring(int inizio, int) override { editore()->mostraPosizione(inizio); }
     QString attributes(int, int *inizio, int *fine) const override
     {
-        // One look throughout: no run has attributes of its own.
+        // One look throughout, the editor's font, told as the desktop's fields tell it to
+        // screen readers and magnifiers.
         *inizio = 0;
         *fine = characterCount();
-        return QString();
+        const QFont font = editore()->font();
+        const QString famiglia = font.families().isEmpty() ? font.family() : font.families().constFirst();
+        const QString dimensione = font.pointSizeF() > 0 ? QString::number(font.pointSizeF()) + QStringLiteral("pt")
+                                                          : QString::number(font.pixelSize()) + QStringLiteral("px");
+        const QString peso = font.weight() == QFont::Normal ? QStringLiteral("normal")
+            : font.weight() == QFont::Bold                  ? QStringLiteral("bold")
+                                                            : QString::number(font.weight());
+        const QString stile = font.style() == QFont::StyleItalic ? QStringLiteral("italic")
+            : font.style() == QFont::StyleOblique                ? QStringLiteral("oblique")
+                                                                 : QStringLiteral("normal");
+        return QStringLiteral("font-family:\"%1\";font-size:%2;font-weight:%3;font-style:%4;text-position:baseline;"
+                              "text-align:left;")
+            .arg(famiglia, dimensione, peso, stile);
     }
 
     // --- Editing ---------------------------------------------------------------------------

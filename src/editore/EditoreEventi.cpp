@@ -10,25 +10,36 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace puntilinea {
 
 namespace {
 
-// What a double click selects and Ctrl+arrows skip: a run of letters and digits, a run
-// of other signs (a Morse letter is one), or a run of spaces.
-enum class Classe { Spazio, Parola, Segno };
-
-Classe classe(char16_t c)
-{
-    if (c == u'\n' || QChar::isSpace(c))
-        return Classe::Spazio;
-    if (QChar::isLetterOrNumber(c) || c == u'_' || QChar::isMark(c))
-        return Classe::Parola;
-    return Classe::Segno;
-}
-
 constexpr qsizetype raggioIntorno = 1000;
+
+// Whether a key types its text, by the rule the desktop's own text fields follow: a
+// formatting character (ZWNJ, ZWJ, the direction marks, the soft hyphen) always, since
+// some layouts type them with Ctrl+Shift; otherwise nothing with Ctrl or Ctrl+Shift, and
+// any printable character, private-use one or character beyond U+FFFF. Alt without Ctrl
+// (AltGr is no Alt here) picks a menu's mnemonic instead.
+bool digitabile(const QKeyEvent *evento)
+{
+    const QString testo = evento->text();
+    if (testo.isEmpty())
+        return false;
+    const Qt::KeyboardModifiers modi = evento->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if ((modi & Qt::AltModifier) && !(modi & Qt::ControlModifier))
+        return false;
+    const QChar c = testo.front();
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (modi == Qt::ControlModifier || modi == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+        || (c.isHighSurrogate() && testo.size() > 1 && testo.at(1).isLowSurrogate());
+}
 
 // A copy of a large selection: the clipboard holds its pieces, and the text is written
 // out only when something pastes it, so copying a whole book takes no time.
@@ -96,49 +107,86 @@ qsizetype Editore::precedente(qsizetype posizione) const
     return posizione - 1;
 }
 
+// Clusters and words are found by Qt's own text engine, on the paragraph around the
+// position (no more than a window of it: a line of Morse may be a book long), so that
+// moving, deleting and selecting stop where the desktop's fields stop. A line break is
+// one step of its own, as there.
+std::pair<qsizetype, QString> Editore::paragrafoIntorno(qsizetype posizione) const
+{
+    constexpr qsizetype raggio = 1024;
+    const qsizetype da = std::max<qsizetype>(0, posizione - raggio);
+    const qsizetype a = std::min(lunghezza(), posizione + raggio);
+    QString vicino = m_testo.testo(da, a);
+    const qsizetype qui = posizione - da;
+    const qsizetype capo = qui > 0 ? vicino.lastIndexOf(u'\n', qui - 1) + 1 : 0;
+    qsizetype fine = vicino.indexOf(u'\n', qui);
+    if (fine < 0)
+        fine = vicino.size();
+    return {da + capo, vicino.mid(capo, fine - capo)};
+}
+
+qsizetype Editore::passo(qsizetype posizione, bool avanti, QTextLayout::CursorMode modo) const
+{
+    if (avanti && (posizione >= lunghezza() || m_testo.at(posizione) == u'\n'))
+        return std::min(posizione + 1, lunghezza());
+    if (!avanti && (posizione <= 0 || m_testo.at(posizione - 1) == u'\n'))
+        return std::max<qsizetype>(posizione - 1, 0);
+    const auto [da, paragrafo] = paragrafoIntorno(posizione);
+    QTextLayout disposizione(paragrafo);
+    const int qui = static_cast<int>(posizione - da);
+    return da + (avanti ? disposizione.nextCursorPosition(qui, modo) : disposizione.previousCursorPosition(qui, modo));
+}
+
+qsizetype Editore::grafemaDopo(qsizetype posizione) const
+{
+    return passo(posizione, true, QTextLayout::SkipCharacters);
+}
+
+qsizetype Editore::grafemaPrima(qsizetype posizione) const
+{
+    return passo(posizione, false, QTextLayout::SkipCharacters);
+}
+
 qsizetype Editore::parolaDopo(qsizetype posizione) const
 {
-    const qsizetype fine = lunghezza();
-    if (posizione < fine && classe(m_testo.at(posizione)) != Classe::Spazio) {
-        const Classe questa = classe(m_testo.at(posizione));
-        while (posizione < fine && classe(m_testo.at(posizione)) == questa)
-            ++posizione;
-    }
-    while (posizione < fine && classe(m_testo.at(posizione)) == Classe::Spazio)
-        ++posizione;
-    return posizione;
+    return passo(posizione, true, QTextLayout::SkipWords);
 }
 
 qsizetype Editore::parolaPrima(qsizetype posizione) const
 {
-    while (posizione > 0 && classe(m_testo.at(posizione - 1)) == Classe::Spazio)
-        --posizione;
-    if (posizione > 0) {
-        const Classe questa = classe(m_testo.at(posizione - 1));
-        while (posizione > 0 && classe(m_testo.at(posizione - 1)) == questa)
-            --posizione;
-    }
-    return posizione;
+    return passo(posizione, false, QTextLayout::SkipWords);
 }
 
-qsizetype Editore::suRighe(qsizetype posizione, int quante)
+qsizetype Editore::inizioGrafema(qsizetype posizione) const
 {
+    if (posizione <= 0 || posizione >= lunghezza() || m_testo.at(posizione - 1) == u'\n')
+        return posizione;
+    const auto [da, paragrafo] = paragrafoIntorno(posizione);
+    QTextLayout disposizione(paragrafo);
+    const int qui = static_cast<int>(posizione - da);
+    return disposizione.isValidCursorPosition(qui) ? posizione : da + disposizione.previousCursorPosition(qui);
+}
+
+qsizetype Editore::suRighe(qsizetype posizione, int quante, bool estendi)
+{
+    // Up on the first line and Down on the last go nowhere, selection and all, as in the
+    // desktop's fields (-1 says so); with Shift they reach the start or the end.
     const int riga = rigaDi(posizione);
     const int arrivo = std::clamp(riga + quante, 0, righe() - 1);
+    if (arrivo == riga)
+        return estendi ? (quante < 0 ? 0 : lunghezza()) : -1;
     if (m_xVoluta < 0)
         m_xVoluta = xIn(riga, posizione);
-    if (arrivo == riga)
-        return quante < 0 ? 0 : lunghezza();
     const qreal y = margine() + (arrivo - primaRigaVisibile() + 0.5) * m_altezzaRiga;
     return posizioneIn(QPointF(margine() + m_xVoluta, y));
 }
 
-void Editore::cancellaVerso(qsizetype posizione)
+void Editore::cancellaVerso(qsizetype posizione, ModelloTesto::Tipo tipo)
 {
     if (haSelezione())
         elimina();
     else
-        modifica(std::min(posizione, m_cursore), std::max(posizione, m_cursore), QString(), false);
+        modifica(std::min(posizione, m_cursore), std::max(posizione, m_cursore), QString(), tipo);
 }
 
 // --- Keys --------------------------------------------------------------------------------
@@ -164,15 +212,15 @@ bool Editore::tasto(QKeyEvent *evento)
         selezionaTutto();
     } else if (e(T::InsertParagraphSeparator) || e(T::InsertLineSeparator)) {
         // Shift+Enter too makes a plain line break: the text has no other kind.
-        scriviDallaPersona(QStringLiteral("\n"), true);
+        scriviDallaPersona(QStringLiteral("\n"), ModelloTesto::Tipo::Semplice);
     } else if (evento->key() == Qt::Key_Backspace && !(modi & ~Qt::ShiftModifier)) {
-        cancellaVerso(precedente(m_cursore));
+        cancellaVerso(precedente(m_cursore), ModelloTesto::Tipo::Cancellazione);
     } else if (e(T::Delete)) {
-        cancellaVerso(successivo(m_cursore));
+        cancellaVerso(grafemaDopo(m_cursore), ModelloTesto::Tipo::Cancellazione);
     } else if (e(T::DeleteStartOfWord)) {
-        cancellaVerso(parolaPrima(m_cursore));
+        cancellaVerso(parolaPrima(m_cursore), ModelloTesto::Tipo::Semplice);
     } else if (e(T::DeleteEndOfWord)) {
-        cancellaVerso(parolaDopo(m_cursore));
+        cancellaVerso(parolaDopo(m_cursore), ModelloTesto::Tipo::Semplice);
     } else {
         struct Movimento {
             T::StandardKey muovi;
@@ -204,18 +252,29 @@ bool Editore::tasto(QKeyEvent *evento)
                     if (haSelezione() && !estendi)
                         arrivo = verso > 0 ? fineSelezione() : inizioSelezione();
                     else
-                        arrivo = verso > 0 ? successivo(m_cursore) : precedente(m_cursore);
+                        arrivo = verso > 0 ? grafemaDopo(m_cursore) : grafemaPrima(m_cursore);
                     break;
                 case Parola:
                     arrivo = verso > 0 ? parolaDopo(m_cursore) : parolaPrima(m_cursore);
                     break;
                 case Riga:
                 case Pagina: {
-                    const int passo = movimento.verso == Riga ? 1 : righeVisibili();
-                    arrivo = suRighe(m_cursore, verso * passo);
+                    int passo = 1;
+                    if (movimento.verso == Pagina) {
+                        // The view turns a page as far as it can, and the cursor keeps its
+                        // place on the screen; with nowhere to turn, it goes to the first
+                        // or the last line.
+                        QScrollBar *barra = verticalScrollBar();
+                        const int prima = barra->value();
+                        barra->setValue(prima + verso * righeVisibili());
+                        passo = std::abs(barra->value() - prima);
+                        if (passo == 0)
+                            passo = righe();
+                    }
+                    arrivo = suRighe(m_cursore, verso * passo, estendi);
+                    if (arrivo < 0)
+                        return true;
                     tieniX = true;
-                    if (movimento.verso == Pagina)
-                        verticalScrollBar()->setValue(verticalScrollBar()->value() + verso * passo);
                     break;
                 }
                 case CapoRiga:
@@ -236,10 +295,9 @@ bool Editore::tasto(QKeyEvent *evento)
                     mettiInSelezioneX11();
                 return true;
             }
-        const QString testo = evento->text();
-        if (testo.isEmpty() || !testo.front().isPrint() || (modi & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        if (!digitabile(evento))
             return false;
-        scriviDallaPersona(testo, true);
+        scriviDallaPersona(evento->text(), ModelloTesto::Tipo::Battitura);
     }
     return true;
 }
@@ -268,17 +326,14 @@ bool Editore::event(QEvent *evento)
                 return true;
             }
         const Qt::KeyboardModifiers modi = tasto->modifiers();
-        // A character typed with Alt is a menu's mnemonic, not text (AltGr, which types
-        // characters, is no Alt here).
-        if ((!tasto->text().isEmpty() && tasto->text().front().isPrint() && !(modi & (Qt::ControlModifier | Qt::AltModifier)))
-            || tasto->key() == Qt::Key_Backspace || (tasto->key() == Qt::Key_Y && modi == Qt::ControlModifier)) {
+        if (digitabile(tasto) || tasto->key() == Qt::Key_Backspace || (tasto->key() == Qt::Key_Y && modi == Qt::ControlModifier)) {
             tasto->accept();
             return true;
         }
     } else if (evento->type() == QEvent::KeyPress && !m_tabCambiaFuoco) {
         auto *tasto = static_cast<QKeyEvent *>(evento);
         if (tasto->key() == Qt::Key_Tab && !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            scriviDallaPersona(QStringLiteral("\t"), true);
+            scriviDallaPersona(QStringLiteral("\t"), ModelloTesto::Tipo::Battitura);
             tasto->accept();
             return true;
         }
@@ -308,13 +363,13 @@ void Editore::incolla()
 void Editore::elimina()
 {
     if (haSelezione())
-        modifica(inizioSelezione(), fineSelezione(), QString(), false);
+        modifica(inizioSelezione(), fineSelezione(), QString(), ModelloTesto::Tipo::Semplice);
 }
 
 void Editore::inserisciDati(const QMimeData *dati)
 {
     if (dati && dati->hasText())
-        scriviDallaPersona(dati->text(), false);
+        scriviDallaPersona(dati->text(), ModelloTesto::Tipo::Accoglie);
 }
 
 void Editore::mettiInSelezioneX11() const
@@ -357,9 +412,31 @@ void Editore::contextMenuEvent(QContextMenuEvent *evento)
 
 void Editore::mousePressEvent(QMouseEvent *evento)
 {
+    // A click ends what an input method is composing: it is committed where it was being
+    // written, before the cursor moves.
+    if (!m_preedit.isEmpty()) {
+        QGuiApplication::inputMethod()->commit();
+        if (!m_preedit.isEmpty()) {
+            const QString composto = std::exchange(m_preedit, QString());
+            QInputMethodEvent fine;
+            fine.setCommitString(composto);
+            inputMethodEvent(&fine);
+        }
+    }
     const qsizetype posizione = posizioneIn(evento->position());
     const bool conShift = evento->modifiers() & Qt::ShiftModifier;
-    if (evento->button() == Qt::LeftButton) {
+    // The place of the double click is kept in the text's own coordinates, so that one
+    // made before the view scrolled is not taken for one here.
+    const bool triplo = m_triplo.isActive()
+        && (puntoNelTesto(evento->position()) - m_puntoDoppio).manhattanLength() < QApplication::startDragDistance();
+    if (evento->button() == Qt::LeftButton && triplo) {
+        // A third click takes the whole paragraph the cursor is in, with its line break,
+        // as the desktop's fields do.
+        m_triplo.stop();
+        const auto [da, paragrafo] = paragrafoIntorno(m_cursore);
+        seleziona(da, std::min(lunghezza(), da + paragrafo.size() + 1));
+        mettiInSelezioneX11();
+    } else if (evento->button() == Qt::LeftButton) {
         if (!conShift && haSelezione() && posizione >= inizioSelezione() && posizione < fineSelezione()) {
             m_forseTrascina = true;
             m_puntoPremuto = evento->position().toPoint();
@@ -371,7 +448,7 @@ void Editore::mousePressEvent(QMouseEvent *evento)
         const QString scelto = QGuiApplication::clipboard()->text(QClipboard::Selection);
         muovi(posizione, false);
         if (!scelto.isEmpty())
-            scriviDallaPersona(scelto, false);
+            scriviDallaPersona(scelto, ModelloTesto::Tipo::Accoglie);
     }
     evento->accept();
 }
@@ -413,19 +490,23 @@ void Editore::mouseDoubleClickEvent(QMouseEvent *evento)
 {
     if (evento->button() != Qt::LeftButton)
         return;
+    // The word is the one Qt's own cursor would select from the same place between two
+    // characters; an empty line selects nothing.
     const qsizetype posizione = posizioneIn(evento->position());
-    qsizetype inizio = posizione;
-    qsizetype fine = posizione;
-    if (posizione < lunghezza()) {
-        const Classe questa = classe(m_testo.at(posizione));
-        while (inizio > 0 && classe(m_testo.at(inizio - 1)) == questa)
-            --inizio;
-        while (fine < lunghezza() && classe(m_testo.at(fine)) == questa)
-            ++fine;
+    const auto [da, paragrafo] = paragrafoIntorno(posizione);
+    if (!paragrafo.isEmpty()) {
+        QTextDocument documento(paragrafo);
+        QTextCursor cursore(&documento);
+        cursore.setPosition(static_cast<int>(posizione - da));
+        cursore.select(QTextCursor::WordUnderCursor);
+        seleziona(da + cursore.anchor(), da + cursore.position());
+    } else {
+        muovi(posizione, false);
     }
-    seleziona(inizio, fine);
     mettiInSelezioneX11();
     m_selezionaConMouse = false;
+    m_triplo.start(QApplication::doubleClickInterval(), this);
+    m_puntoDoppio = puntoNelTesto(evento->position());
     evento->accept();
 }
 
@@ -442,7 +523,7 @@ void Editore::iniziaTrascinamento()
     // Moved into another program or field: what left goes from here. A move within this
     // editor was done whole by the drop.
     if (fatto == Qt::MoveAction && !m_spostatoQui)
-        modifica(inizio, fine, QString(), false);
+        modifica(inizio, fine, QString(), ModelloTesto::Tipo::Semplice);
 }
 
 void Editore::dragEnterEvent(QDragEnterEvent *evento)
@@ -476,7 +557,7 @@ void Editore::dropEvent(QDropEvent *evento)
     viewport()->update();
     if (!evento->mimeData() || !evento->mimeData()->hasText())
         return evento->ignore();
-    QString testo = evento->mimeData()->text();
+    QString testo = TestoAPezzi::normalizzato(evento->mimeData()->text());
     qsizetype posizione = posizioneIn(evento->position());
     const bool qui = evento->source() == this;
     const qsizetype inizio = inizioSelezione();
@@ -489,13 +570,13 @@ void Editore::dropEvent(QDropEvent *evento)
     m_cambiatoRimandato = false;
     bool primo = true;
     if (qui && evento->dropAction() == Qt::MoveAction) {
-        modifica(inizio, fine, QString(), false);
+        modifica(inizio, fine, QString(), ModelloTesto::Tipo::Semplice);
         if (posizione > fine)
             posizione -= fine - inizio;
         m_spostatoQui = true;
         primo = false;
     }
-    modifica(posizione, posizione, testo, false, !primo);
+    modifica(posizione, posizione, testo, ModelloTesto::Tipo::Semplice, !primo);
     m_rimandaCambiato = false;
     seleziona(posizione, posizione + testo.size());
     if (m_cambiatoRimandato)
@@ -518,7 +599,7 @@ std::pair<qsizetype, qsizetype> Editore::intorno() const
 
 void Editore::inputMethodEvent(QInputMethodEvent *evento)
 {
-    QString definitivo = evento->commitString();
+    QString definitivo = TestoAPezzi::normalizzato(evento->commitString());
     qsizetype inizio = inizioSelezione();
     qsizetype fine = fineSelezione();
     if (evento->replacementLength() > 0 || evento->replacementStart() != 0) {
@@ -527,7 +608,7 @@ void Editore::inputMethodEvent(QInputMethodEvent *evento)
     }
     if (!definitivo.isEmpty() || fine > inizio) {
         if (definitivo.isEmpty() || adattaInserimento(definitivo))
-            modifica(inizio, fine, definitivo, definitivo.size() <= 2 && inizio == fine);
+            modifica(inizio, fine, definitivo, ModelloTesto::Tipo::Accoglie);
     }
     m_preedit = evento->preeditString();
     viewport()->update();

@@ -5,6 +5,43 @@
 
 namespace puntilinea {
 
+QString TestoAPezzi::normalizzato(const QString &testo)
+{
+    const auto daCambiare = [](char16_t c) { return c == u'\r' || c == 0 || (c & 0xFFFE) == 0x2028; };
+    const QStringView vista(testo);
+    // A book is looked through in blocks with no early exit inside, which the compiler
+    // turns into vector code: setting a large text stays a matter of milliseconds.
+    const char16_t *dati = vista.utf16();
+    qsizetype blocco = 0;
+    constexpr qsizetype passoBlocco = 4096;
+    for (; blocco < vista.size(); blocco += passoBlocco) {
+        const qsizetype fine = std::min(vista.size(), blocco + passoBlocco);
+        bool trovato = false;
+        for (qsizetype i = blocco; i < fine; ++i)
+            trovato |= daCambiare(dati[i]);
+        if (trovato)
+            break;
+    }
+    if (blocco >= vista.size())
+        return testo;
+    const auto primo = std::find_if(vista.begin() + blocco, vista.end(), [&](QChar c) { return daCambiare(c.unicode()); });
+    QString risultato;
+    risultato.reserve(testo.size());
+    risultato.append(vista.first(primo - vista.begin()));
+    for (auto i = primo; i != vista.end(); ++i) {
+        const char16_t c = i->unicode();
+        if (!daCambiare(c))
+            risultato.append(*i);
+        else if (c == u'\r') {
+            risultato.append(u'\n');
+            if (i + 1 != vista.end() && *(i + 1) == u'\n')
+                ++i;
+        } else if (c != 0)
+            risultato.append(u'\n');
+    }
+    return risultato;
+}
+
 void TestoAPezzi::imposta(const QString &testo)
 {
     m_buffer.assign(1, testo);

@@ -16,6 +16,12 @@ namespace puntilinea {
 
 class TestoAPezzi {
 public:
+    // `testo` in the one line-break form the editor holds, whatever arrives (typing, a
+    // paste from another program, a drop, an input method): CR LF, a lone CR, U+2028 and
+    // U+2029 each become '\n'. A zero character is dropped, since a file read back ends at
+    // one. The very string, shared, when nothing needs changing.
+    static QString normalizzato(const QString &testo);
+
     struct Pezzo {
         qsizetype buffer = 0; // 0 is the text set whole
         qsizetype inizio = 0; // in its buffer

@@ -129,6 +129,15 @@ void TFormMain::Inizializza()
     TestoeMorse1->setChecked(true);
 }
 
+void TFormMain::BitBtnCancellaClick()
+{
+    // Emptied as an edit, so that Ctrl+Z in each pane brings back what it held; the
+    // start-over then finds them empty already and leaves their history alone.
+    MemoTesto->sostituisci(0, MemoTesto->lunghezza(), {});
+    MemoMorse->sostituisci(0, MemoMorse->lunghezza(), {});
+    Inizializza();
+}
+
 void TFormMain::pannelloCambiato()
 {
     // The sound playing may be this pane's Morse.

@@ -156,7 +156,7 @@ public:
     // Start-up and reset.
     void FormCreate();
     void Inizializza();
-    void BitBtnCancellaClick() { Inizializza(); }
+    void BitBtnCancellaClick();
     void MemoTestoChange()
     {
         pannelloCambiato();

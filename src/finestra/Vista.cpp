@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QWindow>
 
@@ -272,10 +273,28 @@ void TFormMain::impostaLarghezzaTesto(int larghezza)
 
 void TFormMain::centra()
 {
-    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+    const QScreen *video = QGuiApplication::primaryScreen();
+    const QRect disponibile = video->availableGeometry();
+    const QSize cornice = frameGeometry().size() - size();
+    // Where the window as drawn does not fit the screen (a large scale factor on a small
+    // screen), its client area scrolls inside a window that fits and can be resized,
+    // rather than the title bar, the menus and the toolbar being lost above the screen.
+    const QSize entra = disponibile.size() - cornice;
+    if (qobject_cast<QScrollArea *>(centralWidget())) {
+        resize(size().boundedTo(entra));
+    } else if (sizeHint().width() > entra.width() || sizeHint().height() > entra.height()) {
+        const QSize voluta = sizeHint();
+        auto *area = new QScrollArea;
+        area->setObjectName(QStringLiteral("ScorriFinestra"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(takeCentralWidget());
+        setCentralWidget(area);
+        resize(voluta.boundedTo(entra));
+    }
+    const QRect schermo = video->geometry();
     const QSize esterno = frameGeometry().size();
-    move(schermo.left() + (schermo.width() - esterno.width()) / 2,
-         schermo.top() + (schermo.height() - esterno.height()) / 2);
+    move(std::max(disponibile.left(), schermo.left() + (schermo.width() - esterno.width()) / 2),
+         std::max(disponibile.top(), schermo.top() + (schermo.height() - esterno.height()) / 2));
 }
 
 void TFormMain::moveEvent(QMoveEvent *event)

@@ -130,6 +130,8 @@ private slots:
     void menuContestuale();
     void tabCambiaFuoco();
     void aspetto();
+    void cursoreVisibile_data();
+    void cursoreVisibile();
     void evidenzaEPosizione();
     void testoGrande();
 };
@@ -559,6 +561,13 @@ void TestEditore::metodoDiInput()
     sostituisci.setCommitString(QStringLiteral("\u00E8"), -1, 1);
     QApplication::sendEvent(editore.get(), &sostituisci);
     QCOMPARE(editore->testo(), QStringLiteral("prima riga\nperch\u00E8 fine"));
+
+    // A click while a syllable is being composed commits it where it was, then moves.
+    QInputMethodEvent sillaba(QStringLiteral("ka"), {});
+    QApplication::sendEvent(editore.get(), &sillaba);
+    QTest::mouseClick(editore->viewport(), Qt::LeftButton, {}, editore->rettangoloCarattere(0).center());
+    QCOMPARE(editore->testo(), QStringLiteral("prima riga\nperch\u00E8ka fine"));
+    QCOMPARE(editore->cursore(), 0);
 }
 
 // --- Accessibility -----------------------------------------------------------------------------
@@ -728,6 +737,35 @@ void TestEditore::aspetto()
     editore->setFont(fontPannello(40));
     QVERIFY(editore->righe() > righe);
     QCOMPARE(indiceMostrato(*editore), avvolgiConQt(editore->testo(), editore->font(), larghezzaUtile(*editore)));
+}
+
+void TestEditore::cursoreVisibile_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("ancora");
+    QTest::addColumn<int>("cursore");
+    QTest::newRow("con una selezione") << QStringLiteral("abc def") << 0 << 3;
+    QTest::newRow("dopo spazi oltre il bordo") << QStringLiteral("ab") + QString(200, u' ') << 202 << 202;
+}
+
+// The caret is drawn at the cursor, within the viewport, whatever else is shown.
+void TestEditore::cursoreVisibile()
+{
+    QFETCH(QString, testo);
+    QFETCH(int, ancora);
+    QFETCH(int, cursore);
+    auto editore = nuovoEditore(testo);
+    QApplication::setActiveWindow(editore.get());
+    QVERIFY(QTest::qWaitForWindowActive(editore.get()));
+    editore->seleziona(ancora, cursore);
+    const QColor testoColore = editore->palette().color(QPalette::Text);
+    const QRect r = editore->rettangoloCarattere(cursore);
+    const int x = std::min(r.left(), editore->viewport()->width() - 1);
+    const QImage immagine = editore->viewport()->grab().toImage();
+    int tratti = 0;
+    for (int y = r.top(); y < r.bottom(); ++y)
+        tratti += immagine.pixelColor(x, y) == testoColore;
+    QVERIFY2(tratti >= r.height() - 2, qPrintable(QStringLiteral("%1 px of caret at x %2").arg(tratti).arg(x)));
 }
 
 void TestEditore::evidenzaEPosizione()

@@ -122,6 +122,11 @@ void TestMain::resetDopoModifiche()
     QCOMPARE(f.FileTesto, QStringLiteral("/tmp/lettera.txt"));
     QCOMPARE(f.windowTitle(), QStringLiteral("lettera.txt @ Puntilinea"));
     QCOMPARE(f.ProgressBar1->geometry(), QRect(455, 580, 259, 16));
+    // Each pane's own Ctrl+Z brings back what it held.
+    QTest::keySequence(f.MemoTesto, QKeySequence::Undo);
+    QTest::keySequence(f.MemoMorse, QKeySequence::Undo);
+    QCOMPARE(QByteArray::fromStdString(f.MemoTesto->byte()), QByteArray("Ciao"));
+    QCOMPARE(QByteArray::fromStdString(f.MemoMorse->byte()), QByteArray("-.-."));
 }
 
 void TestMain::resetSuPannelliVuoti()

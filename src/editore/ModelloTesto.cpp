@@ -1,0 +1,369 @@
+// The editor's model: text, undo history and the wrap index.
+#include "editore/ModelloTesto.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <climits>
+
+namespace puntilinea {
+
+namespace {
+
+// Whitespace that lets a line end after it, and that may hang past the right edge.
+bool spazio(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == 0x1680 || (c >= 0x2000 && c <= 0x200A && c != 0x2007) || c == 0x205F
+        || c == 0x3000;
+}
+
+bool lettera(char16_t c)
+{
+    return QChar::isLetter(c);
+}
+
+// Whether a hyphen after `c` opens a word.
+bool apreParola(char16_t c)
+{
+    return spazio(c) || c == u'-' || c == u'\n';
+}
+
+} // namespace
+
+ModelloTesto::ModelloTesto()
+{
+    impostaMisure({});
+}
+
+void ModelloTesto::imposta(const QString &testo)
+{
+    m_testo.imposta(testo);
+    m_annullabili.clear();
+    m_ripetibili.clear();
+    m_unibile = false;
+    m_indiceValido = false;
+}
+
+void ModelloTesto::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere)
+{
+    if (primaDelCambio)
+        primaDelCambio(posizione, togliere);
+    const qsizetype messi = TestoAPezzi::lunghezza(mettere);
+    m_testo.togli(posizione, posizione + togliere);
+    m_testo.inserisci(posizione, mettere);
+    riavvolgiDopo(posizione, togliere, messi);
+    if (dopoIlCambio)
+        dopoIlCambio(posizione, togliere, messi);
+}
+
+void ModelloTesto::cambiaSenzaStoria(qsizetype inizio, qsizetype fine, const QString &nuovo)
+{
+    TestoAPezzi::Pezzi messi;
+    if (!nuovo.isEmpty())
+        messi.push_back(m_testo.aggiungi(nuovo));
+    applica(inizio, fine - inizio, messi);
+    m_annullabili.clear();
+    m_ripetibili.clear();
+    m_unibile = false;
+}
+
+bool ModelloTesto::modifica(qsizetype inizio, qsizetype fine, const QString &nuovo, Tipo tipo, qsizetype cursorePrima,
+                            qsizetype ancoraPrima, bool conIlPrecedente)
+{
+    inizio = std::clamp<qsizetype>(inizio, 0, lunghezza());
+    fine = std::clamp<qsizetype>(fine, inizio, lunghezza());
+    // A selection typed over with the very same text is still a step, as it is for the
+    // desktop's fields; only nothing put in place of nothing is none.
+    if (fine == inizio && nuovo.isEmpty())
+        return false;
+
+    Passo passo;
+    passo.posizione = inizio;
+    passo.tolti = m_testo.pezzi(inizio, fine);
+    if (!nuovo.isEmpty())
+        passo.messi.push_back(m_testo.aggiungi(nuovo));
+    passo.cursorePrima = cursorePrima;
+    passo.ancoraPrima = ancoraPrima;
+    passo.tipo = tipo;
+    passo.conIlPrecedente = conIlPrecedente;
+    passo.finisceACapo = nuovo.endsWith(u'\n');
+
+    Passo *ultimo = m_unibile && !m_annullabili.empty() ? &m_annullabili.back() : nullptr;
+    bool unito = false;
+    if (ultimo && tipo == Tipo::Battitura && fine == inizio
+        && (ultimo->tipo == Tipo::Battitura || ultimo->tipo == Tipo::Accoglie) && !ultimo->finisceACapo
+        && ultimo->posizione + TestoAPezzi::lunghezza(ultimo->messi) == inizio) {
+        // Typing on where the last insert ended extends it, wherever the cursor went
+        // in between.
+        applica(inizio, 0, passo.messi);
+        ultimo->messi.insert(ultimo->messi.end(), passo.messi.begin(), passo.messi.end());
+        ultimo->finisceACapo = passo.finisceACapo;
+        unito = true;
+    } else if (ultimo && tipo == Tipo::Cancellazione && ultimo->tipo == Tipo::Cancellazione && nuovo.isEmpty()
+               && ultimo->messi.empty()) {
+        // A run of Delete (taking from the same place) or Backspace (from just before it).
+        if (inizio == ultimo->posizione) {
+            applica(inizio, fine - inizio, {});
+            ultimo->tolti.insert(ultimo->tolti.end(), passo.tolti.begin(), passo.tolti.end());
+            unito = true;
+        } else if (fine == ultimo->posizione) {
+            applica(inizio, fine - inizio, {});
+            ultimo->tolti.insert(ultimo->tolti.begin(), passo.tolti.begin(), passo.tolti.end());
+            ultimo->posizione = inizio;
+            unito = true;
+        }
+    }
+    if (!unito) {
+        applica(inizio, fine - inizio, passo.messi);
+        m_annullabili.push_back(std::move(passo));
+    }
+    m_ripetibili.clear();
+    m_unibile = tipo != Tipo::Semplice;
+    return true;
+}
+
+std::optional<ModelloTesto::Cursore> ModelloTesto::annulla()
+{
+    if (m_annullabili.empty())
+        return std::nullopt;
+    Cursore dopo;
+    bool ancora = true;
+    while (ancora && !m_annullabili.empty()) {
+        Passo passo = std::move(m_annullabili.back());
+        m_annullabili.pop_back();
+        applica(passo.posizione, TestoAPezzi::lunghezza(passo.messi), passo.tolti);
+        dopo = {passo.cursorePrima, passo.ancoraPrima};
+        ancora = passo.conIlPrecedente;
+        m_ripetibili.push_back(std::move(passo));
+    }
+    m_unibile = false;
+    return dopo;
+}
+
+std::optional<ModelloTesto::Cursore> ModelloTesto::ripeti()
+{
+    if (m_ripetibili.empty())
+        return std::nullopt;
+    Cursore dopo;
+    do {
+        Passo passo = std::move(m_ripetibili.back());
+        m_ripetibili.pop_back();
+        applica(passo.posizione, TestoAPezzi::lunghezza(passo.tolti), passo.messi);
+        const qsizetype fine = passo.posizione + TestoAPezzi::lunghezza(passo.messi);
+        dopo = {fine, fine};
+        m_annullabili.push_back(std::move(passo));
+    } while (!m_ripetibili.empty() && m_ripetibili.back().conIlPrecedente);
+    m_unibile = false;
+    return dopo;
+}
+
+// --- Wrapping ----------------------------------------------------------------------------
+
+void ModelloTesto::impostaMisure(Misure misure)
+{
+    if (!misure.carattere)
+        misure.carattere = [](char16_t) { return qint32(8 * 64); };
+    if (!misure.coppia)
+        misure.coppia = [](char16_t, char16_t) { return qint32(8 * 64); };
+    m_misure = std::move(misure);
+    m_avanzi.assign(0x10000, -1);
+    m_indiceValido = false;
+}
+
+void ModelloTesto::impostaLarghezza(qint64 utile, qint64 tabulazione)
+{
+    if (utile == m_utile && tabulazione == m_tabulazione)
+        return;
+    m_utile = utile;
+    m_tabulazione = std::max<qint64>(1, tabulazione);
+    m_indiceValido = false;
+}
+
+qint32 ModelloTesto::avanzo64(char16_t carattere) const
+{
+    qint32 &avanzo = m_avanzi[carattere];
+    if (avanzo < 0)
+        avanzo = carattere == u'\n' || QChar::isSurrogate(carattere) ? 0 : std::max<qint32>(0, m_misure.carattere(carattere));
+    return avanzo;
+}
+
+// Greedy wrapping from `da`, the start of a screen line: calls nuovaRiga(p) with the
+// start of every following screen line, in order, while it returns true. A line breaks
+// after its last run of spaces (which may hang past the edge) or after a hyphen inside a
+// word; a word wider than the whole line breaks where it reaches the edge.
+bool ModelloTesto::soloSpazi(qsizetype da, qsizetype a) const
+{
+    for (qsizetype i = da; i < a; ++i)
+        if (!spazio(m_testo.at(i)))
+            return false;
+    return true;
+}
+
+template <typename F>
+void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
+{
+    // Widths in 1/64 px, as integers: sums stay exact, and the state stays in registers.
+    const qint64 utile = m_utile;
+    const qint64 tabulazione = m_tabulazione;
+    const qint32 *avanzi = m_avanzi.data();
+    const qsizetype lunghezza = m_testo.lunghezza();
+    qint64 x = 0;          // the line so far
+    qint64 xDaRottura = 0; // since the last place the line may break
+    qsizetype inizio = da;
+    qsizetype rottura = -1;
+    char16_t prima = 0;
+    qsizetype posizione = da;
+    while (posizione < lunghezza) {
+        const QStringView tratto = m_testo.tratto(posizione);
+        const char16_t *dati = tratto.utf16() - posizione; // indexed by position in the text
+        const qsizetype fineTratto = posizione + tratto.size();
+        while (posizione < fineTratto) {
+            // Printable ASCII and the space, nearly all of any text and all of Morse, in a
+            // loop with no call and no branch that depends on which character it is; it
+            // leaves everything else, and every line end, to the general step below.
+            for (; posizione < fineTratto; ++posizione) {
+                const char16_t c = dati[posizione];
+                const qint32 w = c >= u' ' && c < 0x7F ? avanzi[c] : -1;
+                const bool bianco = c == u' ';
+                const bool trattino = (((c | 0x20) >= u'a') & ((c | 0x20) <= u'z') & (prima == u'-'));
+                if ((w < 0) | trattino | ((x + w > utile) & !bianco))
+                    break;
+                // After a space the line may break; as masks, since spaces come at random.
+                const qint64 tieni = -static_cast<qint64>(!bianco);
+                x += w;
+                xDaRottura = (xDaRottura + w) & tieni;
+                rottura = (rottura & tieni) | ((posizione + 1) & ~tieni);
+                prima = c;
+            }
+            if (posizione == fineTratto)
+                break;
+
+            const char16_t c = dati[posizione];
+            if (c == u'\n') {
+                if (!nuovaRiga(posizione + 1))
+                    return;
+                inizio = ++posizione;
+                x = xDaRottura = 0;
+                rottura = -1;
+                prima = 0;
+                continue;
+            }
+            const bool bianco = spazio(c);
+            qint64 w;
+            if (c == u'\t') {
+                w = tabulazione - x % tabulazione;
+            } else if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima)) {
+                w = m_misure.coppia(prima, c);
+            } else {
+                w = avanzo64(c);
+            }
+            // After a hyphen before a letter, as in "well-known" or a Morse sign run into a
+            // word, but not after one that opens a word (after a space, a hyphen or at the
+            // start of the paragraph), as Qt's breaker has it.
+            if (!bianco && prima == u'-' && lettera(c) && posizione >= 2 && apreParola(m_testo.at(posizione - 2)) == false) {
+                rottura = posizione;
+                xDaRottura = 0;
+            }
+            // Spaces never overflow: they hang past the edge; nor does a character beyond
+            // U+FFFF alone on its line, which has nowhere else to go.
+            const bool secondaMeta = QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima);
+            while (!bianco && x + w > utile && posizione > inizio && !(secondaMeta && posizione - 1 == inizio)) {
+                qsizetype a;
+                // Spaces that open a line are no place to break it, as Qt's breaker has
+                // it too; looked at only here, where a line overflows.
+                if (rottura > inizio && !soloSpazi(inizio, rottura)) {
+                    a = rottura;
+                    x = xDaRottura;
+                } else {
+                    // Never between the halves of a surrogate pair.
+                    a = secondaMeta ? posizione - 1 : posizione;
+                    x = a < posizione ? avanzo64(prima) : 0;
+                }
+                inizio = a;
+                rottura = -1;
+                xDaRottura = x;
+                if (!nuovaRiga(a))
+                    return;
+            }
+            x += w;
+            xDaRottura = bianco ? 0 : xDaRottura + w;
+            rottura = bianco ? posizione + 1 : rottura;
+            prima = c;
+            ++posizione;
+        }
+    }
+}
+
+const std::vector<qsizetype> &ModelloTesto::indice() const
+{
+    if (!m_indiceValido) {
+        m_inizi.clear();
+        m_inizi.push_back(0);
+        avvolgi(0, [this](qsizetype inizio) {
+            m_inizi.push_back(inizio);
+            return true;
+        });
+        m_indiceValido = true;
+    }
+    return m_inizi;
+}
+
+std::vector<qsizetype> ModelloTesto::avvolgiDaCapo() const
+{
+    std::vector<qsizetype> inizi{0};
+    avvolgi(0, [&](qsizetype inizio) {
+        inizi.push_back(inizio);
+        return true;
+    });
+    return inizi;
+}
+
+// After [posizione, posizione + tolti) became `messi` characters: the lines are wrapped
+// again from a little before the change until a line starts where one started before
+// (moved by the change), since from there on everything wraps as it did.
+void ModelloTesto::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype messi)
+{
+    if (!m_indiceValido)
+        return;
+    const qsizetype spostamento = messi - tolti;
+    // Shortening the first word of a line may pull it up onto the line before, and that
+    // may in turn change the one before it.
+    const auto riga = std::upper_bound(m_inizi.begin(), m_inizi.end(), posizione) - m_inizi.begin() - 1;
+    const std::size_t da = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, riga - 2));
+    // Only starts after the change, and after the line wrapping resumes from, can be met
+    // again: an insert at the very start moves even the first line's old start. A line's
+    // wrapping looks one character back (whether a hyphen opens a word), so that one
+    // must be past the change too.
+    std::size_t k = std::max(da + 1, static_cast<std::size_t>(std::lower_bound(m_inizi.begin(), m_inizi.end(),
+                                                                               posizione + tolti + 1)
+                                                              - m_inizi.begin()));
+    std::vector<qsizetype> nuovi;
+    bool ritrovato = false;
+    avvolgi(m_inizi[da], [&](qsizetype inizio) {
+        while (k < m_inizi.size() && m_inizi[k] + spostamento < inizio)
+            ++k;
+        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio) {
+            ritrovato = true;
+            return false;
+        }
+        nuovi.push_back(inizio);
+        return true;
+    });
+    if (!ritrovato)
+        k = m_inizi.size();
+    for (std::size_t i = k; i < m_inizi.size(); ++i)
+        m_inizi[i] += spostamento;
+    const auto primo = m_inizi.begin() + static_cast<std::ptrdiff_t>(da) + 1;
+    const auto fine = m_inizi.begin() + static_cast<std::ptrdiff_t>(k);
+    const std::ptrdiff_t vecchi = fine - primo;
+    const std::ptrdiff_t quanti = static_cast<std::ptrdiff_t>(nuovi.size());
+    if (quanti <= vecchi) {
+        std::copy(nuovi.begin(), nuovi.end(), primo);
+        m_inizi.erase(primo + quanti, fine);
+    } else {
+        std::copy(nuovi.begin(), nuovi.begin() + vecchi, primo);
+        m_inizi.insert(fine, nuovi.begin() + vecchi, nuovi.end());
+    }
+}
+
+} // namespace puntilinea

@@ -1,0 +1,109 @@
+// The editor's model, apart from any widget: the text in its piece table, the undo
+// history with the way edits join into one step, and the index of where each screen
+// line starts, wrapped greedily from the advances the widget measures and kept up to
+// date around each edit. It needs Qt Core only, so it is tested and fuzzed on its own.
+#pragma once
+
+#include "editore/TestoAPezzi.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace puntilinea {
+
+class ModelloTesto {
+public:
+    // How an edit joins the undo history, as the desktop's fields group their steps.
+    enum class Tipo {
+        Semplice,    // a step of its own, which nothing joins (Enter, a cut, a drop)
+        Battitura,   // typing: extends the step before it if it ends where this begins
+        Accoglie,    // a paste or an input method's text: a step typing may extend
+        Cancellazione, // Backspace or Delete of one character: a run of them is one step
+    };
+
+    ModelloTesto();
+
+    const TestoAPezzi &testo() const { return m_testo; }
+    qsizetype lunghezza() const { return m_testo.lunghezza(); }
+    // Starts over from `testo` (normalised already), forgetting undo.
+    void imposta(const QString &testo);
+
+    // Replaces [inizio, fine) with `nuovo` (normalised already) as one step, or as part of
+    // the one before; the cursor and anchor are those to put back on undoing it. False
+    // if nothing changed.
+    bool modifica(qsizetype inizio, qsizetype fine, const QString &nuovo, Tipo tipo, qsizetype cursorePrima,
+                  qsizetype ancoraPrima, bool conIlPrecedente = false);
+    // Replaces [inizio, fine) with `nuovo` (normalised already) as the program does it, not
+    // the person: no step to undo, and the history, which no longer fits the text, is
+    // forgotten.
+    void cambiaSenzaStoria(qsizetype inizio, qsizetype fine, const QString &nuovo);
+    // Undoes or redoes a step; the cursor and anchor it leaves, or nothing to do.
+    struct Cursore {
+        qsizetype cursore = 0;
+        qsizetype ancora = 0;
+    };
+    std::optional<Cursore> annulla();
+    std::optional<Cursore> ripeti();
+    bool puoAnnullare() const { return !m_annullabili.empty(); }
+    bool puoRipetere() const { return !m_ripetibili.empty(); }
+    // Typing after this starts a step of its own.
+    void chiudiPasso() { m_unibile = false; }
+
+    // Told of every change to the text, before and after it is made.
+    std::function<void(qsizetype posizione, qsizetype tolti)> primaDelCambio;
+    std::function<void(qsizetype posizione, qsizetype tolti, qsizetype messi)> dopoIlCambio;
+
+    // --- Wrapping -----------------------------------------------------------------------
+    // Widths in 1/64 px: a character of the Basic Multilingual Plane, and one beyond it
+    // from its two halves. Neither is asked for '\n' or a lone half.
+    struct Misure {
+        std::function<qint32(char16_t)> carattere;
+        std::function<qint32(char16_t, char16_t)> coppia;
+    };
+    void impostaMisure(Misure misure);
+    // The width lines wrap at, and the distance between tab stops, both in 1/64 px.
+    void impostaLarghezza(qint64 utile, qint64 tabulazione);
+    qint64 larghezza() const { return m_utile; }
+    qint32 avanzo64(char16_t carattere) const;
+
+    bool indiceValido() const { return m_indiceValido; }
+    void invalidaIndice() { m_indiceValido = false; }
+    // Where each screen line starts, built if stale.
+    const std::vector<qsizetype> &indice() const;
+    // The whole layout again from scratch, ignoring what is known.
+    std::vector<qsizetype> avvolgiDaCapo() const;
+
+private:
+    struct Passo {
+        qsizetype posizione = 0;
+        TestoAPezzi::Pezzi tolti;
+        TestoAPezzi::Pezzi messi;
+        qsizetype cursorePrima = 0;
+        qsizetype ancoraPrima = 0;
+        Tipo tipo = Tipo::Semplice;
+        bool conIlPrecedente = false; // undone together with the step before it
+        bool finisceACapo = false;    // typing after a line break starts a step of its own
+    };
+
+    void applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere);
+    void riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype messi);
+    template <typename F>
+    void avvolgi(qsizetype da, F &&nuovaRiga) const;
+    bool soloSpazi(qsizetype da, qsizetype a) const;
+
+    TestoAPezzi m_testo;
+    std::vector<Passo> m_annullabili;
+    std::vector<Passo> m_ripetibili;
+    bool m_unibile = false; // the last step may still be joined
+
+    Misure m_misure;
+    // Each character's advance, -1 until first asked for.
+    mutable std::vector<qint32> m_avanzi;
+    qint64 m_utile = qint64(INT_MAX) * 64;
+    qint64 m_tabulazione = 80 * 64;
+    mutable std::vector<qsizetype> m_inizi;
+    mutable bool m_indiceValido = false;
+};
+
+} // namespace puntilinea

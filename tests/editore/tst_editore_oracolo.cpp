@@ -1,0 +1,686 @@
+// The editor side by side with the desktop's own plain text field, QPlainTextEdit, as the
+// oracle: both get the same keys, typed text, pastes, input-method text, clicks, widths
+// and fonts, and after every step they must hold the same text, cursor and selection,
+// and the editor's kept wrap index must equal one built from scratch. Named scripts show
+// one fault each; a seeded random run aims at the edges (offset 0, empty text, line
+// starts and ends, clusters, line breaks of every kind, width and font changes). A
+// failure prints its seed and the shortest list of actions that still fails.
+//
+// What is meant to differ, listed here once:
+// - Tab moves the focus on to the next control; no action types one.
+// - CR LF is what the panes write outside; inside, both hold '\n', which is compared.
+// - The panes' navy text and their capacity belong to the pane, not to this editor.
+// - A zero character is dropped on the way in (a file read back would end at it); no
+//   action carries one to the oracle.
+// - CR, CR LF, U+2028 and U+2029 all become '\n', as a file's line breaks do, where the
+//   oracle keeps U+2028 as a break inside its paragraph: it is handed what arrives with
+//   its breaks already made '\n'.
+// - Up and Down aim at the x where the cursor is now, kept only across a run of Up and
+//   Down; the oracle keeps an x of its own through typing and changes of layout, which
+//   setting its cursor again does not always refresh. The named scripts press Up and
+//   Down where both agree on the x; the random run leaves them out.
+// - Undo and redo put back the selection there was before the step, where the oracle
+//   leaves a bare cursor at the edit: after either, the oracle is given the editor's
+//   cursor and selection, and only the text is compared.
+#include "editore/Editore.h"
+
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <functional>
+#include <memory>
+
+using namespace puntilinea;
+
+namespace {
+
+QFont fontPannello(int punti)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::Monospace);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setPointSize(punti);
+    font.setKerning(false);
+    return font;
+}
+
+// The oracle keeps one pixel less of its viewport, the one the editor keeps for the
+// caret at the right edge, so that both wrap at the same width.
+class Oracolo : public QPlainTextEdit {
+public:
+    Oracolo()
+    {
+        setViewportMargins(0, 0, 1, 0);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+};
+
+struct Azione {
+    enum Tipo { Tasto, Scrivi, Incolla, Clic, Posa, Larghezza, Font, Metodo };
+    Tipo tipo = Tasto;
+    int tasto = 0;
+    Qt::KeyboardModifiers modi;
+    QString testo;
+    qsizetype numero = 0; // a position, a width or a font size
+    int volte = 1;        // clicks
+    bool destra = false;  // on the right half of the character
+
+    QString descrivi() const
+    {
+        const auto citato = [](const QString &s) {
+            QString uscita;
+            for (QChar c : s) {
+                if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'"' && c != u'\\')
+                    uscita += c;
+                else
+                    uscita += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            }
+            return u'"' + uscita + u'"';
+        };
+        switch (tipo) {
+        case Tasto:
+            return QStringLiteral("tasto(%1)").arg(QKeySequence(QKeyCombination(modi, Qt::Key(tasto))).toString());
+        case Scrivi:
+            return QStringLiteral("scrivi(%1)").arg(citato(testo));
+        case Incolla:
+            return QStringLiteral("incolla(%1)").arg(citato(testo));
+        case Clic:
+            return QStringLiteral("clic(%1, %2, %3)").arg(numero).arg(destra ? "destra" : "sinistra").arg(volte);
+        case Posa:
+            return QStringLiteral("posa(%1)").arg(numero);
+        case Larghezza:
+            return QStringLiteral("larghezza(%1)").arg(numero);
+        case Font:
+            return QStringLiteral("font(%1)").arg(numero);
+        case Metodo:
+            return QStringLiteral("metodo(%1)").arg(citato(testo));
+        }
+        return {};
+    }
+};
+
+Azione tasto(int t, Qt::KeyboardModifiers modi = {})
+{
+    Azione a;
+    a.tipo = Azione::Tasto;
+    a.tasto = t;
+    a.modi = modi;
+    return a;
+}
+Azione conTesto(Azione::Tipo tipo, const QString &testo)
+{
+    Azione a;
+    a.tipo = tipo;
+    a.testo = testo;
+    return a;
+}
+Azione scrivi(const QString &testo) { return conTesto(Azione::Scrivi, testo); }
+Azione incolla(const QString &testo) { return conTesto(Azione::Incolla, testo); }
+Azione metodo(const QString &testo) { return conTesto(Azione::Metodo, testo); }
+Azione conNumero(Azione::Tipo tipo, qsizetype n)
+{
+    Azione a;
+    a.tipo = tipo;
+    a.numero = n;
+    return a;
+}
+Azione posa(qsizetype posizione) { return conNumero(Azione::Posa, posizione); }
+Azione larghezza(int w) { return conNumero(Azione::Larghezza, w); }
+Azione font(int punti) { return conNumero(Azione::Font, punti); }
+Azione clic(qsizetype posizione, bool destra = false, int volte = 1)
+{
+    Azione a = conNumero(Azione::Clic, posizione);
+    a.destra = destra;
+    a.volte = volte;
+    return a;
+}
+
+using Copione = QList<Azione>;
+
+QString soloLf(QString testo)
+{
+    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (char16_t capo : {u'\r', u'\u2028', u'\u2029'})
+        testo.replace(QChar(capo), u'\n');
+    return testo;
+}
+
+void mandaTasto(QWidget *w, int t, Qt::KeyboardModifiers modi, const QString &testo)
+{
+    QKeyEvent premuto(QEvent::KeyPress, t, modi, testo);
+    QApplication::sendEvent(w, &premuto);
+    QKeyEvent rilasciato(QEvent::KeyRelease, t, modi, testo);
+    QApplication::sendEvent(w, &rilasciato);
+}
+
+// The text a key types, as the platform would hand it over.
+QString testoDelTasto(int t, Qt::KeyboardModifiers modi)
+{
+    if (t == Qt::Key_Return || t == Qt::Key_Enter)
+        return QStringLiteral("\r");
+    if (t == Qt::Key_Backspace)
+        return QStringLiteral("\b");
+    if (t == Qt::Key_Delete)
+        return QStringLiteral("\x7f");
+    if (t >= Qt::Key_A && t <= Qt::Key_Z) {
+        const char16_t c = char16_t(t - Qt::Key_A + u'a');
+        if (modi & Qt::ControlModifier)
+            return QString(QChar(char16_t(t - Qt::Key_A + 1)));
+        return QString(QChar(c));
+    }
+    return {};
+}
+
+// The two fields and the steps they are taken through.
+class Coppia {
+public:
+    Coppia(const QString &testo, int w, int punti)
+    {
+        for (QAbstractScrollArea *campo : {static_cast<QAbstractScrollArea *>(&e), static_cast<QAbstractScrollArea *>(&q)}) {
+            campo->setFont(fontPannello(punti));
+            campo->resize(w, 160);
+            campo->show();
+        }
+        e.impostaTesto(testo);
+        q.setPlainText(soloLf(testo));
+        QGuiApplication::clipboard()->clear();
+        e.setFocus();
+    }
+
+    void esegui(const Azione &a)
+    {
+        switch (a.tipo) {
+        case Azione::Tasto: {
+            const bool suEGiu = a.tasto == Qt::Key_Up || a.tasto == Qt::Key_Down;
+            if (suEGiu && !m_suEGiu)
+                riponi(q);
+            m_suEGiu = suEGiu;
+            const QString testo = testoDelTasto(a.tasto, a.modi);
+            mandaTasto(&e, a.tasto, a.modi, testo);
+            mandaTasto(&q, a.tasto, a.modi, testo);
+            const QKeySequence premuto(QKeyCombination(a.modi, Qt::Key(a.tasto)));
+            if (premuto == QKeySequence(QKeySequence::Undo) || premuto == QKeySequence(QKeySequence::Redo)
+                || premuto == QKeySequence(Qt::CTRL | Qt::Key_Y)) {
+                QTextCursor c = q.textCursor();
+                c.setPosition(static_cast<int>(e.ancora()));
+                c.setPosition(static_cast<int>(e.cursore()), QTextCursor::KeepAnchor);
+                q.setTextCursor(c);
+            }
+            break;
+        }
+        case Azione::Scrivi:
+            for (QWidget *w : campi())
+                mandaTasto(w, Qt::Key_unknown, {}, a.testo);
+            break;
+        case Azione::Incolla:
+            for (QWidget *w : campi()) {
+                QGuiApplication::clipboard()->setText(w == &e ? a.testo : soloLf(a.testo));
+                mandaTasto(w, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+            }
+            break;
+        case Azione::Metodo:
+            for (QWidget *w : campi()) {
+                QInputMethodEvent evento(QString(), {});
+                evento.setCommitString(w == &e ? a.testo : soloLf(a.testo));
+                QApplication::sendEvent(w, &evento);
+            }
+            break;
+        case Azione::Clic: {
+            // The same character in each, clicked a quarter of its width in from the
+            // side asked for, on the line the editor shows it on.
+            const qsizetype p = std::clamp<qsizetype>(a.numero, 0, e.lunghezza());
+            e.mostraPosizione(p);
+            QTextCursor c(q.document());
+            c.setPosition(static_cast<int>(p));
+            const QRect re = e.rettangoloCarattere(p);
+            const QRect rq = q.cursorRect(c);
+            // The oracle scrolled to the same line as the editor.
+            q.verticalScrollBar()->setValue(e.verticalScrollBar()->value());
+            const QRect rq2 = q.cursorRect(c);
+            const int dx = a.destra ? re.width() * 3 / 4 : re.width() / 4;
+            const QPoint pe(re.left() + dx, re.center().y());
+            const QPoint pq(rq2.left() + dx, rq2.center().y());
+            Q_UNUSED(rq);
+            clicca(e.viewport(), pe, a.volte);
+            clicca(q.viewport(), pq, a.volte);
+            break;
+        }
+        case Azione::Posa: {
+            // Straight to a place, as a click would put it, without the pointer.
+            const qsizetype p = std::clamp<qsizetype>(a.numero, 0, e.lunghezza());
+            e.impostaCursore(p);
+            QTextCursor c = q.textCursor();
+            c.setPosition(static_cast<int>(p));
+            q.setTextCursor(c);
+            break;
+        }
+        case Azione::Larghezza:
+            e.resize(static_cast<int>(a.numero), e.height());
+            q.resize(static_cast<int>(a.numero), q.height());
+            break;
+        case Azione::Font:
+            e.setFont(fontPannello(static_cast<int>(a.numero)));
+            q.setFont(fontPannello(static_cast<int>(a.numero)));
+            break;
+        }
+        if (a.tipo != Azione::Tasto)
+            m_suEGiu = false;
+        if (a.tipo == Azione::Larghezza || a.tipo == Azione::Font) {
+            // A new layout: both fields are shown and drawn on it before going on.
+            for (QWidget *w : campi())
+                w->repaint();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // What differs now, or nothing.
+    QString differenza() const
+    {
+        const QString te = e.testo();
+        const QString tq = q.toPlainText();
+        if (te != tq)
+            return QStringLiteral("testo %1 invece di %2").arg(visibile(te), visibile(tq));
+        const QTextCursor c = q.textCursor();
+        if (e.cursore() != c.position() || e.ancora() != c.anchor())
+            return QStringLiteral("cursore %1 ancora %2 invece di %3 e %4 in %5")
+                .arg(e.cursore())
+                .arg(e.ancora())
+                .arg(c.position())
+                .arg(c.anchor())
+                .arg(visibile(te));
+        std::vector<qsizetype> tenuto;
+        for (int riga = 0; riga < e.righe(); ++riga)
+            tenuto.push_back(e.inizioRiga(riga));
+        if (tenuto != e.avvolgiDaCapo())
+            return QStringLiteral("l'indice delle righe tenuto non e' quello rifatto da capo");
+        return {};
+    }
+
+    static QString visibile(const QString &s)
+    {
+        QString v;
+        for (QChar c : s) {
+            if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'"' && c != u'\\')
+                v += c;
+            else
+                v += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+        return u'"' + v + u'"';
+    }
+
+    Editore e;
+    Oracolo q;
+
+private:
+    std::array<QWidget *, 2> campi() { return {&e, &q}; }
+
+    // The oracle's cursor set again where it is, selection and all, which measures its x.
+    static void riponi(QPlainTextEdit &campo)
+    {
+        QTextCursor c = campo.textCursor();
+        const int posizione = c.position();
+        c.setPosition(c.anchor());
+        c.setPosition(posizione, QTextCursor::KeepAnchor);
+        campo.setTextCursor(c);
+    }
+
+    bool m_suEGiu = false; // the last action was Up or Down
+
+    static void clicca(QWidget *w, QPoint punto, int volte)
+    {
+        if (volte == 1) {
+            QTest::mouseClick(w, Qt::LeftButton, {}, punto);
+            return;
+        }
+        QTest::mouseDClick(w, Qt::LeftButton, {}, punto);
+        if (volte == 3)
+            QTest::mouseClick(w, Qt::LeftButton, {}, punto);
+    }
+};
+
+struct Inizio {
+    QString testo;
+    int larghezza = 300;
+    int punti = 10;
+};
+
+// Runs `copione` from `inizio`; returns how many steps went well and, if one did not,
+// what differed.
+std::pair<qsizetype, QString> prova(const Inizio &inizio, const Copione &copione)
+{
+    Coppia coppia(inizio.testo, inizio.larghezza, inizio.punti);
+    if (const QString d = coppia.differenza(); !d.isEmpty())
+        return {0, QStringLiteral("all'inizio: ") + d};
+    for (qsizetype i = 0; i < copione.size(); ++i) {
+        coppia.esegui(copione[i]);
+        if (const QString d = coppia.differenza(); !d.isEmpty())
+            return {i, d};
+    }
+    return {copione.size(), {}};
+}
+
+// The shortest list of actions found that still fails: chunks are taken away, halves
+// first, while what is left fails.
+Copione accorcia(const Inizio &inizio, Copione copione)
+{
+    int prove = 0;
+    for (qsizetype pezzo = std::max<qsizetype>(1, copione.size() / 2); pezzo >= 1 && prove < 400; pezzo /= 2) {
+        for (qsizetype da = 0; da < copione.size() && prove < 400;) {
+            Copione senza = copione;
+            senza.remove(da, std::min(pezzo, senza.size() - da));
+            ++prove;
+            if (!senza.isEmpty() && !prova(inizio, senza).second.isEmpty())
+                copione = senza;
+            else
+                da += pezzo;
+        }
+    }
+    return copione;
+}
+
+QString elenco(const Copione &copione)
+{
+    QStringList righe;
+    for (const Azione &a : copione)
+        righe << a.descrivi();
+    return righe.join(QStringLiteral(", "));
+}
+
+// --- The random run ------------------------------------------------------------------------
+
+// Pieces of text, heavy on what edges are made of: words longer than a narrow pane,
+// hyphens inside words, Morse, runs of spaces. Clusters, emoji and complex scripts are
+// left to the named scripts: lines holding them are measured a character at a time,
+// where the oracle shapes them, so their widths and wrapping differ.
+const QStringList pezziCasuali = {
+    QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("z"), QStringLiteral(" "), QStringLiteral("  "),
+    QStringLiteral("."), QStringLiteral("é"), QStringLiteral("ciao"), QStringLiteral("precipitevolissimevolmente"),
+    QStringLiteral("ben-fatto"), QStringLiteral(".-.. -.-."),
+};
+const QStringList capiCasuali = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
+                                 QStringLiteral("\u2028"), QStringLiteral("\u2029")};
+
+QString testoCasuale(QRandomGenerator &caso, int pezzi)
+{
+    QString testo;
+    for (int i = 0; i < pezzi; ++i) {
+        if (caso.bounded(6) == 0)
+            testo += capiCasuali[caso.bounded(static_cast<int>(capiCasuali.size()))];
+        else
+            testo += pezziCasuali[caso.bounded(static_cast<int>(pezziCasuali.size()))];
+    }
+    return testo;
+}
+
+// A position aimed at the edges: 0, the end, a line's start or end, or anywhere.
+qsizetype posizioneCasuale(QRandomGenerator &caso, const Editore &e)
+{
+    const qsizetype n = e.lunghezza();
+    switch (caso.bounded(5)) {
+    case 0:
+        return 0;
+    case 1:
+        return n;
+    case 2: {
+        const int riga = caso.bounded(e.righe());
+        return e.inizioRiga(riga);
+    }
+    case 3: {
+        const int riga = caso.bounded(e.righe());
+        return std::max<qsizetype>(e.inizioRiga(riga), e.inizioRiga(riga + 1) - 1);
+    }
+    default:
+        return caso.bounded(static_cast<int>(n) + 1);
+    }
+}
+
+Azione azioneCasuale(QRandomGenerator &caso, const Editore &e)
+{
+    static const std::pair<int, Qt::KeyboardModifiers> tasti[] = {
+        {Qt::Key_Left, {}},
+        {Qt::Key_Right, {}},
+        {Qt::Key_Left, Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::ShiftModifier},
+        {Qt::Key_Home, {}},
+        {Qt::Key_End, {}},
+        {Qt::Key_Home, Qt::ShiftModifier},
+        {Qt::Key_End, Qt::ShiftModifier},
+        {Qt::Key_Home, Qt::ControlModifier},
+        {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Left, Qt::ControlModifier},
+        {Qt::Key_Right, Qt::ControlModifier},
+        {Qt::Key_Return, {}},
+        {Qt::Key_Backspace, {}},
+        {Qt::Key_Backspace, {}},
+        {Qt::Key_Delete, {}},
+        {Qt::Key_Delete, {}},
+        {Qt::Key_A, Qt::ControlModifier},
+        {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_X, Qt::ControlModifier},
+        {Qt::Key_V, Qt::ControlModifier},
+        {Qt::Key_Z, Qt::ControlModifier},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    const int scelta = caso.bounded(100);
+    if (scelta < 45) {
+        const auto &[t, modi] = tasti[caso.bounded(static_cast<int>(std::size(tasti)))];
+        return tasto(t, modi);
+    }
+    if (scelta < 65)
+        return scrivi(pezziCasuali[caso.bounded(static_cast<int>(pezziCasuali.size()))]);
+    if (scelta < 73)
+        return incolla(testoCasuale(caso, 1 + caso.bounded(6)));
+    if (scelta < 77)
+        return metodo(pezziCasuali[caso.bounded(static_cast<int>(pezziCasuali.size()))]);
+    if (scelta < 93)
+        return posa(posizioneCasuale(caso, e));
+    return metodo(pezziCasuali[caso.bounded(static_cast<int>(pezziCasuali.size()))]);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Copione)
+
+class TestEditoreOracolo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copioni_data();
+    void copioni();
+    void acaso();
+    void attributiAccessibili_data();
+    void attributiAccessibili();
+};
+
+void TestEditoreOracolo::copioni_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("larghezza");
+    QTest::addColumn<Copione>("copione");
+    const QString frase = QStringLiteral("uno due tre quattro cinque sei sette otto nove dieci undici dodici");
+
+    // Ordinary editing.
+    QTest::newRow("scrivere e cancellare")
+        << frase << 300
+        << Copione{tasto(Qt::Key_End, Qt::ControlModifier), scrivi(QStringLiteral(" tredici")), tasto(Qt::Key_Backspace),
+                   tasto(Qt::Key_Home), tasto(Qt::Key_Delete), tasto(Qt::Key_Right, Qt::ControlModifier),
+                   tasto(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier), tasto(Qt::Key_Backspace),
+                   tasto(Qt::Key_Left, Qt::ControlModifier), tasto(Qt::Key_End, Qt::ShiftModifier)};
+    QTest::newRow("righe e pagine")
+        << frase + u'\n' + frase + u'\n' + frase << 200
+        << Copione{tasto(Qt::Key_Down), tasto(Qt::Key_Down), tasto(Qt::Key_End), tasto(Qt::Key_Up),
+                   tasto(Qt::Key_Down, Qt::ShiftModifier), tasto(Qt::Key_Down), tasto(Qt::Key_Up, Qt::ShiftModifier),
+                   tasto(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier), tasto(Qt::Key_Home, Qt::ControlModifier)};
+    QTest::newRow("appunti, annulla e ripeti")
+        << frase << 300
+        << Copione{tasto(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier), tasto(Qt::Key_X, Qt::ControlModifier),
+                   tasto(Qt::Key_End), tasto(Qt::Key_V, Qt::ControlModifier), tasto(Qt::Key_A, Qt::ControlModifier),
+                   tasto(Qt::Key_C, Qt::ControlModifier), tasto(Qt::Key_End, Qt::ControlModifier),
+                   tasto(Qt::Key_V, Qt::ControlModifier), tasto(Qt::Key_Z, Qt::ControlModifier),
+                   tasto(Qt::Key_Z, Qt::ControlModifier), tasto(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)};
+
+    // Each of these lost the text or the program.
+    QTest::newRow("Invio all'inizio") << frase << 300 << Copione{tasto(Qt::Key_Return)};
+    QTest::newRow("tagliare la prima riga e rimetterla")
+        << frase + u'\n' + frase << 300
+        << Copione{tasto(Qt::Key_Down, Qt::ShiftModifier), tasto(Qt::Key_X, Qt::ControlModifier),
+                   tasto(Qt::Key_V, Qt::ControlModifier)};
+    QTest::newRow("Maiusc+Giu, Canc, annulla")
+        << frase << 120
+        << Copione{tasto(Qt::Key_Down, Qt::ShiftModifier), tasto(Qt::Key_Delete), tasto(Qt::Key_Z, Qt::ControlModifier)};
+    QTest::newRow("spazio prima di una parola piu' larga del riquadro")
+        << QStringLiteral("precipitevolissimevolmente ecco") << 120 << Copione{scrivi(QStringLiteral(" "))};
+    QTest::newRow("scrivere all'inizio di un riquadro stretto")
+        << QStringLiteral("abc def") << 40 << Copione{scrivi(QStringLiteral("x")), scrivi(QStringLiteral("y"))};
+    QTest::newRow("solo un a capo") << QStringLiteral("\n") << 300 << Copione{scrivi(QStringLiteral("."))};
+
+    // Line breaks of every kind take one form.
+    QTest::newRow("incollare a capo di ogni tipo")
+        << QString() << 300 << Copione{incolla(QStringLiteral("uno\r\ndue\rtre\u2028quattro\u2029cinque")), tasto(Qt::Key_Up)};
+    QTest::newRow("metodo di input con a capo") << QString() << 300 << Copione{metodo(QStringLiteral("a\r\nb"))};
+
+    // Characters the desktop's fields type.
+    QTest::newRow("caratteri oltre U+FFFF")
+        << QString() << 300 << Copione{scrivi(QStringLiteral("\U0001F600")), scrivi(QStringLiteral("\U0001D400"))};
+    QTest::newRow("caratteri di formato e d'uso privato")
+        << QString() << 300
+        << Copione{scrivi(QStringLiteral("\u200C")), scrivi(QStringLiteral("\u200D")), scrivi(QStringLiteral("\u200E")),
+                   scrivi(QStringLiteral("\u00AD")), scrivi(QStringLiteral("\uE000"))};
+
+    // A change of width wraps again.
+    QTest::newRow("larghezza che cresce e cala")
+        << frase << 120
+        << Copione{larghezza(400), tasto(Qt::Key_Down), tasto(Qt::Key_End), larghezza(90), tasto(Qt::Key_Up)};
+
+    // End of a line wrapped inside a long word.
+    QTest::newRow("Fine dentro una parola lunga")
+        << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120
+        << Copione{tasto(Qt::Key_End), tasto(Qt::Key_Home), tasto(Qt::Key_End, Qt::ShiftModifier)};
+    // Clusters move and go whole.
+    const QString grappoli = QStringLiteral("e\u0301\U0001F1EE\U0001F1F9\U0001F468\u200D\U0001F469\u200D\U0001F467\u0915\u094D\u0937\u093F");
+    QTest::newRow("Destra sui grappoli")
+        << grappoli << 300
+        << Copione{tasto(Qt::Key_Right), tasto(Qt::Key_Right), tasto(Qt::Key_Right), tasto(Qt::Key_Right),
+                   tasto(Qt::Key_Left, Qt::ShiftModifier)};
+    QTest::newRow("Canc sui grappoli")
+        << grappoli << 300 << Copione{tasto(Qt::Key_Delete), tasto(Qt::Key_Delete), tasto(Qt::Key_Delete), tasto(Qt::Key_Delete)};
+
+    // Mouse: a word by a double click on its last letter, a paragraph by a third click.
+    QTest::newRow("doppio clic sull'ultima lettera") << frase << 300 << Copione{clic(2, true, 2)};
+    QTest::newRow("triplo clic") << frase + u'\n' + frase << 300 << Copione{clic(5, false, 3)};
+
+    // Keys that delete: a run of Backspace is one step to undo; Ctrl+Backspace at a line
+    // start takes only the line break.
+    QTest::newRow("Backspace in fila e annulla")
+        << frase << 300
+        << Copione{tasto(Qt::Key_End), tasto(Qt::Key_Backspace), tasto(Qt::Key_Backspace), tasto(Qt::Key_Backspace),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    QTest::newRow("Ctrl+Backspace a inizio riga")
+        << QStringLiteral("uno due\ntre") << 300 << Copione{posa(8), tasto(Qt::Key_Backspace, Qt::ControlModifier)};
+
+    QTest::newRow("clic oltre la fine di una parola lunga")
+        << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
+}
+
+void TestEditoreOracolo::copioni()
+{
+    QFETCH(QString, testo);
+    QFETCH(int, larghezza);
+    QFETCH(Copione, copione);
+    const Inizio inizio{testo, larghezza};
+    const auto [fatti, differenza] = prova(inizio, copione);
+    if (!differenza.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("dopo %1: %2").arg(fatti < copione.size() ? copione[fatti].descrivi() : QString(), differenza)));
+}
+
+void TestEditoreOracolo::acaso()
+{
+    // The same seed every time, so that a run that passed keeps passing; PUNTILINEA_SEME
+    // replays another, and PUNTILINEA_SEME=0 draws a new one to explore with.
+    bool dato = false;
+    const quint32 seme = qEnvironmentVariable("PUNTILINEA_SEME").toUInt(&dato);
+    const quint32 base = !dato ? 1u : seme != 0 ? seme : QRandomGenerator::global()->generate();
+    constexpr int giri = 50;
+    constexpr int passi = 200; // 10,000 actions in all
+    qInfo("seme %u", base);
+    for (int giro = 0; giro < giri; ++giro) {
+        QRandomGenerator caso(base + static_cast<quint32>(giro));
+        Inizio inizio{caso.bounded(4) == 0 ? QString() : testoCasuale(caso, caso.bounded(30)), 60 + caso.bounded(340),
+                      8 + caso.bounded(7)};
+        // The actions are drawn against the editor as it goes, then replayed.
+        Copione copione;
+        {
+            Coppia coppia(inizio.testo, inizio.larghezza, inizio.punti);
+            QString d = coppia.differenza();
+            for (int i = 0; i < passi && d.isEmpty(); ++i) {
+                // Every so often the width or the font changes: the text, cursor and kept
+                // index are compared there, and then each field starts on its new layout.
+                if (i % 50 == 49)
+                    copione << (caso.bounded(2) == 0 ? larghezza(60 + caso.bounded(340)) : font(8 + caso.bounded(7)));
+                else
+                    copione << azioneCasuale(caso, coppia.e);
+                coppia.esegui(copione.back());
+                d = coppia.differenza();
+            }
+            if (d.isEmpty())
+                continue;
+        }
+        const Copione corto = accorcia(inizio, copione);
+        const QString differenza = prova(inizio, corto).second;
+        QFAIL(qPrintable(QStringLiteral("seme %1, giro %2 (PUNTILINEA_SEME=%1): da testo %3, larghezza %4, font %5, "
+                                        "dopo %6: %7")
+                             .arg(base)
+                             .arg(giro)
+                             .arg(Coppia::visibile(inizio.testo))
+                             .arg(inizio.larghezza)
+                             .arg(inizio.punti)
+                             .arg(elenco(corto), differenza)));
+    }
+}
+
+void TestEditoreOracolo::attributiAccessibili_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("8 punti") << fontPannello(8);
+    QTest::newRow("14 punti") << fontPannello(14);
+    QFont grassetto = fontPannello(10);
+    grassetto.setBold(true);
+    QTest::newRow("grassetto") << grassetto;
+    QFont corsivo = fontPannello(10);
+    corsivo.setItalic(true);
+    QTest::newRow("corsivo") << corsivo;
+}
+
+// What a screen reader or a magnifier is told of the look at an offset, as the oracle
+// tells it.
+void TestEditoreOracolo::attributiAccessibili()
+{
+    QFETCH(QFont, font);
+    Coppia coppia(QStringLiteral("uno due tre"), 300, 10);
+    coppia.e.setFont(font);
+    coppia.q.setFont(font);
+    int inizioE = -1, fineE = -1, inizioQ = -1, fineQ = -1;
+    const QString nostri = QAccessible::queryAccessibleInterface(&coppia.e)->textInterface()->attributes(4, &inizioE, &fineE);
+    const QString suoi = QAccessible::queryAccessibleInterface(&coppia.q)->textInterface()->attributes(4, &inizioQ, &fineQ);
+    QCOMPARE(nostri, suoi);
+    QCOMPARE(inizioE, inizioQ);
+    QCOMPARE(fineE, fineQ);
+}
+
+QTEST_MAIN(TestEditoreOracolo)
+#include "tst_editore_oracolo.moc"

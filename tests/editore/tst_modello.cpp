@@ -1,0 +1,128 @@
+// The editor's model on its own, without a widget: random edits, undo and redo against a
+// plain string and a plain list of steps, and the kept line index against one wrapped
+// from scratch, at widths down to a single character.
+#include "editore/ModelloTesto.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace puntilinea;
+
+namespace {
+
+// A measure simple enough to reason about, uneven enough to matter: 6 to 13 px a
+// character, a space 5, and beyond U+FFFF 16.
+ModelloTesto::Misure misureDiProva()
+{
+    return {[](char16_t c) { return qint32(c == u' ' ? 5 * 64 : (6 + c % 8) * 64); },
+            [](char16_t, char16_t) { return qint32(16 * 64); }};
+}
+
+const QStringList pezzi = {QStringLiteral("a"),  QStringLiteral(" "),   QStringLiteral("  "),   QStringLiteral("\n"),
+                           QStringLiteral("-"),  QStringLiteral("ben-fatto"), QStringLiteral(".-.. -.-."),
+                           QStringLiteral("precipitevolissimevolmente"), QStringLiteral("\t"), QStringLiteral("é"),
+                           QStringLiteral("\U0001F600"), QStringLiteral("e\u0301")};
+
+} // namespace
+
+class TestModello : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modificheEStoria();
+};
+
+// Each round: a seeded run of edits, undos, redos and width changes; after each step the
+// text must be what the plain copy holds and the kept index the one wrapped from scratch;
+// at the end, undoing everything gives the first text back and redoing it the furthest.
+void TestModello::modificheEStoria()
+{
+    bool dato = false;
+    const quint32 seme = qEnvironmentVariable("PUNTILINEA_SEME").toUInt(&dato);
+    const quint32 base = !dato ? 1u : seme != 0 ? seme : QRandomGenerator::global()->generate();
+    for (quint32 giro = 0; giro < 200; ++giro) {
+        QRandomGenerator caso(base + giro);
+        ModelloTesto modello;
+        modello.impostaMisure(misureDiProva());
+        modello.impostaLarghezza(qint64(8 + caso.bounded(200)) * 64, 80 * 64);
+        QString atteso;
+        for (int i = 0; i < caso.bounded(6); ++i)
+            atteso += pezzi[caso.bounded(static_cast<int>(pezzi.size()))];
+        modello.imposta(atteso);
+        const QString iniziale = atteso;
+        modello.indice();
+        QStringList fatto;
+        for (int passo = 0; passo < 60; ++passo) {
+            const int scelta = caso.bounded(10);
+            const qsizetype n = atteso.size();
+            QString azione;
+            if (scelta < 6) {
+                // Ends aimed at 0, the end and line starts as often as anywhere.
+                const auto posto = [&]() -> qsizetype {
+                    switch (caso.bounded(4)) {
+                    case 0:
+                        return 0;
+                    case 1:
+                        return n;
+                    case 2: {
+                        const auto &inizi = modello.indice();
+                        return inizi[static_cast<std::size_t>(caso.bounded(static_cast<int>(inizi.size())))];
+                    }
+                    default:
+                        return caso.bounded(static_cast<int>(n) + 1);
+                    }
+                };
+                qsizetype da = posto();
+                qsizetype a = caso.bounded(3) == 0 ? da : posto();
+                if (a < da)
+                    std::swap(da, a);
+                const QString nuovo = caso.bounded(4) == 0 ? QString() : pezzi[caso.bounded(static_cast<int>(pezzi.size()))];
+                const auto tipo = static_cast<ModelloTesto::Tipo>(caso.bounded(4));
+                azione = QStringLiteral("modifica(%1, %2, \"%3\", %4)").arg(da).arg(a).arg(nuovo).arg(int(tipo));
+                if (modello.modifica(da, a, nuovo, tipo, 0, 0))
+                    atteso.replace(da, a - da, nuovo);
+            } else if (scelta < 8) {
+                azione = QStringLiteral("annulla()");
+                if (modello.annulla())
+                    atteso = modello.testo().tutto();
+            } else if (scelta < 9) {
+                azione = QStringLiteral("ripeti()");
+                if (modello.ripeti())
+                    atteso = modello.testo().tutto();
+            } else {
+                const qint64 w = qint64(8 + caso.bounded(200)) * 64;
+                azione = QStringLiteral("impostaLarghezza(%1)").arg(w / 64);
+                modello.impostaLarghezza(w, 80 * 64);
+            }
+            fatto << azione;
+            const auto errore = [&](const QString &cosa) {
+                return QStringLiteral("seme %1, giro %2 (PUNTILINEA_SEME=%1): %3 dopo %4")
+                    .arg(base)
+                    .arg(giro)
+                    .arg(cosa, fatto.join(QStringLiteral(", ")));
+            };
+            if (modello.testo().tutto() != atteso)
+                QFAIL(qPrintable(errore(QStringLiteral("testo diverso"))));
+            if (modello.indice() != modello.avvolgiDaCapo())
+                QFAIL(qPrintable(errore(QStringLiteral("indice tenuto diverso da quello rifatto"))));
+        }
+        // Undo all the way back reaches the text the round started from; redo all the way
+        // forward the text it ended with.
+        while (modello.ripeti()) {
+        }
+        const QString fine = modello.testo().tutto();
+        while (modello.annulla()) {
+        }
+        if (modello.testo().tutto() != iniziale)
+            QFAIL(qPrintable(QStringLiteral("seme %1, giro %2: annullare tutto non torna all'inizio").arg(base).arg(giro)));
+        while (modello.ripeti()) {
+        }
+        if (modello.testo().tutto() != fine)
+            QFAIL(qPrintable(QStringLiteral("seme %1, giro %2: ripetere tutto non torna al piu' avanti").arg(base).arg(giro)));
+        if (modello.indice() != modello.avvolgiDaCapo())
+            QFAIL(qPrintable(QStringLiteral("seme %1, giro %2: indice dopo ripetere").arg(base).arg(giro)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestModello)
+#include "tst_modello.moc"
