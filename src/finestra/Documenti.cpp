@@ -136,6 +136,8 @@ bool TFormMain::scriviPannello(const Documento &documento)
         throw ErroreComando(QStringLiteral("Cannot create file ") + percorso);
     case scrittura::Esito::Interrotto:
         throw ErroreComando(QStringLiteral("Stream write error"));
+    case scrittura::Esito::NonRegolare:
+        throw ErroreComando(tr("Impossibile salvare in %1: non è un file regolare, e non viene sostituito.").arg(percorso));
     }
     const bool cambiata = codifica != *documento.codifica;
     *documento.codifica = codifica;

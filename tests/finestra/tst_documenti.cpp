@@ -852,15 +852,16 @@ void TestDocumenti::scritturaSulPosto_data()
     QTest::addColumn<QByteArray>("vecchio");
     QTest::addColumn<QByteArray>("nuovo");
     QTest::addColumn<int>("limite"); // bytes a file may reach; 0: none
-    QTest::addColumn<bool>("riuscito");
+    QTest::addColumn<QString>("errore"); // "" none; "S" a write stopped; "C" nothing written
     QTest::newRow("longer text stopped past the old end: old file kept")
-        << QByteArray("vecchio") << QByteArray(200000, 'a') << 4096 << false;
+        << QByteArray("vecchio") << QByteArray(200000, 'a') << 4096 << "S";
     QTest::newRow("stopped after covering the old bytes: they are put back")
-        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 4096 << false;
-    QTest::newRow("stopped inside the old bytes: old file kept")
-        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 1000 << false;
-    QTest::newRow("shorter text: written, the file cut to it") << QByteArray(5000, 'v') << QByteArray("nuovo") << 0 << true;
-    QTest::newRow("longer text: written whole") << QByteArray("vecchio") << QByteArray(100000, 'a') << 0 << true;
+        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 4096 << "S";
+    // The copy of the old bytes is made first, and cannot be: nothing is written.
+    QTest::newRow("no room for a copy of the old bytes: old file kept")
+        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 1000 << "C";
+    QTest::newRow("shorter text: written, the file cut to it") << QByteArray(5000, 'v') << QByteArray("nuovo") << 0 << "";
+    QTest::newRow("longer text: written whole") << QByteArray("vecchio") << QByteArray(100000, 'a') << 0 << "";
 }
 
 void TestDocumenti::scritturaSulPosto()
@@ -868,7 +869,7 @@ void TestDocumenti::scritturaSulPosto()
     QFETCH(QByteArray, vecchio);
     QFETCH(QByteArray, nuovo);
     QFETCH(int, limite);
-    QFETCH(bool, riuscito);
+    QFETCH(QString, errore);
     TFormMain &f = *m_finestra;
     scriviFile(QStringLiteral("t.txt"), vecchio);
     f.sostituisciFile = scrittura::sulPosto;
@@ -881,8 +882,10 @@ void TestDocumenti::scritturaSulPosto()
     } else {
         f.Salva1->trigger();
     }
-    QCOMPARE(m_dialoghi->registro, riuscito ? QStringList() : QStringList{QStringLiteral("errore: Stream write error.")});
-    QCOMPARE(leggiFile(QStringLiteral("t.txt")), riuscito ? nuovo : vecchio);
+    const QString atteso = errore == u"S" ? QStringLiteral("errore: Stream write error.")
+                                          : QStringLiteral("errore: Cannot create file ") + f.FileTesto + u'.';
+    QCOMPARE(m_dialoghi->registro, errore.isEmpty() ? QStringList() : QStringList{atteso});
+    QCOMPARE(leggiFile(QStringLiteral("t.txt")), errore.isEmpty() ? nuovo : vecchio);
     QCOMPARE(QDir(m_cartella->path()).entryList(QDir::Files), QStringList{QStringLiteral("t.txt")});
 }
 

@@ -1,0 +1,26 @@
+// A save that takes its time, for a test to kill half-way: writes of 4 KiB, each after a
+// millisecond's pause. Arguments: posto|accanto FILE COPIE BYTE. Prints "via" as the
+// save starts.
+#include "SistemaGuasto.h"
+#include "piattaforma/ScritturaFile.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    if (argc != 5)
+        return 2;
+    SistemaGuasto lento;
+    lento.massimoPerScrittura = 4096;
+    lento.pausa = 1000;
+    const QByteArray nuovo(std::atoi(argv[4]), 'n');
+    scrittura::Scrittore scrittore(QString::fromLocal8Bit(argv[3]), lento);
+    const QString file = QString::fromLocal8Bit(argv[2]);
+    if (::write(STDOUT_FILENO, "via\n", 4) != 4)
+        return 2;
+    const bool inPosto = std::string_view(argv[1]) == "posto";
+    const scrittura::Risultato r = inPosto ? scrittore.sulPosto(file, nuovo) : scrittore.sostituisci(file, nuovo);
+    return r.esito == scrittura::Esito::Scritto ? 0 : 1;
+}
