@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -222,19 +221,27 @@ void TFormMain::EsportaWav1Click()
     // The old file is replaced only by a whole new one. Where nothing new may be created
     // beside it, the export is refused rather than written in place: a sound is too
     // large to keep the old bytes aside the way a pane's save does.
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
+    scrittura::FileNuovo file(percorso, *sistemaFile);
+    const scrittura::Risultato aperto = file.apri();
+    if (aperto.esito == scrittura::Esito::NonRegolare) {
+        impostaMessaggio(tr("Esportazione di %1 non riuscita.").arg(breve));
+        throw ErroreComando(tr("Impossibile esportare in %1: non è un file regolare, e non viene sostituito.").arg(percorso));
+    }
+    if (aperto.esito != scrittura::Esito::Scritto) {
+        impostaMessaggio(tr("Esportazione di %1 non riuscita.").arg(breve));
         throw ErroreComando(QStringLiteral("Impossibile creare il file ") + percorso);
+    }
     const puntilinea::EsitoWav esito = puntilinea::ScriviWav(generatore, [&](std::string_view pezzo) {
-        const auto dimensione = static_cast<qint64>(pezzo.size());
-        if (file.write(pezzo.data(), dimensione) != dimensione)
+        if (!file.scrivi(QByteArrayView(pezzo.data(), static_cast<qsizetype>(pezzo.size()))))
             return false;
         ProgressBar1->impostaPosizione(static_cast<int>(generatore.posizione() * 100 / totale));
         return true;
     });
     ProgressBar1->impostaPosizione(0);
-    if (esito != puntilinea::EsitoWav::Scritto || !file.commit())
+    if (esito != puntilinea::EsitoWav::Scritto || file.concludi().esito != scrittura::Esito::Scritto) {
+        impostaMessaggio(tr("Esportazione di %1 non riuscita.").arg(breve));
         throw ErroreComando(QStringLiteral("Errore di scrittura del file ") + percorso);
+    }
     impostaMessaggio(QStringLiteral("Esportazione di ") + breve + QStringLiteral(" eseguita."));
 }
 

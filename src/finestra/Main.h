@@ -135,7 +135,9 @@ public:
 
     // How a save replaces a file (ScritturaFile.h). Tests put scrittura::sulPosto here to
     // reach the write in place that only a folder the user may not write leads to.
-    std::function<scrittura::Esito(const QString &, QByteArrayView)> sostituisciFile = scrittura::sostituisci;
+    std::function<scrittura::Risultato(const QString &, QByteArrayView)> sostituisciFile = scrittura::sostituisci;
+    // The file system the WAV export writes through; tests put a failing one here.
+    puntilinea::SistemaFile *sistemaFile = &puntilinea::SistemaFile::reale();
 
     const puntilinea::Motore &motore() const { return m_motore; }
 

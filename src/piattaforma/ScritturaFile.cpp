@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
@@ -176,47 +177,106 @@ Risultato Scrittore::sostituisci(const QString &percorso, QByteArrayView byte)
 
 Risultato Scrittore::scriviAccanto(const QByteArray &nome, const struct stat *vecchio, QByteArrayView byte)
 {
-    const QByteArray cartella = cartellaDi(nome);
-    const QByteArray base = nome.mid(nome.lastIndexOf('/') + 1);
-    QByteArray provvisorio;
+    FileNuovo file(QFile::decodeName(nome), m_sistema);
+    const FileNuovo::Apertura aperto = file.apriAccanto(nome, vecchio);
+    if (aperto == FileNuovo::Apertura::Aperto) {
+        file.scrivi(byte);
+        const Risultato r = file.concludi();
+        // A sticky folder lets only a file's owner replace it, yet its writer may write it.
+        if (!(vecchio && file.m_rinominaFallita && (r.errore == EPERM || r.errore == EACCES)))
+            return r;
+    } else if (aperto == FileNuovo::Apertura::NonCreato && !vecchio) {
+        return {Esito::NonCreato, file.errore()};
+    }
+    file.abbandona();
+    return sulPostoNome(nome, byte);
+}
+
+FileNuovo::FileNuovo(const QString &percorso, SistemaFile &sistema) : m_percorso(percorso), m_sistema(sistema) {}
+
+FileNuovo::~FileNuovo()
+{
+    abbandona();
+}
+
+Risultato FileNuovo::apri()
+{
+    const QByteArray nome = QFile::encodeName(m_percorso);
+    struct stat vecchio {};
+    const bool esiste = m_sistema.stato(nome.constData(), &vecchio) == 0;
+    if (!esiste && errno != ENOENT)
+        return {Esito::NonCreato, errno};
+    if (esiste && !S_ISREG(vecchio.st_mode))
+        return Esito::NonRegolare;
+    // What cannot be kept of the old file's identity is lost here, as a sound is too
+    // large to be kept aside for a write in place.
+    const Apertura aperto = apriAccanto(esiste ? destinazione(nome) : nome, esiste ? &vecchio : nullptr);
+    if (aperto == Apertura::NonCreato)
+        return {Esito::NonCreato, m_errore};
+    return Esito::Scritto;
+}
+
+FileNuovo::Apertura FileNuovo::apriAccanto(const QByteArray &nome, const struct stat *vecchio)
+{
+    m_nome = nome;
+    m_cartella = cartellaDi(nome);
     // A new file gets what the umask leaves; a replacement starts private and then gets
     // the old file's mode.
-    int fd = creaNuovo(m_sistema, cartella + "/." + base + '.', O_WRONLY, vecchio ? 0600 : 0666, provvisorio);
-    if (fd < 0) {
-        const int e = errno;
-        return vecchio ? sulPostoNome(nome, byte) : Risultato{Esito::NonCreato, e};
+    m_fd = creaNuovo(m_sistema, m_cartella + "/." + nome.mid(nome.lastIndexOf('/') + 1) + '.', O_WRONLY,
+                     vecchio ? 0600 : 0666, m_provvisorio);
+    if (m_fd < 0) {
+        m_errore = errno;
+        return Apertura::NonCreato;
     }
-    const auto abbandona = [&](int e) {
-        if (fd >= 0)
-            m_sistema.chiudi(fd);
-        m_sistema.cancella(provvisorio.constData());
-        return Risultato{Esito::Interrotto, e};
-    };
+    m_nuovo = !vecchio;
+    if (vecchio && !copiaIdentita(m_sistema, m_fd, nome, *vecchio))
+        return Apertura::Diverso;
+    return Apertura::Aperto;
+}
 
-    if (vecchio && !copiaIdentita(m_sistema, fd, nome, *vecchio)) {
-        abbandona(0);
-        return sulPostoNome(nome, byte);
+bool FileNuovo::scrivi(QByteArrayView byte)
+{
+    if (m_fd < 0 || m_errore != 0)
+        return false;
+    m_errore = scriviTutto(m_sistema, m_fd, byte.data(), static_cast<std::size_t>(byte.size()));
+    return m_errore == 0;
+}
+
+Risultato FileNuovo::concludi()
+{
+    if (m_fd < 0)
+        return {Esito::NonCreato, m_errore};
+    if (m_errore == 0 && m_sistema.sincronizza(m_fd) != 0)
+        m_errore = errno;
+    const int chiuso = m_sistema.chiudi(m_fd);
+    m_fd = -1;
+    if (m_errore == 0 && chiuso != 0)
+        m_errore = errno;
+    if (m_errore != 0) {
+        abbandona();
+        return {Esito::Interrotto, m_errore};
     }
-    if (const int e = scriviTutto(m_sistema, fd, byte.data(), static_cast<std::size_t>(byte.size())))
-        return abbandona(e);
-    if (m_sistema.sincronizza(fd) != 0)
-        return abbandona(errno);
-    const int chiuso = m_sistema.chiudi(fd);
-    fd = -1;
-    if (chiuso != 0)
-        return abbandona(errno);
-    if (m_sistema.rinomina(provvisorio.constData(), nome.constData()) != 0) {
+    if (m_sistema.rinomina(m_provvisorio.constData(), m_nome.constData()) != 0) {
         const int e = errno;
-        abbandona(e);
-        // A sticky folder lets only a file's owner replace it, yet its writer may write it.
-        if (vecchio && (e == EPERM || e == EACCES))
-            return sulPostoNome(nome, byte);
-        return {vecchio ? Esito::Interrotto : Esito::NonCreato, e};
+        abbandona();
+        m_rinominaFallita = true;
+        return {m_nuovo ? Esito::NonCreato : Esito::Interrotto, e};
     }
+    m_provvisorio.clear();
     // The new text is in place; only whether the rename survives a power cut is open.
-    if (const int e = sincronizzaCartella(m_sistema, cartella))
+    if (const int e = sincronizzaCartella(m_sistema, m_cartella))
         return {Esito::Interrotto, e};
     return Esito::Scritto;
+}
+
+void FileNuovo::abbandona()
+{
+    if (m_fd >= 0)
+        m_sistema.chiudi(m_fd);
+    m_fd = -1;
+    if (!m_provvisorio.isEmpty())
+        m_sistema.cancella(m_provvisorio.constData());
+    m_provvisorio.clear();
 }
 
 Risultato Scrittore::sulPosto(const QString &percorso, QByteArrayView byte)

@@ -53,6 +53,43 @@ private:
     puntilinea::SistemaFile &m_sistema;
 };
 
+// A file written beside `percorso` and renamed over it once whole, for what is written in
+// pieces (a sound): the old file's owner, group, mode and attributes are given to it as
+// far as they can be; every write, the fsync, the close and the rename are checked. Left
+// unconcluded, the new file goes and the old one stays.
+//   FileNuovo f(percorso);  if (f.apri() == Esito::Scritto) { f.scrivi(a); f.scrivi(b); f.concludi(); }
+class FileNuovo {
+public:
+    explicit FileNuovo(const QString &percorso, puntilinea::SistemaFile &sistema = puntilinea::SistemaFile::reale());
+    ~FileNuovo();
+    FileNuovo(const FileNuovo &) = delete;
+    FileNuovo &operator=(const FileNuovo &) = delete;
+
+    // Scritto when the new file is ready for writing.
+    Risultato apri();
+    // False once any write has failed; the failure is told by concludi().
+    bool scrivi(QByteArrayView byte);
+    Risultato concludi();
+    void abbandona();
+
+private:
+    friend class Scrittore;
+    enum class Apertura { Aperto, NonCreato, Diverso };
+    // `vecchio` is the file being replaced, nullptr when there is none.
+    Apertura apriAccanto(const QByteArray &nome, const struct stat *vecchio);
+    int errore() const { return m_errore; }
+
+    QString m_percorso;
+    puntilinea::SistemaFile &m_sistema;
+    QByteArray m_nome;        // the file replaced, links followed
+    QByteArray m_cartella;
+    QByteArray m_provvisorio; // the new file's name until it is renamed
+    int m_fd = -1;
+    int m_errore = 0;
+    bool m_nuovo = false;
+    bool m_rinominaFallita = false;
+};
+
 // The same on the real system, with copies in the recovery folder's "copie".
 Risultato sostituisci(const QString &percorso, QByteArrayView byte);
 Risultato sulPosto(const QString &percorso, QByteArrayView byte);
