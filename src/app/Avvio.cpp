@@ -11,6 +11,7 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <utility>
 
@@ -31,6 +32,10 @@ bool schermoDisponibile()
 
 int main(int argc, char *argv[])
 {
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG and the save reports it;
+    // the signal would end the program with the panes unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     QStringList argomenti;
     for (int i = 0; i < argc; ++i)
         argomenti << QString::fromLocal8Bit(argv[i]);

@@ -1,6 +1,7 @@
 // The real program: its command line, and that it starts, shows its window and keeps
 // running until asked to close.
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestAvvio : public QObject {
@@ -11,6 +12,7 @@ private slots:
     void parteERestaAperto();
     void rigaDiComando_data();
     void rigaDiComando();
+    void limiteDimensione();
 };
 
 void TestAvvio::parteERestaAperto_data()
@@ -77,6 +79,18 @@ void TestAvvio::rigaDiComando()
     QCOMPARE(programma.exitCode(), uscita);
     QCOMPARE(QString::fromUtf8(programma.readAllStandardOutput()).left(output.size()), output);
     QCOMPARE(QString::fromUtf8(programma.readAllStandardError()), errore);
+}
+
+void TestAvvio::limiteDimensione()
+{
+    // A write past a file-size limit fails; it does not end the program with SIGXFSZ.
+    QTemporaryDir cartella;
+    QProcess shell;
+    shell.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("ulimit -f 0; exec \"$0\" --help > \"$1\""),
+                                         QStringLiteral(PUNTILINEA_PROGRAMMA), cartella.filePath(QStringLiteral("aiuto"))});
+    QVERIFY(shell.waitForFinished(10000));
+    QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(shell.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAvvio)
