@@ -8,12 +8,18 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QSessionManager>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +32,20 @@ bool schermoDisponibile()
             return true;
     }
     return false;
+}
+
+// The settings files QSettings reads for this program (its own, and the organization's it
+// falls back on) that are not regular files: a pipe there would hold start-up for ever.
+QStringList impostazioniNonRegolari()
+{
+    const QString cartella = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QStringList trovati;
+    for (const QString &file : {cartella + QStringLiteral("/Puntilinea/Puntilinea.conf"), cartella + QStringLiteral("/Puntilinea.conf")}) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            trovati << file;
+    }
+    return trovati;
 }
 
 } // namespace
@@ -90,6 +110,19 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.example.puntilinea"));
     caricaTraduzioniQt(applicazione);
 
+    // Settings that cannot be read are not read: this run keeps its own, in a folder that
+    // goes with it, and says so.
+    QTemporaryDir altroveImpostazioni;
+    const QStringList nonRegolari = impostazioniNonRegolari();
+    QString avvisoImpostazioni;
+    if (!nonRegolari.isEmpty()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, altroveImpostazioni.path());
+        avvisoImpostazioni = TFormMain::tr("Il file delle impostazioni %1 non è un file regolare: in questa sessione "
+                                           "le impostazioni non vengono lette né salvate.")
+                                 .arg(nonRegolari.constFirst());
+        std::fprintf(stderr, "puntilinea: %s\n", qPrintable(avvisoImpostazioni));
+    }
+
     DialoghiQt dialoghi;
     UscitaAudioQt audio;
     TFormMain FormMain(dialoghi, audio);
@@ -112,6 +145,8 @@ int main(int argc, char *argv[])
     FormMain.adjustSize();
     FormMain.centra();
     FormMain.show();
+    if (!avvisoImpostazioni.isEmpty())
+        QTimer::singleShot(0, &FormMain, [&dialoghi, avvisoImpostazioni] { dialoghi.avviso(avvisoImpostazioni); });
     // A file named on the command line opens once the window is up, so an error box
     // about it has the window behind it.
     if (!parser.positionalArguments().isEmpty()) {

@@ -17,24 +17,25 @@ namespace {
 
 const QString titolo = QStringLiteral("Puntilinea");
 
-// A file to open, whole, into a pane of capacity `capacita`. One larger than that is
-// refused from its size, before a byte is read (every byte is at least one unit of the
-// pane); one that tells no size (a pipe, a device) is read no further than one byte past
-// what could fit.
+// A file to open, whole, into a pane of capacity `capacitaPannello`: anything else ends
+// the command with its error.
 QByteArray leggiFile(const QString &percorso, std::size_t capacitaPannello)
 {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
+    filePannello::Apertura aperta = filePannello::apri(percorso, capacitaPannello);
+    switch (aperta.esito) {
+    case filePannello::Apertura::Esito::Letto:
+        break;
+    case filePannello::Apertura::Esito::NonAperto:
         throw ErroreComando(QStringLiteral("Cannot open file ") + percorso);
-    const auto capacita = static_cast<qint64>(capacitaPannello);
-    if (file.size() > capacita)
+    case filePannello::Apertura::Esito::NonRegolare:
+        throw ErroreComando(TFormMain::tr("Impossibile aprire %1: non è un file regolare.").arg(percorso));
+    case filePannello::Apertura::Esito::TroppoGrande:
         Pannello::oltreLaCapacita();
-    QByteArray contenuto = file.read(capacita + 1);
-    if (file.error() != QFileDevice::NoError)
+        break;
+    case filePannello::Apertura::Esito::NonLetto:
         throw ErroreComando(QStringLiteral("Stream read error"));
-    if (contenuto.size() > capacita)
-        Pannello::oltreLaCapacita();
-    return contenuto;
+    }
+    return std::move(aperta.byte);
 }
 
 } // namespace

@@ -24,6 +24,11 @@ int SistemaFile::statoAperto(int fd, struct stat *st)
     return ::fstat(fd, st);
 }
 
+ssize_t SistemaFile::leggi(int fd, void *dati, std::size_t n)
+{
+    return ::read(fd, dati, n);
+}
+
 ssize_t SistemaFile::leggiDa(int fd, void *dati, std::size_t n, off_t dove)
 {
     return ::pread(fd, dati, n, dove);

@@ -20,6 +20,7 @@ public:
     virtual int apri(const char *percorso, int flag, mode_t modo);          // open
     virtual int stato(const char *percorso, struct stat *st);               // stat, following links
     virtual int statoAperto(int fd, struct stat *st);                       // fstat
+    virtual ssize_t leggi(int fd, void *dati, std::size_t n);                        // read
     virtual ssize_t leggiDa(int fd, void *dati, std::size_t n, off_t dove);          // pread
     virtual ssize_t scrivi(int fd, const void *dati, std::size_t n);                 // write
     virtual ssize_t scriviIn(int fd, const void *dati, std::size_t n, off_t dove);   // pwrite

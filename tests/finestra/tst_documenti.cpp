@@ -11,11 +11,17 @@
 #include <QMimeData>
 #include <QFile>
 #include <QPushButton>
+#include <QSettings>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <memory>
 #include <sys/resource.h>
 
@@ -78,6 +84,8 @@ private slots:
     void apriAnnullato();
     void filtroApertura();
     void apriFileIlleggibile();
+    void apriNonRegolare_data();
+    void apriNonRegolare();
     void apriFileDaNome();
     void trascinamento_data();
     void trascinamento();
@@ -448,6 +456,61 @@ void TestDocumenti::apriFileIlleggibile()
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
     // Left unbound: a later "Salva" must not overwrite a file the pane never showed.
     QVERIFY(f.FileTesto.isEmpty());
+}
+
+void TestDocumenti::apriNonRegolare_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::newRow("the open dialog") << "dialogo";
+    QTest::newRow("the command line") << "nome";
+    QTest::newRow("a drop") << "trascinamento";
+    QTest::newRow("the recent files") << "recenti";
+}
+
+void TestDocumenti::apriNonRegolare()
+{
+    // A pipe named like a pane file is refused at once, however it is opened, and nothing
+    // waits for a writer. Should the open wait all the same, a writer comes after ten
+    // seconds and the test fails instead of hanging.
+    QFETCH(QString, via);
+    TFormMain &f = *m_finestra;
+    const QString tubo = percorso(QStringLiteral("tubo.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+    std::atomic<bool> finito{false};
+    std::thread sblocca([&] {
+        for (int i = 0; i < 100 && !finito; ++i)
+            QThread::msleep(100);
+        if (!finito) {
+            const int fd = ::open(QFile::encodeName(tubo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+
+    if (via == u"dialogo") {
+        m_dialoghi->fileScelti = {tubo};
+        f.Apri1->trigger();
+    } else if (via == u"nome") {
+        f.ApriFile(tubo);
+    } else if (via == u"trascinamento") {
+        QMimeData dati;
+        dati.setUrls({QUrl::fromLocalFile(tubo)});
+        QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.MemoTesto->viewport(), &entra);
+        QDropEvent lascia(QPointF(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.MemoTesto->viewport(), &lascia);
+    } else {
+        QSettings().setValue(QStringLiteral("fileRecenti"), QStringList{tubo});
+        emit f.FileRecenti1->aboutToShow();
+        f.FileRecenti1->actions().constFirst()->trigger();
+    }
+    finito = true;
+    sblocca.join();
+
+    QCOMPARE(m_dialoghi->registro.filter(QStringLiteral("errore: ")),
+             QStringList{QStringLiteral("errore: Impossibile aprire %1: non è un file regolare.").arg(tubo)});
+    QVERIFY(f.FileTesto.isEmpty());
+    QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
 }
 
 void TestDocumenti::apriFileDaNome()

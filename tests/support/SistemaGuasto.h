@@ -46,6 +46,7 @@ public:
         return r;
     }
     int statoAperto(int fd, struct stat *st) override { return cade("statoAperto", fd) ? -1 : SistemaFile::statoAperto(fd, st); }
+    ssize_t leggi(int fd, void *dati, std::size_t n) override { return cade("leggi", fd) ? -1 : SistemaFile::leggi(fd, dati, n); }
     ssize_t leggiDa(int fd, void *dati, std::size_t n, off_t dove) override
     {
         return cade("leggiDa", fd) ? -1 : SistemaFile::leggiDa(fd, dati, n, dove);
