@@ -21,6 +21,8 @@ public:
     void impostaLarghezzaPannello(int indice, int larghezza);
     QString testoPannello(int indice) const { return m_testi.at(indice); }
     void impostaTestoPannello(int indice, const QString &testo);
+    // The message line: panel 0.
+    void impostaMessaggio(const QString &testo) { impostaTestoPannello(0, testo); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,11 +4,44 @@
 
 #include <QString>
 
+#include <cstring>
+#include <utility>
+
+namespace puntilinea {
+
 class ErroreComando {
 public:
     explicit ErroreComando(QString testo) : m_testo(std::move(testo)) {}
     const QString &testo() const { return m_testo; }
+    // What the system gave as the reason, with the file it was about; shown on a line of
+    // its own below the text, which stays as it is.
+    const QString &causa() const { return m_causa; }
+    ErroreComando &&perche(const QString &percorso, int errore) &&
+    {
+        if (errore != 0)
+            m_causa = percorso + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errore));
+        return std::move(*this);
+    }
+
+    // The failures of files and panes, each told in one text wherever it happens: a
+    // pane's save, the WAV export and an open say the same of the same fault.
+    static ErroreComando fileNonAperto(const QString &percorso)
+    {
+        return ErroreComando(QStringLiteral("Cannot open file ") + percorso);
+    }
+    static ErroreComando letturaInterrotta() { return ErroreComando(QStringLiteral("Stream read error")); }
+    static ErroreComando fileNonCreato(const QString &percorso)
+    {
+        return ErroreComando(QStringLiteral("Cannot create file ") + percorso);
+    }
+    static ErroreComando scritturaInterrotta() { return ErroreComando(QStringLiteral("Stream write error")); }
+    // Ends the command without a box: the person chose to stop it.
+    static ErroreComando annullato() { return ErroreComando(QString()); }
+    static ErroreComando oltreLaCapacita() { return ErroreComando(QStringLiteral("Text exceeds memo capacity")); }
 
 private:
     QString m_testo;
+    QString m_causa;
 };
+
+} // namespace puntilinea

@@ -2,7 +2,6 @@
 #include "finestra/Pannello.h"
 
 #include "piattaforma/Cp1252.h"
-#include "finestra/Errore.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -66,11 +65,6 @@ Pannello::Pannello(QWidget *parent)
 {
 }
 
-void Pannello::oltreLaCapacita()
-{
-    throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
-}
-
 QString Pannello::testo() const
 {
     return conCrLf(Editore::testo());
@@ -86,24 +80,25 @@ std::size_t Pannello::dimensione() const
     return unita(Editore::testo());
 }
 
-void Pannello::impostaTesto(const QString &testo)
+bool Pannello::impostaTesto(const QString &testo)
 {
-    impostaLinee(soloLf(testo));
+    return impostaLinee(soloLf(testo));
 }
 
-void Pannello::impostaByte(std::string_view byte)
+bool Pannello::impostaByte(std::string_view byte)
 {
     // Every byte is at least one unit: a text too long is refused before it is converted.
     if (byte.size() > m_capacita && byte != this->byte())
-        oltreLaCapacita();
-    impostaLinee(cp1252::daByte(byte)); // its lines end in '\n' already
+        return false;
+    return impostaLinee(cp1252::daByte(byte)); // its lines end in '\n' already
 }
 
-void Pannello::impostaLinee(const QString &linee)
+bool Pannello::impostaLinee(const QString &linee)
 {
     if (unita(linee) > m_capacita && linee != Editore::testo())
-        oltreLaCapacita();
+        return false;
     Editore::impostaTesto(linee);
+    return true;
 }
 
 // Typing, pasting, dropping and input methods all arrive here. A full pane takes no more;
@@ -127,7 +122,9 @@ QString Pannello::fileIn(const QMimeData *dati)
     if (!dati || !dati->hasUrls())
         return {};
     for (const QUrl &indirizzo : dati->urls()) {
-        if (indirizzo.isLocalFile())
+        // file://otherhost/x names a file of another machine, not /x of this one.
+        const bool locale = indirizzo.host().isEmpty() || indirizzo.host() == u"localhost";
+        if (indirizzo.isLocalFile() && locale)
             return indirizzo.toLocalFile();
     }
     return {};

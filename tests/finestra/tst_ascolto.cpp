@@ -6,6 +6,7 @@
 #include "SistemaGuasto.h"
 
 #include "LetturaWav.h"
+#include "LimiteFile.h"
 #include "piattaforma/SorgenteSuono.h"
 #include "engine/Suono.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,8 +102,10 @@ private slots:
     void esportaConAvanzamento();
     void esportaOltreIlLimite();
     void esportaSuFileEsistente();
-    void esportazioneNonRiuscita_data();
-    void esportazioneNonRiuscita();
+    void esportaNonRiuscita_data();
+    void esportaNonRiuscita();
+    void esportaConGuasti_data();
+    void esportaConGuasti();
     void impostazioniConservate();
 };
 
@@ -442,22 +446,54 @@ void TestAscolto::esportaSuFileEsistente()
     QVERIFY(leggiFileWav(percorso).errore.isEmpty());
 }
 
-void TestAscolto::esportazioneNonRiuscita_data()
+void TestAscolto::esportaNonRiuscita_data()
+{
+    QTest::addColumn<QString>("nome");    // the file chosen, in the test's folder
+    QTest::addColumn<int>("limite");      // bytes a file may reach; 0: none
+    QTest::addColumn<QString>("errore");  // the box, "%1" the full path
+    // The same fault as a pane's save meets, told in the same words.
+    QTest::newRow("folder missing") << "manca/s.wav" << 0 << "errore: Cannot create file %1.";
+    QTest::newRow("write stops part-way") << "s.wav" << 4096 << "errore: Stream write error.";
+}
+
+void TestAscolto::esportaNonRiuscita()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, limite);
+    QFETCH(QString, errore);
+    TFormMain &f = *m_finestra;
+    f.MemoMorse->impostaByte(paris.toStdString());
+    const QString percorso = m_impostazioni->filePath(nome);
+    m_dialoghi->fileScelti.push_back(percorso);
+    std::optional<LimiteFile> limiteFile;
+    if (limite > 0) {
+        limiteFile.emplace(rlim_t(limite));
+        QVERIFY(limiteFile->attivo());
+    }
+    f.EsportaWav1->trigger();
+    limiteFile.reset();
+    QCOMPARE(m_dialoghi->registro.last(), errore.contains(u'%') ? errore.arg(percorso) : errore);
+    // Nothing is left behind, not even in part.
+    QVERIFY(QDir(m_impostazioni->path()).entryList({QFileInfo(percorso).fileName() + u'*'}).isEmpty());
+    QCOMPARE(f.ProgressBar1->value(), 0);
+}
+
+void TestAscolto::esportaConGuasti_data()
 {
     // What fails, and the old file that must stay as it was.
     QTest::addColumn<QString>("chiamata"); // of the stand-in file system; "" none
     QTest::addColumn<int>("errore");
     QTest::addColumn<bool>("fifo");        // the chosen name is a pipe
     QTest::addColumn<QString>("messaggioErrore");
-    QTest::newRow("fsync EIO: reported, the old file stays") << "sincronizza" << EIO << false << "Errore di scrittura del file %1.";
-    QTest::newRow("close EIO: reported, the old file stays") << "chiudi" << EIO << false << "Errore di scrittura del file %1.";
-    QTest::newRow("rename EIO: reported, the old file stays") << "rinomina" << EIO << false << "Errore di scrittura del file %1.";
-    QTest::newRow("write EFBIG: reported, the old file stays") << "scrivi" << EFBIG << false << "Errore di scrittura del file %1.";
+    QTest::newRow("fsync EIO: reported, the old file stays") << "sincronizza" << EIO << false << "Stream write error.";
+    QTest::newRow("close EIO: reported, the old file stays") << "chiudi" << EIO << false << "Stream write error.";
+    QTest::newRow("rename EIO: reported, the old file stays") << "rinomina" << EIO << false << "Stream write error.";
+    QTest::newRow("write EFBIG: reported, the old file stays") << "scrivi" << EFBIG << false << "Stream write error.";
     QTest::newRow("a pipe is never replaced") << "" << 0 << true
                                               << QString::fromUtf8("Impossibile esportare in %1: non è un file regolare, e non viene sostituito.");
 }
 
-void TestAscolto::esportazioneNonRiuscita()
+void TestAscolto::esportaConGuasti()
 {
     QFETCH(QString, chiamata);
     QFETCH(int, errore);

@@ -2,6 +2,8 @@
 // a temporary folder.
 #include "ProvaFinestra.h"
 
+#include "LimiteFile.h"
+
 #include "piattaforma/Cp1252.h"
 
 #include <QAction>
@@ -17,46 +19,18 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <csignal>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
 // A pane's capacity in the tests that fill one: the real one takes seconds to fill under
 // the sanitizers.
 constexpr std::size_t capacitaDiProva = std::size_t{1} << 20;
-
-// A file-size limit for as long as it lives: a write past it stops part-way, as on a
-// full disk.
-class LimiteFile {
-public:
-    explicit LimiteFile(rlim_t byte)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_prima);
-        rlimit limitato = m_prima;
-        limitato.rlim_cur = byte;
-        m_gestorePrima = std::signal(SIGXFSZ, SIG_IGN);
-        m_attivo = setrlimit(RLIMIT_FSIZE, &limitato) == 0;
-    }
-    ~LimiteFile()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_prima);
-        std::signal(SIGXFSZ, m_gestorePrima);
-    }
-    LimiteFile(const LimiteFile &) = delete;
-    LimiteFile &operator=(const LimiteFile &) = delete;
-    bool attivo() const { return m_attivo; }
-
-private:
-    rlimit m_prima{};
-    void (*m_gestorePrima)(int) = nullptr;
-    bool m_attivo = false;
-};
 
 } // namespace
 
@@ -84,6 +58,9 @@ private slots:
     void apriAnnullato();
     void filtroApertura();
     void apriFileIlleggibile();
+    void trascinamentoDaAltraMacchina();
+    void cambiatoSulDisco_data();
+    void cambiatoSulDisco();
     void apriNonRegolare_data();
     void apriNonRegolare();
     void apriFileDaNome();
@@ -451,11 +428,84 @@ void TestDocumenti::apriFileIlleggibile()
     const QString mancante = percorso(QStringLiteral("mancante.txt"));
     m_dialoghi->fileScelti = {mancante};
     f.Apri1->trigger();
-    QCOMPARE(m_dialoghi->registro.last(), QStringLiteral("errore: Cannot open file ") + mancante + u'.');
-    QCOMPARE(messaggio(), QStringLiteral("Caricamento di ") + TFormMain::PercorsoBreve(mancante) + QStringLiteral(" in corso."));
+    // The box's own text, then the system's reason with the file; the message line ends
+    // saying what happened.
+    QCOMPARE(m_dialoghi->registro.last(), QStringLiteral("errore: Cannot open file ") + mancante + QStringLiteral(".\n") + mancante
+                                               + QStringLiteral(": No such file or directory."));
+    QCOMPARE(messaggio(), QStringLiteral("Caricamento di ") + TFormMain::PercorsoBreve(mancante) + QStringLiteral(" non riuscito."));
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
     // Left unbound: a later "Salva" must not overwrite a file the pane never showed.
     QVERIFY(f.FileTesto.isEmpty());
+}
+
+void TestDocumenti::trascinamentoDaAltraMacchina()
+{
+    // file://otherhost/path names a file of another machine: the same path here is not it.
+    TFormMain &f = *m_finestra;
+    scriviFile(QStringLiteral("k.mrs"), "-");
+    QMimeData dati;
+    QUrl altrove = QUrl::fromLocalFile(percorso(QStringLiteral("k.mrs")));
+    altrove.setHost(QStringLiteral("altramacchina"));
+    dati.setUrls({altrove});
+    QDropEvent lascia(QPointF(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.MemoMorse->viewport(), &lascia);
+    QVERIFY(f.FileMorse.isEmpty());
+    QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
+    QVERIFY(m_dialoghi->registro.filter(QStringLiteral("k.mrs")).isEmpty());
+}
+
+void TestDocumenti::cambiatoSulDisco_data()
+{
+    QTest::addColumn<QString>("cambio"); // what another program does to the bound file
+    QTest::addColumn<QString>("risposta"); // to the question; "" none asked
+    QTest::addColumn<QByteArray>("dopo");  // the file afterwards
+    QTest::newRow("untouched: written without a word") << "" << "" << QByteArray("nuovo");
+    QTest::newRow("changed, Yes: overwritten") << "scrivi" << "S" << QByteArray("nuovo");
+    QTest::newRow("changed, No: both kept") << "scrivi" << "N" << QByteArray("dell'altro programma");
+    QTest::newRow("changed, Cancel: both kept") << "scrivi" << "A" << QByteArray("dell'altro programma");
+    QTest::newRow("same size, newer time: asked") << "tocca" << "N" << QByteArray("vecchio");
+    QTest::newRow("removed: written anew") << "togli" << "" << QByteArray("nuovo");
+}
+
+void TestDocumenti::cambiatoSulDisco()
+{
+    QFETCH(QString, cambio);
+    QFETCH(QString, risposta);
+    QFETCH(QByteArray, dopo);
+    TFormMain &f = *m_finestra;
+    const QString file = percorso(QStringLiteral("t.txt"));
+    scriviFile(QStringLiteral("t.txt"), "vecchio");
+    m_dialoghi->fileScelti = {file};
+    f.Apri1->trigger();
+    f.MemoTesto->impostaTesto("nuovo");
+    f.MemoMorse->impostaTesto("-");
+    if (cambio == u"scrivi") {
+        scriviFile(QStringLiteral("t.txt"), "dell'altro programma");
+    } else if (cambio == u"tocca") {
+        const timespec tempi[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 5, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), tempi, 0), 0);
+    } else if (cambio == u"togli") {
+        QVERIFY(QFile::remove(file));
+    }
+    const qsizetype prima = m_dialoghi->registro.size();
+    m_dialoghi->rispondi(risposta);
+    if (risposta.isEmpty() || risposta == u"S")
+        m_dialoghi->fileScelti = {std::nullopt}; // "Salva" goes on to the unbound Morse pane
+    f.Salva1->trigger();
+
+    const QStringList chiesto = m_dialoghi->registro.mid(prima);
+    const QString domanda = QStringLiteral("domanda: Il file t.txt è stato modificato da un altro programma dopo l'ultima "
+                                           "apertura o salvataggio. Sovrascriverlo con il testo del pannello?");
+    QCOMPARE(chiesto.filter(QStringLiteral("domanda: ")), risposta.isEmpty() ? QStringList() : QStringList{domanda});
+    QCOMPARE(leggiFile(QStringLiteral("t.txt")), dopo);
+    QCOMPARE(f.MemoTesto->testo(), QStringLiteral("nuovo"));
+    QCOMPARE(f.FileTesto, file);
+    const bool tenuti = risposta == u"N" || risposta == u"A";
+    // Kept both: the command stops there, without an error box, and says why.
+    QVERIFY(chiesto.filter(QStringLiteral("errore: ")).isEmpty());
+    QCOMPARE(chiesto.filter(QStringLiteral("salva: ")).isEmpty(), tenuti);
+    if (tenuti)
+        QCOMPARE(messaggio(), QStringLiteral("Salvataggio di %1 annullato: il file è cambiato sul disco.").arg(TFormMain::PercorsoBreve(file)));
 }
 
 void TestDocumenti::apriNonRegolare_data()
@@ -533,7 +583,8 @@ void TestDocumenti::apriFileDaNome()
     f.ApriFile(mancante);
     QCOMPARE(m_dialoghi->registro,
              QStringList({QStringLiteral("domanda: Salvare le modifiche a lettera.txt prima di aprire?"),
-                          QStringLiteral("errore: Cannot open file ") + mancante + u'.'}));
+                          QStringLiteral("errore: Cannot open file ") + mancante + QStringLiteral(".\n") + mancante
+                              + QStringLiteral(": No such file or directory.")}));
     QVERIFY(f.FileTesto.isEmpty() && f.FileMorse.isEmpty());
     QVERIFY(f.MemoTesto->vuoto());
 }
@@ -807,7 +858,8 @@ void TestDocumenti::cartellaMancante()
     f.FileTesto = senzaCartella;
     f.Salva1->trigger();
     // The error ends the command: the Morse pane's dialog never shows.
-    QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Cannot create file ") + senzaCartella + u'.'});
+    QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Cannot create file ") + senzaCartella + QStringLiteral(".\n")
+                                               + senzaCartella + QStringLiteral(": No such file or directory.")});
     QCOMPARE(f.FileTesto, senzaCartella);
     QCOMPARE(f.MemoTesto->byte(), std::string("t"));
 }
@@ -823,7 +875,7 @@ void TestDocumenti::scritturaInterrotta()
         QVERIFY(limite.attivo());
         f.Salva1->trigger();
     }
-    QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Stream write error.")});
+    QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Stream write error.\n") + f.FileTesto + QStringLiteral(": File too large.")});
     QCOMPARE(leggiFile(QStringLiteral("t.txt")), QByteArray("vecchio")); // the old file survives whole
     QCOMPARE(QDir(m_cartella->path()).entryList(QDir::Files), QStringList{QStringLiteral("t.txt")});
 }
@@ -945,8 +997,10 @@ void TestDocumenti::scritturaSulPosto()
     } else {
         f.Salva1->trigger();
     }
-    const QString atteso = errore == u"S" ? QStringLiteral("errore: Stream write error.")
-                                          : QStringLiteral("errore: Cannot create file ") + f.FileTesto + u'.';
+    // Every failure here is the size limit's, and the box says so on its second line.
+    const QString atteso = (errore == u"S" ? QStringLiteral("errore: Stream write error.")
+                                           : QStringLiteral("errore: Cannot create file ") + f.FileTesto + u'.')
+                           + u'\n' + f.FileTesto + QStringLiteral(": File too large.");
     QCOMPARE(m_dialoghi->registro, errore.isEmpty() ? QStringList() : QStringList{atteso});
     QCOMPARE(leggiFile(QStringLiteral("t.txt")), errore.isEmpty() ? nuovo : vecchio);
     QCOMPARE(QDir(m_cartella->path()).entryList(QDir::Files), QStringList{QStringLiteral("t.txt")});
@@ -1075,7 +1129,7 @@ void TestDocumenti::fileTroppoGrande()
     QVERIFY(f.MemoTesto->vuoto());
     QVERIFY(f.FileTesto.isEmpty());
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
-    QCOMPARE(messaggio(), caricamento(nome, " in corso."));
+    QCOMPARE(messaggio(), caricamento(nome, " non riuscito."));
 }
 
 void TestDocumenti::fileSenzaFine()
