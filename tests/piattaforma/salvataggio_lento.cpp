@@ -1,7 +1,9 @@
 // A save that takes its time, for a test to kill half-way: writes of 4 KiB, each after a
 // millisecond's pause. Arguments: posto|accanto FILE COPIE BYTE. Prints "via" as the
-// save starts.
+// save starts. With "istanza STATO TESTO -" it is instead a running program that has
+// written TESTO as the text pane's recovery copy: it prints "via" and waits to be killed.
 #include "SistemaGuasto.h"
+#include "piattaforma/Recupero.h"
 #include "piattaforma/ScritturaFile.h"
 
 #include <unistd.h>
@@ -12,6 +14,15 @@ int main(int argc, char **argv)
 {
     if (argc != 5)
         return 2;
+    if (std::string_view(argv[1]) == "istanza") {
+        recupero::Istanza istanza(QString::fromLocal8Bit(argv[2]));
+        istanza.salva(recupero::Tipo::Testo, QString(), QString::fromUtf8(argv[3]));
+        istanza.attendi();
+        if (::write(STDOUT_FILENO, "via\n", 4) != 4)
+            return 2;
+        for (;;)
+            ::pause();
+    }
     SistemaGuasto lento;
     lento.massimoPerScrittura = 4096;
     lento.pausa = 1000;
