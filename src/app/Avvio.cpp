@@ -145,6 +145,8 @@ int main(int argc, char *argv[])
     FormMain.adjustSize();
     FormMain.centra();
     FormMain.show();
+    // What a crashed run left is offered once the window is up.
+    QTimer::singleShot(0, &FormMain, [&FormMain] { FormMain.offriRecupero(); });
     if (!avvisoImpostazioni.isEmpty())
         QTimer::singleShot(0, &FormMain, [&dialoghi, avvisoImpostazioni] { dialoghi.avviso(avvisoImpostazioni); });
     // A file named on the command line opens once the window is up, so an error box

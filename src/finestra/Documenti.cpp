@@ -68,6 +68,21 @@ Documenti::Documenti(Dialoghi &dialoghi, const Finestra &finestra)
     for (const Documento &d : m_documenti)
         *d.dialogo = {d.titolo, d.filtro, d.estensione, {}, 1};
     finestra.apri = {{}, QStringLiteral("File di testo|*.txt|File Morse|*.mrs"), {}, {}, 2};
+
+    m_istanza = std::make_unique<recupero::Istanza>();
+    // A file written in place keeps its old bytes in this run's folder, where the next
+    // start finds them should this run not end.
+    sostituisciFile = [this](const QString &percorso, QByteArrayView byte) {
+        return scrittura::Scrittore(m_istanza->cartellaCopie()).sostituisci(percorso, byte);
+    };
+    m_attesaCopie.setSingleShot(true);
+    m_attesaCopie.setInterval(3000);
+    m_attesaCopie.callOnTimeout([this] { copiaPannelli(); });
+    for (std::size_t i = 0; i < m_documenti.size(); ++i)
+        QObject::connect(m_documenti[i].pannello, &Pannello::cambiato, &m_attesaCopie, [this, i] {
+            m_daCopiare[i] = true;
+            m_attesaCopie.start(); // a few seconds after the last change, not at each
+        });
 }
 
 const Documenti::Documento &Documenti::documento(const Pannello *pannello) const
@@ -95,6 +110,50 @@ std::optional<std::pair<qint64, qint64>> improntaDi(const QString &percorso)
 }
 
 } // namespace
+
+void Documenti::copiaPannelli()
+{
+    for (std::size_t i = 0; i < m_documenti.size(); ++i) {
+        if (!std::exchange(m_daCopiare[i], false))
+            continue;
+        const Documento &d = m_documenti[i];
+        const recupero::Tipo tipo = i == 0 ? recupero::Tipo::Testo : recupero::Tipo::Morse;
+        if (d.pannello->vuoto())
+            m_istanza->togli(tipo);
+        else
+            m_istanza->salva(tipo, *d.file, d.pannello->testo());
+    }
+}
+
+void Documenti::offriRecupero()
+{
+    const QList<recupero::Copia> copie = m_istanza->orfane();
+    if (copie.isEmpty())
+        return;
+    const Risposta risposta = m_dialoghi.domanda(
+        &m_finestra.finestra, tr("Una sessione precedente si è chiusa senza salvare: ci sono %1 copie di recupero di testi "
+                                 "non salvati. Ripristinarle nei pannelli (senza file associato)? No le elimina, Annulla le "
+                                 "conserva per il prossimo avvio.")
+                                  .arg(copie.size()));
+    if (risposta == Risposta::No)
+        m_istanza->scartaOrfane();
+    if (risposta != Risposta::Si)
+        return;
+    // The newest copy for each pane; a file's old bytes go to the pane of its kind.
+    std::array<bool, 2> riempito{};
+    for (const recupero::Copia &copia : copie) {
+        std::size_t i = copia.tipo == recupero::Tipo::Morse ? 1 : 0;
+        if (copia.tipo == recupero::Tipo::File)
+            i = copia.percorso.endsWith(QLatin1String("mrs")) ? 1 : 0;
+        if (std::exchange(riempito[i], true))
+            continue;
+        const QString testo = copia.tipo == recupero::Tipo::File
+                                  ? filePannello::leggi({copia.byte.constData(), static_cast<std::size_t>(copia.byte.size())}).testo
+                                  : QString::fromUtf8(copia.byte);
+        m_documenti[i].pannello->impostaTesto(testo);
+    }
+    impostaMessaggio(tr("Testo ripristinato dalle copie di recupero: salvarlo per conservarlo."));
+}
 
 void Documenti::ricordaImpronta(const QString &percorso)
 {
@@ -186,10 +245,15 @@ bool Documenti::scriviPannello(const Documento &documento)
     }
     const scrittura::Risultato scritto = sostituisciFile(percorso, byte);
     switch (scritto.esito) {
-    case scrittura::Esito::Scritto:
+    case scrittura::Esito::Scritto: {
         m_recenti.aggiungi(percorso);
         ricordaImpronta(percorso);
+        // Saved: its recovery copy has done its work.
+        const bool morse = documento.pannello == &m_finestra.morse;
+        m_daCopiare[morse ? 1 : 0] = false;
+        m_istanza->togli(morse ? recupero::Tipo::Morse : recupero::Tipo::Testo);
         break;
+    }
     case scrittura::Esito::NonCreato:
         throw ErroreComando::fileNonCreato(percorso).perche(percorso, scritto.errore);
     case scrittura::Esito::Interrotto:

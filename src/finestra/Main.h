@@ -134,6 +134,10 @@ public:
     // The file system the WAV export writes through; tests put a failing one here.
     puntilinea::SistemaFile *&sistemaFile;
 
+    // Offers back the texts a run that crashed left in its recovery copies.
+    void offriRecupero() { m_documenti.offriRecupero(); }
+    recupero::Istanza &istanzaRecupero() { return m_documenti.istanza(); }
+
     const puntilinea::Motore &motore() const { return m_traduzioni.motore(); }
 
     // Path helpers of the document commands.
