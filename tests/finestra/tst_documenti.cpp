@@ -59,6 +59,9 @@ private slots:
     void filtroApertura();
     void apriFileIlleggibile();
     void trascinamentoDaAltraMacchina();
+    void copieDiRecupero();
+    void recuperoDopoUnCrash_data();
+    void recuperoDopoUnCrash();
     void cambiatoSulDisco_data();
     void cambiatoSulDisco();
     void apriNonRegolare_data();
@@ -452,6 +455,59 @@ void TestDocumenti::trascinamentoDaAltraMacchina()
     QVERIFY(f.FileMorse.isEmpty());
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
     QVERIFY(m_dialoghi->registro.filter(QStringLiteral("k.mrs")).isEmpty());
+}
+
+void TestDocumenti::copieDiRecupero()
+{
+    // A changed pane is copied a few seconds after the change, and the copy goes once
+    // the pane is saved.
+    TFormMain &f = *m_finestra;
+    const QString copia = f.istanzaRecupero().cartella() + QStringLiteral("/testo");
+    f.MemoTesto->impostaTesto(QStringLiteral("non ancora salvato"));
+    QVERIFY(!QFile::exists(copia));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copia), 10000);
+    f.istanzaRecupero().attendi();
+    QFile letta(copia);
+    QVERIFY(letta.open(QIODevice::ReadOnly));
+    QVERIFY(letta.readAll().endsWith("non ancora salvato"));
+    m_dialoghi->fileScelti = {percorso(QStringLiteral("t.txt"))};
+    f.SalvaTesto1->trigger();
+    f.istanzaRecupero().attendi();
+    QVERIFY(!QFile::exists(copia));
+}
+
+void TestDocumenti::recuperoDopoUnCrash_data()
+{
+    QTest::addColumn<QString>("risposta");
+    QTest::newRow("Yes: restored into the panes, unbound") << "S";
+    QTest::newRow("No: discarded") << "N";
+    QTest::newRow("Cancel: kept for the next start") << "A";
+}
+
+void TestDocumenti::recuperoDopoUnCrash()
+{
+    // The folder of a run that is gone (no lock held), with a pane's copy and a file's
+    // old bytes.
+    QFETCH(QString, risposta);
+    TFormMain &f = *m_finestra;
+    const QString morta = QFileInfo(f.istanzaRecupero().cartella()).path() + QStringLiteral("/istanza-1-morta");
+    QVERIFY(QDir().mkpath(morta + QStringLiteral("/copie")));
+    const auto scrivi = [](const QString &file, const QByteArray &byte) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(byte);
+    };
+    scrivi(morta + QStringLiteral("/testo"), recupero::intestazione(recupero::Tipo::Testo, QString()) + "testo perso");
+    scrivi(morta + QStringLiteral("/copie/file-1"), recupero::intestazione(recupero::Tipo::File, QStringLiteral("/a/b.mrs")) + "-\xB7-");
+    m_dialoghi->rispondi(risposta);
+    f.offriRecupero();
+    QCOMPARE(m_dialoghi->registro.size(), 1);
+    QVERIFY(m_dialoghi->registro.first().startsWith(QStringLiteral("domanda: Una sessione precedente si è chiusa senza salvare: ci sono 2 copie")));
+    const bool si = risposta == u"S";
+    QCOMPARE(f.MemoTesto->testo(), si ? QStringLiteral("testo perso") : QString());
+    QCOMPARE(f.MemoMorse->testo(), si ? QString::fromUtf8("-·-") : QString());
+    QVERIFY(f.FileTesto.isEmpty() && f.FileMorse.isEmpty());
+    QCOMPARE(QFileInfo::exists(morta), risposta != u"N");
 }
 
 void TestDocumenti::cambiatoSulDisco_data()
