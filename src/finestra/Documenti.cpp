@@ -131,10 +131,14 @@ void Documenti::offriRecupero()
     if (copie.isEmpty())
         return;
     const Risposta risposta = m_dialoghi.domanda(
-        &m_finestra.finestra, tr("Una sessione precedente si è chiusa senza salvare: ci sono %1 copie di recupero di testi "
-                                 "non salvati. Ripristinarle nei pannelli (senza file associato)? No le elimina, Annulla le "
-                                 "conserva per il prossimo avvio.")
-                                  .arg(copie.size()));
+        &m_finestra.finestra,
+        copie.size() == 1 ? tr("Una sessione precedente si è chiusa senza salvare: c'è una copia di recupero di un testo "
+                               "non salvato. Ripristinarla nel suo pannello (senza file associato)? No la elimina, Annulla la "
+                               "conserva per il prossimo avvio.")
+                          : tr("Una sessione precedente si è chiusa senza salvare: ci sono %1 copie di recupero di testi "
+                               "non salvati. Ripristinarle nei pannelli (senza file associato)? No le elimina, Annulla le "
+                               "conserva per il prossimo avvio.")
+                                .arg(copie.size()));
     if (risposta == Risposta::No)
         m_istanza->scartaOrfane();
     if (risposta != Risposta::Si)
