@@ -9,12 +9,19 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QSessionManager>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,10 +36,28 @@ bool schermoDisponibile()
     return false;
 }
 
+// The settings files QSettings reads for this program (its own, and the organization's it
+// falls back on) that are not regular files: a pipe there would hold start-up for ever.
+QStringList impostazioniNonRegolari()
+{
+    const QString cartella = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QStringList trovati;
+    for (const QString &file : {cartella + QStringLiteral("/Puntilinea/Puntilinea.conf"), cartella + QStringLiteral("/Puntilinea.conf")}) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            trovati << file;
+    }
+    return trovati;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG and the save reports it;
+    // the signal would end the program with the panes unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     QStringList argomenti;
     for (int i = 0; i < argc; ++i)
         argomenti << QString::fromLocal8Bit(argv[i]);
@@ -103,6 +128,19 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.example.puntilinea"));
     puntilinea::caricaTraduzioni(applicazione, lingua);
 
+    // Settings that cannot be read are not read: this run keeps its own, in a folder that
+    // goes with it, and says so.
+    QTemporaryDir altroveImpostazioni;
+    const QStringList nonRegolari = impostazioniNonRegolari();
+    QString avvisoImpostazioni;
+    if (!nonRegolari.isEmpty()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, altroveImpostazioni.path());
+        avvisoImpostazioni = TFormMain::tr("Il file delle impostazioni %1 non è un file regolare: in questa sessione "
+                                           "le impostazioni non vengono lette né salvate.")
+                                 .arg(nonRegolari.constFirst());
+        std::fprintf(stderr, "puntilinea: %s\n", qPrintable(avvisoImpostazioni));
+    }
+
     puntilinea::DialoghiQt dialoghi;
     puntilinea::UscitaAudioQt audio;
     TFormMain FormMain(dialoghi, audio);
@@ -125,6 +163,10 @@ int main(int argc, char *argv[])
     FormMain.adjustSize();
     FormMain.centra();
     FormMain.show();
+    // What a crashed run left is offered once the window is up.
+    QTimer::singleShot(0, &FormMain, [&FormMain] { FormMain.offriRecupero(); });
+    if (!avvisoImpostazioni.isEmpty())
+        QTimer::singleShot(0, &FormMain, [&dialoghi, avvisoImpostazioni] { dialoghi.avviso(avvisoImpostazioni); });
     // A file named on the command line opens once the window is up, so an error box
     // about it has the window behind it.
     if (!parser.positionalArguments().isEmpty()) {

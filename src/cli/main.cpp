@@ -4,12 +4,16 @@
 // a WAV file.
 #include "engine/Codifica.h"
 #include "engine/Flusso.h"
-#include "engine/TestoPannello.h"
 #include "engine/Wav.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -22,6 +26,9 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <thread>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
@@ -146,7 +153,8 @@ std::string testoAiuto()
         "\n"
         "Senza FILE, o con FILE \"-\", legge lo standard input. Il risultato va sullo\n"
         "standard output, senza a capo finale. wav legge tutto il Morse prima di\n"
-        "scrivere, perche' l'intestazione del file ne dichiara la durata.\n"
+        "scrivere, perche' l'intestazione del file ne dichiara la durata: lo tiene\n"
+        "in un file temporaneo (in $TMPDIR, o /tmp), non in memoria.\n"
         "\n"
         "Opzioni:\n"
         "  -e, --encoding=CODIFICA  utf-8 (predefinita) o windows-1252, per quello che\n"
@@ -185,6 +193,30 @@ bool scriviTutto(int fd, std::string_view dati)
 void scriviErrore(const std::string &messaggio)
 {
     scriviTutto(STDERR_FILENO, messaggio + "\n");
+}
+
+// A name as it may be shown on a terminal: a control character in it (an escape
+// sequence, a line break, a C1 control in UTF-8) could move the cursor, change colours or
+// fake a line of its own, so each is written as \xHH, and a backslash as \\.
+std::string perTerminale(std::string_view nome)
+{
+    std::string sicuro;
+    for (std::size_t i = 0; i < nome.size(); ++i) {
+        const auto b = static_cast<unsigned char>(nome[i]);
+        const bool c1 = b == 0xC2 && i + 1 < nome.size() && static_cast<unsigned char>(nome[i + 1]) >= 0x80
+                        && static_cast<unsigned char>(nome[i + 1]) <= 0x9F;
+        if (b < 0x20 || b == 0x7F || c1) {
+            const unsigned char mostrato = c1 ? static_cast<unsigned char>(nome[++i]) : b;
+            char esadecimale[5];
+            std::snprintf(esadecimale, sizeof esadecimale, "\\x%02X", mostrato);
+            sicuro += esadecimale;
+        } else if (b == '\\') {
+            sicuro += "\\\\";
+        } else {
+            sicuro += static_cast<char>(b);
+        }
+    }
+    return sicuro;
 }
 
 // An error in the command line: what was wrong, then where to look.
@@ -258,7 +290,7 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
             else if (::strcasecmp(optarg, "windows-1252") == 0)
                 a.codifica = Codifica::Windows1252;
             else
-                return erroreUso(formato(_("Codifica sconosciuta '%1': usa utf-8 o windows-1252."), {optarg}));
+                return erroreUso(formato(_("Codifica sconosciuta '%1': usa utf-8 o windows-1252."), {perTerminale(optarg)}));
             break;
         case 'v':
             a.dettagli = true;
@@ -286,11 +318,11 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
             return errore ? *errore : Uscita{0};
         }
         case ':':
-            return erroreUso(formato(_("L'opzione '%1' vuole un valore."), {nomeOpzione(argv, optopt)}));
+            return erroreUso(formato(_("L'opzione '%1' vuole un valore."), {perTerminale(nomeOpzione(argv, optopt))}));
         default:
             if (optopt >= opzioneAiuto) // a long option without values given one
-                return erroreUso(formato(_("L'opzione '%1' non vuole valori."), {nomeOpzione(argv, optopt)}));
-            return erroreUso(formato(_("Opzione sconosciuta '%1'."), {nomeOpzione(argv, optopt)}));
+                return erroreUso(formato(_("L'opzione '%1' non vuole valori."), {perTerminale(nomeOpzione(argv, optopt))}));
+            return erroreUso(formato(_("Opzione sconosciuta '%1'."), {perTerminale(nomeOpzione(argv, optopt))}));
         }
     }
 
@@ -301,11 +333,11 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
         if (c.nome == nome)
             a.comando = &c;
     if (!a.comando)
-        return erroreUso(formato(_("Comando sconosciuto '%1': usa %2."), {nome, elencoComandi(oppure())}));
+        return erroreUso(formato(_("Comando sconosciuto '%1': usa %2."), {perTerminale(nome), elencoComandi(oppure())}));
     if (optind + 1 < argc)
         a.percorso = argv[optind + 1];
     if (optind + 2 < argc)
-        return erroreUso(formato(_("Un FILE alla volta: '%1' è di troppo."), {argv[optind + 2]}));
+        return erroreUso(formato(_("Un FILE alla volta: '%1' è di troppo."), {perTerminale(argv[optind + 2])}));
     if (a.conOpzioniSuono && a.comando->crea)
         return erroreUso(_("Le opzioni -w, -f e -t sono solo per il comando wav."));
     if (a.suono.wpmComplessiva > a.suono.wpm)
@@ -326,7 +358,7 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
     if (!daStandardInput) {
         fd = ::open(a.percorso.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            scriviErrore(formato(_("Impossibile aprire il file %1: %2."), {a.percorso, erroreDiSistema(errno)}));
+            scriviErrore(formato(_("Impossibile aprire il file %1: %2."), {perTerminale(a.percorso), erroreDiSistema(errno)}));
             return 1;
         }
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint only
@@ -350,7 +382,7 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
         if (n < 0) {
             scriviErrore(daStandardInput
                              ? formato(_("Impossibile leggere lo standard input: %1."), {erroreDiSistema(errno)})
-                             : formato(_("Impossibile leggere il file %1: %2."), {a.percorso, erroreDiSistema(errno)}));
+                             : formato(_("Impossibile leggere il file %1: %2."), {perTerminale(a.percorso), erroreDiSistema(errno)}));
             return 1;
         }
         if (n == 0)
@@ -402,23 +434,115 @@ int traduci(const Argomenti &a)
     return codice;
 }
 
-// The header needs the sound's length, which only the whole Morse decides: it is read
-// first (it is small beside its sound), then the samples are made and written in pieces.
+// A file of our own that no one else can open and that goes when the program ends, in
+// $TMPDIR or /tmp; -1 with errno set when none can be made.
+int fileTemporaneo()
+{
+    const char *cartella = std::getenv("TMPDIR");
+    const std::string dove = cartella && *cartella ? cartella : "/tmp";
+    const int fd = ::open(dove.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
+        return fd;
+    std::string nome = dove + "/puntilinea-cli-XXXXXX";
+    const int altro = ::mkostemp(nome.data(), O_CLOEXEC);
+    if (altro >= 0)
+        ::unlink(nome.c_str());
+    return altro;
+}
+
+// The header needs the sound's length, which only the whole Morse decides. The Morse goes
+// to a temporary file as it arrives, its line breaks read as the window reads a file (so
+// a lone CR is a word break there and here alike); the file is then mapped, its length
+// counted in a first pass and its samples made in a second. The pages already read are
+// given back as the sound is written, so memory stays the same for any length of input.
 int suona(const Argomenti &a)
 {
-    std::string morse;
+    const int temporaneo = fileTemporaneo();
+    if (temporaneo < 0) {
+        scriviErrore(std::string("Impossibile creare un file temporaneo: ") + std::strerror(errno) + ".");
+        return 1;
+    }
+    struct Chiudi {
+        int fd;
+        ~Chiudi() { ::close(fd); }
+    } chiudi{temporaneo};
+
+    bool dopoCr = false; // the piece before ended in CR: an LF first in this one is its pair
+    std::string righe;
     const int codice = leggiIngresso(
-        a, [&](std::string_view righe) -> std::optional<Uscita> {
-            morse += righe;
-            return std::nullopt;
+        a,
+        [&](std::string_view pezzo) -> std::optional<Uscita> {
+            righe.clear();
+            for (std::size_t da = 0; da < pezzo.size();) {
+                const std::size_t a = std::min(pezzo.find_first_of("\r\n", da), pezzo.size());
+                righe.append(pezzo.substr(da, a - da));
+                if (a == pezzo.size())
+                    break;
+                if (pezzo[a] == '\r' || a > da || !dopoCr) // a CR, or an LF that pairs no CR
+                    righe += "\r\n";
+                dopoCr = pezzo[a] == '\r';
+                da = a + 1;
+            }
+            if (!pezzo.empty() && pezzo.back() != '\r')
+                dopoCr = false;
+            if (scriviTutto(temporaneo, righe))
+                return std::nullopt;
+            scriviErrore(std::string("Impossibile scrivere il file temporaneo: ") + std::strerror(errno) + ".");
+            return Uscita{1};
         },
         [] { return std::optional<Uscita>(); });
     if (codice != 0)
         return codice;
-    // Line breaks read as the window reads a file, so that a lone CR is a word break there
-    // and here alike.
-    puntilinea::TestoDaFileSulPosto(morse);
 
+    struct stat st {};
+    if (::fstat(temporaneo, &st) != 0) {
+        scriviErrore(std::string("Impossibile leggere il file temporaneo: ") + std::strerror(errno) + ".");
+        return 1;
+    }
+    const auto dimensione = static_cast<std::size_t>(st.st_size);
+    void *mappa = nullptr;
+    if (dimensione > 0) {
+        mappa = ::mmap(nullptr, dimensione, PROT_READ, MAP_PRIVATE, temporaneo, 0);
+        if (mappa == MAP_FAILED) {
+            scriviErrore(std::string("Impossibile leggere il file temporaneo: ") + std::strerror(errno) + ".");
+            return 1;
+        }
+        ::madvise(mappa, dimensione, MADV_SEQUENTIAL);
+    }
+    struct Smappa {
+        void *mappa;
+        std::size_t dimensione;
+        ~Smappa()
+        {
+            if (mappa)
+                ::munmap(mappa, dimensione);
+        }
+    } smappa{mappa, dimensione};
+    // The pages of a file mapped for reading come back from the file when read again, so
+    // dropping them all is always safe, and only the few being read are read twice. The
+    // passes read the whole text inside the engine, so a second thread drops them while
+    // they run, a few times a second.
+    std::atomic<bool> finito{false};
+    std::thread custode;
+    if (mappa)
+        custode = std::thread([&] {
+            while (!finito.load()) {
+                ::madvise(mappa, dimensione, MADV_DONTNEED);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    struct Ferma {
+        std::atomic<bool> &finito;
+        std::thread &custode;
+        ~Ferma()
+        {
+            finito = true;
+            if (custode.joinable())
+                custode.join();
+        }
+    } ferma{finito, custode};
+
+    const std::string_view morse(static_cast<const char *>(mappa), dimensione);
     puntilinea::GeneratoreSuono generatore(morse, a.suono);
     std::optional<Uscita> errore;
     const puntilinea::EsitoWav esito = puntilinea::ScriviWav(generatore, [&](std::string_view dati) {
@@ -461,6 +585,9 @@ void apriCatalogo()
 int main(int argc, char **argv)
 {
     apriCatalogo();
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG, which is reported like
+    // any other, rather than the signal ending the program unannounced.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::variant<Argomenti, Uscita> argomenti = leggiArgomenti(argc, argv);
     if (const Uscita *uscita = std::get_if<Uscita>(&argomenti))
         return uscita->codice;

@@ -15,7 +15,6 @@
 #include "piattaforma/SorgenteSuono.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -219,19 +218,25 @@ void Ascolto::esportaWav()
     // The old file is replaced only by a whole new one. Where nothing new may be created
     // beside it, the export is refused rather than written in place: a sound is too
     // large to keep the old bytes aside the way a pane's save does.
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
+    scrittura::FileNuovo file(percorso, *sistemaFile);
+    const scrittura::Risultato aperto = file.apri();
+    if (aperto.esito != scrittura::Esito::Scritto) {
+        impostaMessaggio(tr("Esportazione di %1 non riuscita.").arg(breve));
+        if (aperto.esito == scrittura::Esito::NonRegolare)
+            throw ErroreComando(tr("Impossibile esportare in %1: non è un file regolare, e non viene sostituito.").arg(percorso));
         throw ErroreComando::fileNonCreato(percorso);
+    }
     const EsitoWav esito = ScriviWav(generatore, [&](std::string_view pezzo) {
-        const auto dimensione = static_cast<qint64>(pezzo.size());
-        if (file.write(pezzo.data(), dimensione) != dimensione)
+        if (!file.scrivi(QByteArrayView(pezzo.data(), static_cast<qsizetype>(pezzo.size()))))
             return false;
         m_finestra.progresso.impostaPosizione(static_cast<int>(generatore.posizione() * 100 / totale));
         return true;
     });
     m_finestra.progresso.impostaPosizione(0);
-    if (esito != EsitoWav::Scritto || !file.commit())
+    if (esito != EsitoWav::Scritto || file.concludi().esito != scrittura::Esito::Scritto) {
+        impostaMessaggio(tr("Esportazione di %1 non riuscita.").arg(breve));
         throw ErroreComando::scritturaInterrotta();
+    }
     impostaMessaggio(tr("Esportazione di %1 eseguita.").arg(breve));
 }
 

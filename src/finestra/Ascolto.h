@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/Suono.h"
+#include "piattaforma/SistemaFile.h"
 
 #include <QObject>
 #include <QString>
@@ -63,6 +64,9 @@ public:
     void segui();
     void esportaWav();
     void cambiaImpostazioni();
+
+    // The file system the WAV export writes through; tests put a failing one here.
+    SistemaFile *sistemaFile = &SistemaFile::reale();
 
 signals:
     // A sound started or stopped: what the commands offer changes with it.

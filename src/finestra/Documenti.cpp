@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
+#include <sys/stat.h>
 
 namespace puntilinea {
 
@@ -19,24 +21,24 @@ namespace {
 
 const QString titolo = QStringLiteral("Puntilinea");
 
-// A file to open, whole, into a pane of capacity `capacita`. One larger than that is
-// refused from its size, before a byte is read (every byte is at least one unit of the
-// pane); one that tells no size (a pipe, a device) is read no further than one byte past
-// what could fit.
+// A file to open, whole, into a pane of capacity `capacitaPannello`: anything else ends
+// the command with its error.
 QByteArray leggiFile(const QString &percorso, std::size_t capacitaPannello)
 {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ErroreComando::fileNonAperto(percorso);
-    const auto capacita = static_cast<qint64>(capacitaPannello);
-    if (file.size() > capacita)
+    filePannello::Apertura aperta = filePannello::apri(percorso, capacitaPannello);
+    switch (aperta.esito) {
+    case filePannello::Apertura::Esito::Letto:
+        break;
+    case filePannello::Apertura::Esito::NonAperto:
+        throw ErroreComando::fileNonAperto(percorso).perche(percorso, aperta.errore);
+    case filePannello::Apertura::Esito::NonRegolare:
+        throw ErroreComando(Documenti::tr("Impossibile aprire %1: non è un file regolare.").arg(percorso));
+    case filePannello::Apertura::Esito::TroppoGrande:
         throw ErroreComando::oltreLaCapacita();
-    QByteArray contenuto = file.read(capacita + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw ErroreComando::letturaInterrotta();
-    if (contenuto.size() > capacita)
-        throw ErroreComando::oltreLaCapacita();
-    return contenuto;
+    case filePannello::Apertura::Esito::NonLetto:
+        throw ErroreComando::letturaInterrotta().perche(percorso, aperta.errore);
+    }
+    return std::move(aperta.byte);
 }
 
 } // namespace
@@ -66,6 +68,21 @@ Documenti::Documenti(Dialoghi &dialoghi, const Finestra &finestra)
     for (const Documento &d : m_documenti)
         *d.dialogo = {d.titolo, d.filtro, d.estensione, {}, 1};
     finestra.apri = {{}, tr("File di testo|*.txt|File Morse|*.mrs"), {}, {}, 2};
+
+    m_istanza = std::make_unique<recupero::Istanza>();
+    // A file written in place keeps its old bytes in this run's folder, where the next
+    // start finds them should this run not end.
+    sostituisciFile = [this](const QString &percorso, QByteArrayView byte) {
+        return scrittura::Scrittore(m_istanza->cartellaCopie()).sostituisci(percorso, byte);
+    };
+    m_attesaCopie.setSingleShot(true);
+    m_attesaCopie.setInterval(3000);
+    m_attesaCopie.callOnTimeout([this] { copiaPannelli(); });
+    for (std::size_t i = 0; i < m_documenti.size(); ++i)
+        QObject::connect(m_documenti[i].pannello, &Pannello::cambiato, &m_attesaCopie, [this, i] {
+            m_daCopiare[i] = true;
+            m_attesaCopie.start(); // a few seconds after the last change, not at each
+        });
 }
 
 const Documenti::Documento &Documenti::documento(const Pannello *pannello) const
@@ -79,6 +96,85 @@ void Documenti::mostraFile(const QString &percorso)
     // Qt reads "[*]" in a title as its modified-mark placeholder; doubled, it shows as
     // itself, so a file named with it is shown as named.
     m_finestra.finestra.setWindowTitle(testo.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+}
+
+namespace {
+
+// What tells a file changed by someone else: its size and when it was last written.
+std::optional<std::pair<qint64, qint64>> improntaDi(const QString &percorso)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(percorso).constData(), &st) != 0)
+        return std::nullopt;
+    return std::pair{static_cast<qint64>(st.st_size), static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+void Documenti::copiaPannelli()
+{
+    for (std::size_t i = 0; i < m_documenti.size(); ++i) {
+        if (!std::exchange(m_daCopiare[i], false))
+            continue;
+        const Documento &d = m_documenti[i];
+        const recupero::Tipo tipo = i == 0 ? recupero::Tipo::Testo : recupero::Tipo::Morse;
+        if (d.pannello->vuoto())
+            m_istanza->togli(tipo);
+        else
+            m_istanza->salva(tipo, *d.file, d.pannello->testo());
+    }
+}
+
+void Documenti::offriRecupero()
+{
+    const QList<recupero::Copia> copie = m_istanza->orfane();
+    if (copie.isEmpty())
+        return;
+    const Risposta risposta = m_dialoghi.domanda(
+        &m_finestra.finestra,
+        copie.size() == 1 ? tr("Una sessione precedente si è chiusa senza salvare: c'è una copia di recupero di un testo "
+                               "non salvato. Ripristinarla nel suo pannello (senza file associato)? No la elimina, Annulla la "
+                               "conserva per il prossimo avvio.")
+                          : tr("Una sessione precedente si è chiusa senza salvare: ci sono %1 copie di recupero di testi "
+                               "non salvati. Ripristinarle nei pannelli (senza file associato)? No le elimina, Annulla le "
+                               "conserva per il prossimo avvio.")
+                                .arg(copie.size()));
+    if (risposta == Risposta::No)
+        m_istanza->scartaOrfane();
+    if (risposta != Risposta::Si)
+        return;
+    // The newest copy for each pane; a file's old bytes go to the pane of its kind.
+    std::array<bool, 2> riempito{};
+    for (const recupero::Copia &copia : copie) {
+        std::size_t i = copia.tipo == recupero::Tipo::Morse ? 1 : 0;
+        if (copia.tipo == recupero::Tipo::File)
+            i = copia.percorso.endsWith(QLatin1String("mrs")) ? 1 : 0;
+        if (std::exchange(riempito[i], true))
+            continue;
+        const QString testo = copia.tipo == recupero::Tipo::File
+                                  ? filePannello::leggi({copia.byte.constData(), static_cast<std::size_t>(copia.byte.size())}).testo
+                                  : QString::fromUtf8(copia.byte);
+        m_documenti[i].pannello->impostaTesto(testo);
+    }
+    impostaMessaggio(tr("Testo ripristinato dalle copie di recupero: salvarlo per conservarlo."));
+}
+
+void Documenti::ricordaImpronta(const QString &percorso)
+{
+    if (const auto impronta = improntaDi(percorso))
+        m_impronte[percorso] = *impronta;
+    else
+        m_impronte.erase(percorso);
+}
+
+bool Documenti::cambiatoSulDisco(const QString &percorso) const
+{
+    const auto nota = m_impronte.find(percorso);
+    if (nota == m_impronte.end())
+        return false;
+    // A file that is gone is written anew: nothing of anyone's is lost.
+    const auto ora = improntaDi(percorso);
+    return ora && *ora != nota->second;
 }
 
 void Documenti::impostaMessaggio(const QString &testo)
@@ -110,6 +206,7 @@ std::uint8_t Documenti::salvaCome(const Documento &documento)
             return NienteDaScrivere;
         QString &file = *documento.file;
         file = *scelto;
+        m_impronte.erase(file); // a file chosen now is replaced as it is, once asked
         if (!QFileInfo(file).isFile())
             return DaScrivere;
         switch (m_dialoghi.domanda(&m_finestra.finestra, tr("File già esistente, sostituire?"))) {
@@ -140,14 +237,33 @@ bool Documenti::scriviPannello(const Documento &documento)
     const QString &percorso = *documento.file;
     puntilinea::Codifica codifica = *documento.codifica;
     const QByteArray byte = filePannello::scrivi(documento.pannello->testo(), codifica);
-    switch (sostituisciFile(percorso, byte)) {
-    case scrittura::Esito::Scritto:
+    if (cambiatoSulDisco(percorso)
+        && m_dialoghi.domanda(&m_finestra.finestra,
+                              tr("Il file %1 è stato modificato da un altro programma dopo l'ultima apertura o "
+                                 "salvataggio. Sovrascriverlo con il testo del pannello?")
+                                  .arg(NomeFile(percorso)))
+               != Risposta::Si) {
+        // Both kept: the file as the other program left it, the text in its pane.
+        impostaMessaggio(tr("Salvataggio di %1 annullato: il file è cambiato sul disco.").arg(PercorsoBreve(percorso)));
+        throw ErroreComando::annullato();
+    }
+    const scrittura::Risultato scritto = sostituisciFile(percorso, byte);
+    switch (scritto.esito) {
+    case scrittura::Esito::Scritto: {
         m_recenti.aggiungi(percorso);
+        ricordaImpronta(percorso);
+        // Saved: its recovery copy has done its work.
+        const bool morse = documento.pannello == &m_finestra.morse;
+        m_daCopiare[morse ? 1 : 0] = false;
+        m_istanza->togli(morse ? recupero::Tipo::Morse : recupero::Tipo::Testo);
         break;
+    }
     case scrittura::Esito::NonCreato:
-        throw ErroreComando::fileNonCreato(percorso);
+        throw ErroreComando::fileNonCreato(percorso).perche(percorso, scritto.errore);
     case scrittura::Esito::Interrotto:
-        throw ErroreComando::scritturaInterrotta();
+        throw ErroreComando::scritturaInterrotta().perche(percorso, scritto.errore);
+    case scrittura::Esito::NonRegolare:
+        throw ErroreComando(Documenti::tr("Impossibile salvare in %1: non è un file regolare, e non viene sostituito.").arg(percorso));
     }
     const bool cambiata = codifica != *documento.codifica;
     *documento.codifica = codifica;
@@ -261,10 +377,21 @@ void Documenti::carica(const QString &percorso)
         throw ErroreComando(tr("Impossibile aprire %1: si possono aprire solo file .txt e .mrs.").arg(NomeFile(percorso)));
     const QString breve = PercorsoBreve(percorso);
     impostaMessaggio(tr("Caricamento di %1 in corso.").arg(breve));
-    const QByteArray contenuto = leggiFile(percorso, destinazione->capacita());
+    // A failed load says so on the message line, rather than go on saying it is under way.
+    const auto nonRiuscito = [&] { impostaMessaggio(tr("Caricamento di %1 non riuscito.").arg(breve)); };
+    const auto impronta = improntaDi(percorso);
+    QByteArray contenuto;
+    try {
+        contenuto = leggiFile(percorso, destinazione->capacita());
+    } catch (const ErroreComando &) {
+        nonRiuscito();
+        throw;
+    }
     const filePannello::Letto letto = filePannello::leggi({contenuto.constData(), static_cast<std::size_t>(contenuto.size())});
-    if (!destinazione->impostaTesto(letto.testo))
+    if (!destinazione->impostaTesto(letto.testo)) {
+        nonRiuscito();
         throw ErroreComando::oltreLaCapacita();
+    }
     const Documento &doc = documento(destinazione);
     *doc.codifica = letto.codifica;
     // Bound only once the pane shows the whole file: a pane bound to a file it never
@@ -272,6 +399,9 @@ void Documenti::carica(const QString &percorso)
     if (!letto.troncato) {
         *doc.file = percorso;
         m_recenti.aggiungi(percorso);
+        // As it was before the read: a change made while it was read counts as a change.
+        if (impronta)
+            m_impronte[percorso] = *impronta;
     }
     mostraFile(percorso);
     impostaMessaggio(tr("Caricamento di %1 eseguito.").arg(breve));

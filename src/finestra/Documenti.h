@@ -9,15 +9,20 @@
 #include "engine/Codifica.h"
 #include "piattaforma/Dialoghi.h"
 #include "piattaforma/FileRecenti.h"
+#include "piattaforma/Recupero.h"
 #include "piattaforma/ScritturaFile.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <map>
+#include <utility>
 
 class QWidget;
 
@@ -54,7 +59,7 @@ public:
 
     // How a save replaces a file (ScritturaFile.h). Tests put scrittura::sulPosto here to
     // reach the write in place that only a folder the user may not write leads to.
-    std::function<scrittura::Esito(const QString &, QByteArrayView)> sostituisciFile = scrittura::sostituisci;
+    std::function<scrittura::Risultato(const QString &, QByteArrayView)> sostituisciFile = scrittura::sostituisci;
 
     static QString NomeFile(const QString &percorso);
     static QString PercorsoBreve(const QString &percorso);
@@ -81,6 +86,12 @@ public:
     void apriFile(const QString &percorso);
     void Chiudi();
     Risposta Esci();
+
+    // Copies of panes with changes not yet saved, kept a few seconds after the last change
+    // for a crash not to take them; and, at start, those of a run that crashed, offered
+    // back once.
+    void offriRecupero();
+    recupero::Istanza &istanza() { return *m_istanza; }
 
     // The recent files, newest first; one that no longer exists is dropped when chosen.
     QStringList recenti() const { return m_recenti.elenco(); }
@@ -110,8 +121,19 @@ private:
     bool preparaApertura(); // the open command's questions and reset; false: cancelled
     void carica(const QString &percorso);
 
+    // Before writing over a bound file: whether it changed since this program last read
+    // or wrote it, as far as its size and time tell.
+    void ricordaImpronta(const QString &percorso);
+    bool cambiatoSulDisco(const QString &percorso) const;
+
+    void copiaPannelli(); // the panes changed since their last copy
+
     Dialoghi &m_dialoghi;
     Finestra m_finestra;
+    std::unique_ptr<recupero::Istanza> m_istanza;
+    QTimer m_attesaCopie;
+    std::array<bool, 2> m_daCopiare{}; // text pane, Morse pane
+    std::map<QString, std::pair<qint64, qint64>> m_impronte; // size and mtime in ns, by path
     std::array<Documento, 2> m_documenti; // text pane, Morse pane
     FileRecenti m_recenti;
 };

@@ -54,6 +54,7 @@ TFormMain::TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent)
     , CodificaTesto(m_documenti.CodificaTesto)
     , CodificaMorse(m_documenti.CodificaMorse)
     , sostituisciFile(m_documenti.sostituisciFile)
+    , sistemaFile(m_ascolto.sistemaFile)
 {
     setObjectName(QStringLiteral("FormMain"));
     creaControlli();
@@ -69,11 +70,20 @@ void TFormMain::eseguiComando(const std::function<void()> &comando)
         comando();
     } catch (const puntilinea::ErroreComando &errore) {
         QString testo = errore.testo();
+        if (testo.isEmpty())
+            return;
         // The box shows each error as a sentence: a text that does not already end in a
         // full stop, or in a character that sorts before it (a space, a quote, a bracket),
         // gets one.
-        if (!testo.isEmpty() && testo.back() > u'.')
-            testo += u'.';
+        const auto frase = [](QString &riga) {
+            if (!riga.isEmpty() && riga.back() > u'.')
+                riga += u'.';
+        };
+        frase(testo);
+        if (QString causa = errore.causa(); !causa.isEmpty()) {
+            frase(causa);
+            testo += u'\n' + causa;
+        }
         m_dialoghi.errore(testo);
     }
 }

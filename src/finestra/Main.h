@@ -145,7 +145,13 @@ public:
     QString &FileMorse;
     puntilinea::Codifica &CodificaTesto;
     puntilinea::Codifica &CodificaMorse;
-    std::function<puntilinea::scrittura::Esito(const QString &, QByteArrayView)> &sostituisciFile;
+    std::function<puntilinea::scrittura::Risultato(const QString &, QByteArrayView)> &sostituisciFile;
+    // The file system the WAV export writes through; tests put a failing one here.
+    puntilinea::SistemaFile *&sistemaFile;
+
+    // Offers back the texts a run that crashed left in its recovery copies.
+    void offriRecupero() { m_documenti.offriRecupero(); }
+    puntilinea::recupero::Istanza &istanzaRecupero() { return m_documenti.istanza(); }
 
     const puntilinea::Motore &motore() const { return m_traduzioni.motore(); }
 

@@ -124,7 +124,9 @@ QString Pannello::fileIn(const QMimeData *dati)
     if (!dati || !dati->hasUrls())
         return {};
     for (const QUrl &indirizzo : dati->urls()) {
-        if (indirizzo.isLocalFile())
+        // file://otherhost/x names a file of another machine, not /x of this one.
+        const bool locale = indirizzo.host().isEmpty() || indirizzo.host() == u"localhost";
+        if (indirizzo.isLocalFile() && locale)
             return indirizzo.toLocalFile();
     }
     return {};

@@ -28,8 +28,12 @@ void Traduzioni::traduci(const Direzione &direzione)
         return;
     m_finestra.stato.impostaMessaggio(direzione.inCorso);
     direzione.traduci();
-    if (!direzione.destinazione.impostaByte(m_motore.Tradotto))
+    if (!direzione.destinazione.impostaByte(m_motore.Tradotto)) {
+        // The message line must not go on saying the translation is under way.
+        m_finestra.progresso.impostaPosizione(0);
+        m_finestra.stato.impostaMessaggio(QString(direzione.inCorso).replace(QStringLiteral("in corso..."), tr("non riuscita")));
         throw ErroreComando::oltreLaCapacita();
+    }
     // The count only picks the translation's singular or plural; the numbers are written whole.
     const auto letti = direzione.lunghezza();
     const int forma = letti == 1 ? 1 : 2;

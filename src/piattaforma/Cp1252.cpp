@@ -68,4 +68,13 @@ std::optional<QByteArray> comeByte(QStringView testo)
     return byte;
 }
 
+QString comeTesto(std::string_view byte)
+{
+    QString testo(static_cast<qsizetype>(byte.size()), Qt::Uninitialized);
+    QChar *c = testo.data();
+    for (const char b : byte)
+        *c++ = carattereDi(static_cast<unsigned char>(b));
+    return testo;
+}
+
 } // namespace puntilinea::cp1252

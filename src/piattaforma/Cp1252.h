@@ -32,4 +32,7 @@ QString daByte(std::string_view byte);
 // cannot hold one of its characters.
 std::optional<QByteArray> comeByte(QStringView testo);
 
+// Bytes to text character for character, CR and LF included: comeByte's inverse.
+QString comeTesto(std::string_view byte);
+
 } // namespace puntilinea::cp1252

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/TestoPannello.h"
+#include "piattaforma/SistemaFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,6 +10,26 @@
 #include <string_view>
 
 namespace puntilinea::filePannello {
+
+// A file's bytes, read whole for a pane that holds `capacita` characters.
+struct Apertura {
+    enum class Esito {
+        Letto,
+        NonAperto,    // it could not be opened; `errore` tells why
+        NonRegolare,  // a pipe, a socket, a folder: nothing is read from it
+        TroppoGrande, // more than the pane can hold
+        NonLetto,     // a read failed part-way; `errore` tells why
+    };
+    Esito esito = Esito::Letto;
+    int errore = 0;
+    QByteArray byte;
+};
+// Opened without blocking, so a pipe cannot hold the window up waiting for a writer. A
+// regular file larger than the pane is refused from its size, before a byte is read
+// (every byte is at least one character of the pane); a device, which tells no size, is
+// read no further than one byte past what could fit.
+Apertura apri(const QString &percorso, std::size_t capacita,
+              puntilinea::SistemaFile &sistema = puntilinea::SistemaFile::reale());
 
 // A file's bytes as they open into a pane, with the encoding they were found in.
 struct Letto {

@@ -1,7 +1,15 @@
 // The real program: its command line, and that it starts, shows its window and keeps
 // running until asked to close.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +39,8 @@ private slots:
     void parteERestaAperto();
     void rigaDiComando_data();
     void rigaDiComando();
+    void limiteDimensione();
+    void impostazioniSuUnaPipe();
 };
 
 void TestAvvio::parteERestaAperto_data()
@@ -125,6 +135,50 @@ void TestAvvio::rigaDiComando()
     QCOMPARE(programma.exitCode(), uscita);
     QCOMPARE(QString::fromUtf8(programma.readAllStandardOutput()).left(output.size()), output);
     QCOMPARE(QString::fromUtf8(programma.readAllStandardError()), errore);
+}
+
+void TestAvvio::limiteDimensione()
+{
+    // A write past a file-size limit fails; it does not end the program with SIGXFSZ.
+    QTemporaryDir cartella;
+    QProcess shell;
+    shell.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("ulimit -f 0; exec \"$0\" --help > \"$1\""),
+                                         QStringLiteral(PUNTILINEA_PROGRAMMA), cartella.filePath(QStringLiteral("aiuto"))});
+    QVERIFY(shell.waitForFinished(10000));
+    QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(shell.exitCode(), 0);
+}
+
+void TestAvvio::impostazioniSuUnaPipe()
+{
+    // A settings file that is a pipe is left alone: the window comes up and nothing waits
+    // on the pipe, which a writer opening it without blocking can tell (ENXIO: no reader).
+    QTemporaryDir configurazione;
+    QVERIFY(QDir(configurazione.path()).mkpath(QStringLiteral("Puntilinea")));
+    const QByteArray tubo = QFile::encodeName(configurazione.filePath(QStringLiteral("Puntilinea/Puntilinea.conf")));
+    QCOMPARE(::mkfifo(tubo.constData(), 0600), 0);
+    QProcess programma;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), configurazione.path());
+    programma.setProcessEnvironment(ambiente);
+    programma.start(QStringLiteral(PUNTILINEA_PROGRAMMA));
+    QVERIFY(programma.waitForStarted());
+    // Watched for three seconds: a reader waiting on the pipe at any moment is a fault.
+    int scrittore = -1;
+    int errore = 0;
+    for (int i = 0; i < 30 && scrittore < 0; ++i) {
+        QVERIFY(!programma.waitForFinished(100));
+        scrittore = ::open(tubo.constData(), O_WRONLY | O_NONBLOCK);
+        errore = errno;
+    }
+    if (scrittore >= 0)
+        ::close(scrittore);
+    programma.terminate();
+    QVERIFY(programma.waitForFinished(10000));
+    QCOMPARE(scrittore, -1);
+    QCOMPARE(errore, ENXIO);
+    QVERIFY(programma.readAllStandardError().contains("non è un file regolare"));
 }
 
 QTEST_GUILESS_MAIN(TestAvvio)

@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 struct Esito {
@@ -69,6 +74,8 @@ private slots:
     void pipeChiusa_data();
     void pipeChiusa();
     void discoPieno();
+    void limiteDimensione();
+    void wavInMemoriaLimitata();
     void wav_data();
     void wav();
     void wavConGliACapoDellaFinestra();
@@ -251,6 +258,12 @@ void TestCli::errori_data()
                                   << QByteArray() << "Impossibile aprire il file %1/non-esiste.txt: No such file or directory.\n";
     QTest::newRow("directory") << QStringList{"testo", "%1"} << QByteArray() << 1 << QByteArray()
                                << "Impossibile leggere il file %1: Is a directory.\n";
+    // Escapes, line breaks and C1 controls in a name reach the terminal as text.
+    QTest::newRow("control characters in a file's name")
+        << QStringList{"morse", "%1/a\x1B[2Jb\nc\u0085\\d"} << QByteArray() << 1 << QByteArray()
+        << "Impossibile aprire il file %1/a\\x1B[2Jb\\x0Ac\\x85\\\\d: No such file or directory.\n";
+    QTest::newRow("control characters in a command") << QStringList{"morse\x1B]0;x\x07"} << QByteArray() << 2 << QByteArray()
+                                                      << "Comando sconosciuto 'morse\\x1B]0;x\\x07': usa morse, testo, aggiusta o wav." + prova;
 
     // Input errors: what comes before is translated, nothing after.
     QTest::newRow("Windows-1252 read as UTF-8") << QStringList{"morse"} << cp1252("Ciao perché sì") << 1
@@ -408,6 +421,67 @@ void TestCli::discoPieno()
     const Esito esito = esegui({"morse"}, "ciao", "/dev/full");
     QCOMPARE(esito.codice, 1);
     QCOMPARE(esito.errori, QByteArray("Impossibile scrivere il risultato: No space left on device.\n"));
+}
+
+void TestCli::limiteDimensione()
+{
+    // Under a file-size limit (ulimit -f) the output's write fails: an error reported like
+    // a full disk's, not the program killed by SIGXFSZ.
+    const QString uscita = m_cartella.filePath(QStringLiteral("uscita"));
+    // wav keeps its input in a temporary file first, which the same limit stops.
+    const struct {
+        const char *comando, *ingresso, *errore;
+    } prove[] = {
+        {"morse", "sos", "Impossibile scrivere il risultato: File too large.\n"},
+        {"wav", "... --- ...", "Impossibile scrivere il file temporaneo: File too large.\n"},
+    };
+    for (const auto &[comando, ingresso, errore] : prove) {
+        QProcess shell;
+        shell.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("ulimit -f 0; exec \"$0\" \"$2\" > \"$1\""),
+                                             QStringLiteral(PUNTILINEA_CLI), uscita, QLatin1String(comando)});
+        QVERIFY(shell.waitForStarted());
+        shell.write(ingresso);
+        shell.closeWriteChannel();
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(shell.exitCode(), 1);
+        QCOMPARE(shell.readAllStandardError(), QByteArray(errore));
+    }
+}
+
+void TestCli::wavInMemoriaLimitata()
+{
+    // 64 MiB of input through a pipe, almost all of it bytes that sound as nothing: the
+    // program's peak memory stays far below the input's size.
+    const std::size_t megabyte = std::size_t{1} << 20;
+    int ingresso[2];
+    QCOMPARE(::pipe(ingresso), 0);
+    const pid_t figlio = ::fork();
+    QVERIFY(figlio >= 0);
+    if (figlio == 0) {
+        ::dup2(ingresso[0], STDIN_FILENO);
+        const int nulla = ::open("/dev/null", O_WRONLY);
+        ::dup2(nulla, STDOUT_FILENO);
+        ::close(ingresso[0]);
+        ::close(ingresso[1]);
+        ::execl(PUNTILINEA_CLI, PUNTILINEA_CLI, "wav", "-e", "windows-1252", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ingresso[0]);
+    const std::string pezzo(megabyte, 'x');
+    bool scritto = true;
+    for (int i = 0; i < 64 && scritto; ++i)
+        scritto = ::write(ingresso[1], pezzo.data(), pezzo.size()) == static_cast<ssize_t>(pezzo.size());
+    scritto = scritto && ::write(ingresso[1], ".- -...", 7) == 7;
+    ::close(ingresso[1]);
+    int stato = 0;
+    rusage uso{};
+    QCOMPARE(::wait4(figlio, &stato, 0, &uso), figlio);
+    QVERIFY(scritto);
+    QVERIFY(WIFEXITED(stato));
+    QCOMPARE(WEXITSTATUS(stato), 0);
+    const long piccoMiB = uso.ru_maxrss / 1024;
+    QVERIFY2(piccoMiB < 48, qPrintable(QStringLiteral("peak %1 MiB for 64 MiB of input").arg(piccoMiB)));
 }
 
 void TestCli::grandeDaPipeComeIlMotore()

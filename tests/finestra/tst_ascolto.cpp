@@ -3,6 +3,8 @@
 // sound settings.
 #include "ProvaFinestra.h"
 
+#include "SistemaGuasto.h"
+
 #include "LetturaWav.h"
 #include "LimiteFile.h"
 #include "piattaforma/SorgenteSuono.h"
@@ -16,6 +18,8 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTextCursor>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
@@ -102,6 +106,8 @@ private slots:
     void esportaSuFileEsistente();
     void esportaNonRiuscita_data();
     void esportaNonRiuscita();
+    void esportaConGuasti_data();
+    void esportaConGuasti();
     void impostazioniConservate();
 };
 
@@ -472,6 +478,56 @@ void TestAscolto::esportaNonRiuscita()
     // Nothing is left behind, not even in part.
     QVERIFY(QDir(m_impostazioni->path()).entryList({QFileInfo(percorso).fileName() + u'*'}).isEmpty());
     QCOMPARE(f.ProgressBar1->value(), 0);
+}
+
+void TestAscolto::esportaConGuasti_data()
+{
+    // What fails, and the old file that must stay as it was.
+    QTest::addColumn<QString>("chiamata"); // of the stand-in file system; "" none
+    QTest::addColumn<int>("errore");
+    QTest::addColumn<bool>("fifo");        // the chosen name is a pipe
+    QTest::addColumn<QString>("messaggioErrore");
+    QTest::newRow("fsync EIO: reported, the old file stays") << "sincronizza" << EIO << false << "Stream write error.";
+    QTest::newRow("close EIO: reported, the old file stays") << "chiudi" << EIO << false << "Stream write error.";
+    QTest::newRow("rename EIO: reported, the old file stays") << "rinomina" << EIO << false << "Stream write error.";
+    QTest::newRow("write EFBIG: reported, the old file stays") << "scrivi" << EFBIG << false << "Stream write error.";
+    QTest::newRow("a pipe is never replaced") << "" << 0 << true
+                                              << QString::fromUtf8("Impossibile esportare in %1: non è un file regolare, e non viene sostituito.");
+}
+
+void TestAscolto::esportaConGuasti()
+{
+    QFETCH(QString, chiamata);
+    QFETCH(int, errore);
+    QFETCH(bool, fifo);
+    QFETCH(QString, messaggioErrore);
+    TFormMain &f = *m_finestra;
+    SistemaGuasto sistema;
+    sistema.chiamata = chiamata.toStdString();
+    sistema.errore = errore;
+    f.sistemaFile = &sistema;
+    f.MemoMorse->impostaTesto("...");
+    const QString percorso = m_impostazioni->filePath(QStringLiteral("c'era.wav"));
+    if (fifo) {
+        QCOMPARE(::mkfifo(QFile::encodeName(percorso).constData(), 0600), 0);
+    } else {
+        QFile vecchio(percorso);
+        QVERIFY(vecchio.open(QIODevice::WriteOnly));
+        vecchio.write("vecchio");
+        m_dialoghi->rispondi(u"S");
+    }
+    m_dialoghi->fileScelti.push_back(percorso);
+    f.EsportaWav1->trigger();
+    f.sistemaFile = &puntilinea::SistemaFile::reale();
+
+    QCOMPARE(m_dialoghi->registro.last(), QStringLiteral("errore: ") + messaggioErrore.arg(percorso));
+    QCOMPARE(messaggio(), QStringLiteral("Esportazione di %1 non riuscita.").arg(TFormMain::PercorsoBreve(percorso)));
+    QCOMPARE(QDir(m_impostazioni->path()).entryList({QStringLiteral("*.wav*")}, QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("c'era.wav")});
+    if (fifo)
+        QVERIFY(QFileInfo(percorso).isSymLink() || !QFileInfo(percorso).isFile());
+    else
+        QCOMPARE(QFileInfo(percorso).size(), 7);
 }
 
 void TestAscolto::impostazioniConservate()

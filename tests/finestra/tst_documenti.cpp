@@ -13,10 +13,17 @@
 #include <QMimeData>
 #include <QFile>
 #include <QPushButton>
+#include <QSettings>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <memory>
 
 using namespace puntilinea;
@@ -53,6 +60,14 @@ private slots:
     void apriAnnullato();
     void filtroApertura();
     void apriFileIlleggibile();
+    void trascinamentoDaAltraMacchina();
+    void copieDiRecupero();
+    void recuperoDopoUnCrash_data();
+    void recuperoDopoUnCrash();
+    void cambiatoSulDisco_data();
+    void cambiatoSulDisco();
+    void apriNonRegolare_data();
+    void apriNonRegolare();
     void apriFileDaNome();
     void trascinamento_data();
     void trascinamento();
@@ -418,11 +433,192 @@ void TestDocumenti::apriFileIlleggibile()
     const QString mancante = percorso(QStringLiteral("mancante.txt"));
     m_dialoghi->fileScelti = {mancante};
     f.Apri1->trigger();
-    QCOMPARE(m_dialoghi->registro.last(), QStringLiteral("errore: Cannot open file ") + mancante + u'.');
-    QCOMPARE(messaggio(), QStringLiteral("Caricamento di ") + TFormMain::PercorsoBreve(mancante) + QStringLiteral(" in corso."));
+    // The box's own text, then the system's reason with the file; the message line ends
+    // saying what happened.
+    QCOMPARE(m_dialoghi->registro.last(), QStringLiteral("errore: Cannot open file ") + mancante + QStringLiteral(".\n") + mancante
+                                               + QStringLiteral(": No such file or directory."));
+    QCOMPARE(messaggio(), QStringLiteral("Caricamento di ") + TFormMain::PercorsoBreve(mancante) + QStringLiteral(" non riuscito."));
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
     // Left unbound: a later "Salva" must not overwrite a file the pane never showed.
     QVERIFY(f.FileTesto.isEmpty());
+}
+
+void TestDocumenti::trascinamentoDaAltraMacchina()
+{
+    // file://otherhost/path names a file of another machine: the same path here is not it.
+    TFormMain &f = *m_finestra;
+    scriviFile(QStringLiteral("k.mrs"), "-");
+    QMimeData dati;
+    QUrl altrove = QUrl::fromLocalFile(percorso(QStringLiteral("k.mrs")));
+    altrove.setHost(QStringLiteral("altramacchina"));
+    dati.setUrls({altrove});
+    QDropEvent lascia(QPointF(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.MemoMorse->viewport(), &lascia);
+    QVERIFY(f.FileMorse.isEmpty());
+    QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
+    QVERIFY(m_dialoghi->registro.filter(QStringLiteral("k.mrs")).isEmpty());
+}
+
+void TestDocumenti::copieDiRecupero()
+{
+    // A changed pane is copied a few seconds after the change, and the copy goes once
+    // the pane is saved.
+    TFormMain &f = *m_finestra;
+    const QString copia = f.istanzaRecupero().cartella() + QStringLiteral("/testo");
+    f.MemoTesto->impostaTesto(QStringLiteral("non ancora salvato"));
+    QVERIFY(!QFile::exists(copia));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copia), 10000);
+    f.istanzaRecupero().attendi();
+    QFile letta(copia);
+    QVERIFY(letta.open(QIODevice::ReadOnly));
+    QVERIFY(letta.readAll().endsWith("non ancora salvato"));
+    m_dialoghi->fileScelti = {percorso(QStringLiteral("t.txt"))};
+    f.SalvaTesto1->trigger();
+    f.istanzaRecupero().attendi();
+    QVERIFY(!QFile::exists(copia));
+}
+
+void TestDocumenti::recuperoDopoUnCrash_data()
+{
+    QTest::addColumn<QString>("risposta");
+    QTest::newRow("Yes: restored into the panes, unbound") << "S";
+    QTest::newRow("No: discarded") << "N";
+    QTest::newRow("Cancel: kept for the next start") << "A";
+}
+
+void TestDocumenti::recuperoDopoUnCrash()
+{
+    // The folder of a run that is gone (no lock held), with a pane's copy and a file's
+    // old bytes.
+    QFETCH(QString, risposta);
+    TFormMain &f = *m_finestra;
+    const QString morta = QFileInfo(f.istanzaRecupero().cartella()).path() + QStringLiteral("/istanza-1-morta");
+    QVERIFY(QDir().mkpath(morta + QStringLiteral("/copie")));
+    const auto scrivi = [](const QString &file, const QByteArray &byte) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(byte);
+    };
+    scrivi(morta + QStringLiteral("/testo"), recupero::intestazione(recupero::Tipo::Testo, QString()) + "testo perso");
+    scrivi(morta + QStringLiteral("/copie/file-1"), recupero::intestazione(recupero::Tipo::File, QStringLiteral("/a/b.mrs")) + "-\xB7-");
+    m_dialoghi->rispondi(risposta);
+    f.offriRecupero();
+    QCOMPARE(m_dialoghi->registro.size(), 1);
+    QVERIFY(m_dialoghi->registro.first().startsWith(QStringLiteral("domanda: Una sessione precedente si è chiusa senza salvare: ci sono 2 copie")));
+    const bool si = risposta == u"S";
+    QCOMPARE(f.MemoTesto->testo(), si ? QStringLiteral("testo perso") : QString());
+    QCOMPARE(f.MemoMorse->testo(), si ? QString::fromUtf8("-·-") : QString());
+    QVERIFY(f.FileTesto.isEmpty() && f.FileMorse.isEmpty());
+    QCOMPARE(QFileInfo::exists(morta), risposta != u"N");
+}
+
+void TestDocumenti::cambiatoSulDisco_data()
+{
+    QTest::addColumn<QString>("cambio"); // what another program does to the bound file
+    QTest::addColumn<QString>("risposta"); // to the question; "" none asked
+    QTest::addColumn<QByteArray>("dopo");  // the file afterwards
+    QTest::newRow("untouched: written without a word") << "" << "" << QByteArray("nuovo");
+    QTest::newRow("changed, Yes: overwritten") << "scrivi" << "S" << QByteArray("nuovo");
+    QTest::newRow("changed, No: both kept") << "scrivi" << "N" << QByteArray("dell'altro programma");
+    QTest::newRow("changed, Cancel: both kept") << "scrivi" << "A" << QByteArray("dell'altro programma");
+    QTest::newRow("same size, newer time: asked") << "tocca" << "N" << QByteArray("vecchio");
+    QTest::newRow("removed: written anew") << "togli" << "" << QByteArray("nuovo");
+}
+
+void TestDocumenti::cambiatoSulDisco()
+{
+    QFETCH(QString, cambio);
+    QFETCH(QString, risposta);
+    QFETCH(QByteArray, dopo);
+    TFormMain &f = *m_finestra;
+    const QString file = percorso(QStringLiteral("t.txt"));
+    scriviFile(QStringLiteral("t.txt"), "vecchio");
+    m_dialoghi->fileScelti = {file};
+    f.Apri1->trigger();
+    f.MemoTesto->impostaTesto("nuovo");
+    f.MemoMorse->impostaTesto("-");
+    if (cambio == u"scrivi") {
+        scriviFile(QStringLiteral("t.txt"), "dell'altro programma");
+    } else if (cambio == u"tocca") {
+        const timespec tempi[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 5, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), tempi, 0), 0);
+    } else if (cambio == u"togli") {
+        QVERIFY(QFile::remove(file));
+    }
+    const qsizetype prima = m_dialoghi->registro.size();
+    m_dialoghi->rispondi(risposta);
+    if (risposta.isEmpty() || risposta == u"S")
+        m_dialoghi->fileScelti = {std::nullopt}; // "Salva" goes on to the unbound Morse pane
+    f.Salva1->trigger();
+
+    const QStringList chiesto = m_dialoghi->registro.mid(prima);
+    const QString domanda = QStringLiteral("domanda: Il file t.txt è stato modificato da un altro programma dopo l'ultima "
+                                           "apertura o salvataggio. Sovrascriverlo con il testo del pannello?");
+    QCOMPARE(chiesto.filter(QStringLiteral("domanda: ")), risposta.isEmpty() ? QStringList() : QStringList{domanda});
+    QCOMPARE(leggiFile(QStringLiteral("t.txt")), dopo);
+    QCOMPARE(f.MemoTesto->testo(), QStringLiteral("nuovo"));
+    QCOMPARE(f.FileTesto, file);
+    const bool tenuti = risposta == u"N" || risposta == u"A";
+    // Kept both: the command stops there, without an error box, and says why.
+    QVERIFY(chiesto.filter(QStringLiteral("errore: ")).isEmpty());
+    QCOMPARE(chiesto.filter(QStringLiteral("salva: ")).isEmpty(), tenuti);
+    if (tenuti)
+        QCOMPARE(messaggio(), QStringLiteral("Salvataggio di %1 annullato: il file è cambiato sul disco.").arg(TFormMain::PercorsoBreve(file)));
+}
+
+void TestDocumenti::apriNonRegolare_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::newRow("the open dialog") << "dialogo";
+    QTest::newRow("the command line") << "nome";
+    QTest::newRow("a drop") << "trascinamento";
+    QTest::newRow("the recent files") << "recenti";
+}
+
+void TestDocumenti::apriNonRegolare()
+{
+    // A pipe named like a pane file is refused at once, however it is opened, and nothing
+    // waits for a writer. Should the open wait all the same, a writer comes after ten
+    // seconds and the test fails instead of hanging.
+    QFETCH(QString, via);
+    TFormMain &f = *m_finestra;
+    const QString tubo = percorso(QStringLiteral("tubo.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+    std::atomic<bool> finito{false};
+    std::thread sblocca([&] {
+        for (int i = 0; i < 100 && !finito; ++i)
+            QThread::msleep(100);
+        if (!finito) {
+            const int fd = ::open(QFile::encodeName(tubo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+
+    if (via == u"dialogo") {
+        m_dialoghi->fileScelti = {tubo};
+        f.Apri1->trigger();
+    } else if (via == u"nome") {
+        f.ApriFile(tubo);
+    } else if (via == u"trascinamento") {
+        QMimeData dati;
+        dati.setUrls({QUrl::fromLocalFile(tubo)});
+        QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.MemoTesto->viewport(), &entra);
+        QDropEvent lascia(QPointF(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.MemoTesto->viewport(), &lascia);
+    } else {
+        QSettings().setValue(QStringLiteral("fileRecenti"), QStringList{tubo});
+        emit f.FileRecenti1->aboutToShow();
+        f.FileRecenti1->actions().constFirst()->trigger();
+    }
+    finito = true;
+    sblocca.join();
+
+    QCOMPARE(m_dialoghi->registro.filter(QStringLiteral("errore: ")),
+             QStringList{QStringLiteral("errore: Impossibile aprire %1: non è un file regolare.").arg(tubo)});
+    QVERIFY(f.FileTesto.isEmpty());
+    QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
 }
 
 void TestDocumenti::apriFileDaNome()
@@ -445,7 +641,8 @@ void TestDocumenti::apriFileDaNome()
     f.ApriFile(mancante);
     QCOMPARE(m_dialoghi->registro,
              QStringList({QStringLiteral("domanda: Salvare le modifiche a lettera.txt prima di aprire?"),
-                          QStringLiteral("errore: Cannot open file ") + mancante + u'.'}));
+                          QStringLiteral("errore: Cannot open file ") + mancante + QStringLiteral(".\n") + mancante
+                              + QStringLiteral(": No such file or directory.")}));
     QVERIFY(f.FileTesto.isEmpty() && f.FileMorse.isEmpty());
     QVERIFY(f.MemoTesto->vuoto());
 }
@@ -719,7 +916,8 @@ void TestDocumenti::cartellaMancante()
     f.FileTesto = senzaCartella;
     f.Salva1->trigger();
     // The error ends the command: the Morse pane's dialog never shows.
-    QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Cannot create file ") + senzaCartella + u'.'});
+    QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Cannot create file ") + senzaCartella + QStringLiteral(".\n")
+                                               + senzaCartella + QStringLiteral(": No such file or directory.")});
     QCOMPARE(f.FileTesto, senzaCartella);
     QCOMPARE(f.MemoTesto->byte(), std::string("t"));
 }
@@ -735,7 +933,7 @@ void TestDocumenti::scritturaInterrotta()
         QVERIFY(limite.attivo());
         f.Salva1->trigger();
     }
-    QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Stream write error.")});
+    QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Stream write error.\n") + f.FileTesto + QStringLiteral(": File too large.")});
     QCOMPARE(leggiFile(QStringLiteral("t.txt")), QByteArray("vecchio")); // the old file survives whole
     QCOMPARE(QDir(m_cartella->path()).entryList(QDir::Files), QStringList{QStringLiteral("t.txt")});
 }
@@ -827,15 +1025,16 @@ void TestDocumenti::scritturaSulPosto_data()
     QTest::addColumn<QByteArray>("vecchio");
     QTest::addColumn<QByteArray>("nuovo");
     QTest::addColumn<int>("limite"); // bytes a file may reach; 0: none
-    QTest::addColumn<bool>("riuscito");
+    QTest::addColumn<QString>("errore"); // "" none; "S" a write stopped; "C" nothing written
     QTest::newRow("longer text stopped past the old end: old file kept")
-        << QByteArray("vecchio") << QByteArray(200000, 'a') << 4096 << false;
+        << QByteArray("vecchio") << QByteArray(200000, 'a') << 4096 << "S";
     QTest::newRow("stopped after covering the old bytes: they are put back")
-        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 4096 << false;
-    QTest::newRow("stopped inside the old bytes: old file kept")
-        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 1000 << false;
-    QTest::newRow("shorter text: written, the file cut to it") << QByteArray(5000, 'v') << QByteArray("nuovo") << 0 << true;
-    QTest::newRow("longer text: written whole") << QByteArray("vecchio") << QByteArray(100000, 'a') << 0 << true;
+        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 4096 << "S";
+    // The copy of the old bytes is made first, and cannot be: nothing is written.
+    QTest::newRow("no room for a copy of the old bytes: old file kept")
+        << QByteArray(3000, 'v') << QByteArray(5000, 'a') << 1000 << "C";
+    QTest::newRow("shorter text: written, the file cut to it") << QByteArray(5000, 'v') << QByteArray("nuovo") << 0 << "";
+    QTest::newRow("longer text: written whole") << QByteArray("vecchio") << QByteArray(100000, 'a') << 0 << "";
 }
 
 void TestDocumenti::scritturaSulPosto()
@@ -843,7 +1042,7 @@ void TestDocumenti::scritturaSulPosto()
     QFETCH(QByteArray, vecchio);
     QFETCH(QByteArray, nuovo);
     QFETCH(int, limite);
-    QFETCH(bool, riuscito);
+    QFETCH(QString, errore);
     TFormMain &f = *m_finestra;
     scriviFile(QStringLiteral("t.txt"), vecchio);
     f.sostituisciFile = scrittura::sulPosto;
@@ -856,8 +1055,12 @@ void TestDocumenti::scritturaSulPosto()
     } else {
         f.Salva1->trigger();
     }
-    QCOMPARE(m_dialoghi->registro, riuscito ? QStringList() : QStringList{QStringLiteral("errore: Stream write error.")});
-    QCOMPARE(leggiFile(QStringLiteral("t.txt")), riuscito ? nuovo : vecchio);
+    // Every failure here is the size limit's, and the box says so on its second line.
+    const QString atteso = (errore == u"S" ? QStringLiteral("errore: Stream write error.")
+                                           : QStringLiteral("errore: Cannot create file ") + f.FileTesto + u'.')
+                           + u'\n' + f.FileTesto + QStringLiteral(": File too large.");
+    QCOMPARE(m_dialoghi->registro, errore.isEmpty() ? QStringList() : QStringList{atteso});
+    QCOMPARE(leggiFile(QStringLiteral("t.txt")), errore.isEmpty() ? nuovo : vecchio);
     QCOMPARE(QDir(m_cartella->path()).entryList(QDir::Files), QStringList{QStringLiteral("t.txt")});
 }
 
@@ -984,7 +1187,7 @@ void TestDocumenti::fileTroppoGrande()
     QVERIFY(f.MemoTesto->vuoto());
     QVERIFY(f.FileTesto.isEmpty());
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
-    QCOMPARE(messaggio(), caricamento(nome, " in corso."));
+    QCOMPARE(messaggio(), caricamento(nome, " non riuscito."));
 }
 
 void TestDocumenti::fileSenzaFine()

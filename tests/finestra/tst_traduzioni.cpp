@@ -251,8 +251,9 @@ void TestTraduzioni::destinazioneTroppoGrande()
     f.BitBtnTestoMorse->click();
     QCOMPARE(m_dialoghi->registro, QStringList{QStringLiteral("errore: Text exceeds memo capacity.")});
     QVERIFY(f.MemoMorse->vuoto());
-    QCOMPARE(messaggio(), QStringLiteral("Traduzione in Morse in corso..."));
-    QCOMPARE(f.ProgressBar1->value(), 100);
+    // The message line and the bar end telling the truth: nothing is under way.
+    QCOMPARE(messaggio(), QStringLiteral("Traduzione in Morse non riuscita"));
+    QCOMPARE(f.ProgressBar1->value(), 0);
 }
 
 void TestTraduzioni::dopoUnaTraduzione()

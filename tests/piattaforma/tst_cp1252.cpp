@@ -38,6 +38,12 @@ void TestCp1252::ogniByte()
     QCOMPARE(testo.size(), qsizetype(tutti.size()));
     QCOMPARE(cp1252::aByte(testo), tutti);
     QCOMPARE(cp1252::comeByte(testo), std::optional<QByteArray>(QByteArray::fromStdString(tutti)));
+    // Character for character, line ends included, and back.
+    tutti += "\r\n\r\n\n";
+    const QString riga = cp1252::comeTesto(tutti);
+    QCOMPARE(riga.size(), qsizetype(tutti.size()));
+    QVERIFY(riga.endsWith(QLatin1String("\r\n\r\n\n")));
+    QCOMPARE(cp1252::comeByte(riga), std::optional<QByteArray>(QByteArray::fromStdString(tutti)));
 }
 
 void TestCp1252::caratteri_data()

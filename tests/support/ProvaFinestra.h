@@ -22,6 +22,8 @@ protected:
         m_impostazioni = std::make_unique<QTemporaryDir>();
         QVERIFY(m_impostazioni->isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_impostazioni->path());
+        // Recovery copies there too, never among the user's own.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_impostazioni->filePath(QStringLiteral("stato"))));
         m_dialoghi = std::make_unique<puntilinea::DialoghiCopione>();
         m_audio = std::make_unique<puntilinea::AudioCopione>();
         m_finestra = std::make_unique<TFormMain>(*m_dialoghi, *m_audio);
