@@ -260,6 +260,14 @@
         <source>Avanzamento</source>
         <translation>Progress</translation>
     </message>
+    <message>
+        <source>Il file delle impostazioni %1 non è un file regolare: in questa sessione le impostazioni non vengono lette né salvate.</source>
+        <translation>The settings file %1 is not a regular file: in this session the settings are neither read nor saved.</translation>
+    </message>
+    <message>
+        <source>Traduzione &amp;automatica</source>
+        <translation>&amp;Automatic Translation</translation>
+    </message>
 </context>
 <context>
     <name>TFormVespo</name>
@@ -313,6 +321,14 @@
     <message>
         <source>Esportazione di %1 eseguita.</source>
         <translation>%1 exported.</translation>
+    </message>
+    <message>
+        <source>Esportazione di %1 non riuscita.</source>
+        <translation>Exporting %1 failed.</translation>
+    </message>
+    <message>
+        <source>Impossibile esportare in %1: non è un file regolare, e non viene sostituito.</source>
+        <translation>Cannot export to %1: it is not a regular file, and it is not replaced.</translation>
     </message>
 </context>
 <context>
@@ -470,6 +486,38 @@
         <source>Il file %1 non esiste più: tolto dai file recenti.</source>
         <translation>The file %1 no longer exists: removed from the recent files.</translation>
     </message>
+    <message>
+        <source>Impossibile aprire %1: non è un file regolare.</source>
+        <translation>Cannot open %1: it is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Una sessione precedente si è chiusa senza salvare: c&apos;è una copia di recupero di un testo non salvato. Ripristinarla nel suo pannello (senza file associato)? No la elimina, Annulla la conserva per il prossimo avvio.</source>
+        <translation>An earlier session ended without saving: there is a recovery copy of an unsaved text. Restore it into its pane (with no file bound)? No deletes it, Cancel keeps it for the next start.</translation>
+    </message>
+    <message>
+        <source>Una sessione precedente si è chiusa senza salvare: ci sono %1 copie di recupero di testi non salvati. Ripristinarle nei pannelli (senza file associato)? No le elimina, Annulla le conserva per il prossimo avvio.</source>
+        <translation>An earlier session ended without saving: there are %1 recovery copies of unsaved texts. Restore them into the panes (with no file bound)? No deletes them, Cancel keeps them for the next start.</translation>
+    </message>
+    <message>
+        <source>Testo ripristinato dalle copie di recupero: salvarlo per conservarlo.</source>
+        <translation>Text restored from the recovery copies: save it to keep it.</translation>
+    </message>
+    <message>
+        <source>Il file %1 è stato modificato da un altro programma dopo l&apos;ultima apertura o salvataggio. Sovrascriverlo con il testo del pannello?</source>
+        <translation>The file %1 was changed by another program after it was last opened or saved. Overwrite it with the pane&apos;s text?</translation>
+    </message>
+    <message>
+        <source>Salvataggio di %1 annullato: il file è cambiato sul disco.</source>
+        <translation>Saving %1 cancelled: the file changed on disk.</translation>
+    </message>
+    <message>
+        <source>Impossibile salvare in %1: non è un file regolare, e non viene sostituito.</source>
+        <translation>Cannot save to %1: it is not a regular file, and it is not replaced.</translation>
+    </message>
+    <message>
+        <source>Caricamento di %1 non riuscito.</source>
+        <translation>Loading %1 failed.</translation>
+    </message>
 </context>
 <context>
     <name>puntilinea::Editore</name>
@@ -526,6 +574,13 @@
     </message>
 </context>
 <context>
+    <name>puntilinea::TraduzioneAutomatica</name>
+    <message>
+        <source>Traduzione automatica disattivata: la traduzione non entrerebbe nel riquadro.</source>
+        <translation>Automatic translation turned off: the translation would not fit in the pane.</translation>
+    </message>
+</context>
+<context>
     <name>puntilinea::Traduzioni</name>
     <message numerus="yes">
         <source>%1 caratteri tradotti in %2.</source>
@@ -557,6 +612,14 @@
     <message>
         <source>Traduzione in Testo completata</source>
         <translation>Translation into text complete</translation>
+    </message>
+    <message>
+        <source>Traduzione in Morse non riuscita</source>
+        <translation>Translating into Morse failed</translation>
+    </message>
+    <message>
+        <source>Traduzione in Testo non riuscita</source>
+        <translation>Translating into text failed</translation>
     </message>
 </context>
 <context>

@@ -459,7 +459,7 @@ int suona(const Argomenti &a)
 {
     const int temporaneo = fileTemporaneo();
     if (temporaneo < 0) {
-        scriviErrore(std::string("Impossibile creare un file temporaneo: ") + std::strerror(errno) + ".");
+        scriviErrore(formato(_("Impossibile creare un file temporaneo: %1."), {erroreDiSistema(errno)}));
         return 1;
     }
     struct Chiudi {
@@ -487,7 +487,7 @@ int suona(const Argomenti &a)
                 dopoCr = false;
             if (scriviTutto(temporaneo, righe))
                 return std::nullopt;
-            scriviErrore(std::string("Impossibile scrivere il file temporaneo: ") + std::strerror(errno) + ".");
+            scriviErrore(formato(_("Impossibile scrivere il file temporaneo: %1."), {erroreDiSistema(errno)}));
             return Uscita{1};
         },
         [] { return std::optional<Uscita>(); });
@@ -496,7 +496,7 @@ int suona(const Argomenti &a)
 
     struct stat st {};
     if (::fstat(temporaneo, &st) != 0) {
-        scriviErrore(std::string("Impossibile leggere il file temporaneo: ") + std::strerror(errno) + ".");
+        scriviErrore(formato(_("Impossibile leggere il file temporaneo: %1."), {erroreDiSistema(errno)}));
         return 1;
     }
     const auto dimensione = static_cast<std::size_t>(st.st_size);
@@ -504,7 +504,7 @@ int suona(const Argomenti &a)
     if (dimensione > 0) {
         mappa = ::mmap(nullptr, dimensione, PROT_READ, MAP_PRIVATE, temporaneo, 0);
         if (mappa == MAP_FAILED) {
-            scriviErrore(std::string("Impossibile leggere il file temporaneo: ") + std::strerror(errno) + ".");
+            scriviErrore(formato(_("Impossibile leggere il file temporaneo: %1."), {erroreDiSistema(errno)}));
             return 1;
         }
         ::madvise(mappa, dimensione, MADV_SEQUENTIAL);

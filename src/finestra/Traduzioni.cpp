@@ -31,7 +31,7 @@ void Traduzioni::traduci(const Direzione &direzione)
     if (!direzione.destinazione.impostaByte(m_motore.Tradotto)) {
         // The message line must not go on saying the translation is under way.
         m_finestra.progresso.impostaPosizione(0);
-        m_finestra.stato.impostaMessaggio(QString(direzione.inCorso).replace(QStringLiteral("in corso..."), tr("non riuscita")));
+        m_finestra.stato.impostaMessaggio(direzione.nonRiuscita);
         throw ErroreComando::oltreLaCapacita();
     }
     // The count only picks the translation's singular or plural; the numbers are written whole.
@@ -49,6 +49,7 @@ void Traduzioni::TraduciTesto()
     BarraProgresso &progresso = m_finestra.progresso;
     traduci({testo, m_finestra.morse, tr(" prima di tradurre?"),
              tr("Traduzione in Morse in corso..."), tr("Traduzione in Morse completata"),
+             tr("Traduzione in Morse non riuscita"),
              [&] { m_motore.AggiustaTesto(testo.byte(), progresso); },
              [&] { m_motore.TraduciInMorse(progresso); },
              [this] { return m_motore.LunghezzaTesto; }});
@@ -60,6 +61,7 @@ void Traduzioni::Traducimorse()
     BarraProgresso &progresso = m_finestra.progresso;
     traduci({morse, m_finestra.testo, tr(" prima di tradurre dal Morse?"),
              tr("Traduzione in Testo in corso..."), tr("Traduzione in Testo completata"),
+             tr("Traduzione in Testo non riuscita"),
              [&] {
                  if (!morse.impostaByte(m_motore.AggiustaMorse(morse.byte(), progresso)))
                      throw ErroreComando::oltreLaCapacita();

@@ -47,6 +47,7 @@ private:
         QString finaleDomanda;
         QString inCorso;
         QString completata;
+        QString nonRiuscita;
         std::function<void()> normalizza; // sets the count, builds Aggiustato
         std::function<void()> traduci;    // builds Tradotto
         std::function<std::int32_t()> lunghezza;
