@@ -170,7 +170,8 @@ double StimaPunto(const std::vector<double> &inviluppo, const Livelli &livelli, 
 }
 
 Lettere::Lettere(double fe, double punto, Livelli livelli)
-    : m_fe(fe), m_punto(punto), m_linea(3 * punto), m_spazio(punto), m_spazioLettere(3 * punto), m_livelli(livelli)
+    : m_fe(fe), m_punto(punto), m_linea(3 * punto), m_spazio(punto), m_spazioLettere(3 * punto), m_livelli(livelli),
+      m_segnaleLento(livelli.segnale)
 {
 }
 
@@ -256,12 +257,15 @@ void Lettere::livelli(double e, std::uint64_t n)
     if (m_acceso) {
         const double tempo = e > 2 * l.segnale ? 0.01 : 0.04;
         l.segnale += (e - l.segnale) / (tempo * m_fe);
+        m_segnaleLento += (e - m_segnaleLento) / (2.0 * m_fe);
     } else {
         l.segnale += (l.rumore - l.segnale) / (0.5 * m_fe);
         if (static_cast<double>(n - m_fineAcceso) > 0.6 * m_punto)
             l.rumore += (e - l.rumore) / (0.5 * m_fe);
     }
-    l.segnale = std::max(l.segnale, 2.5 * l.rumore);
+    // However long the silence, a mark stays a good part as loud as the marks of the
+    // last seconds, and clearly above the noise.
+    l.segnale = std::max({l.segnale, 2.5 * l.rumore, 0.25 * m_segnaleLento});
 }
 
 // A mark too short to be a sign is noise; one after too short a space is the same sign,
@@ -413,8 +417,9 @@ void Lettere::scrivi(const std::string &segni, std::size_t da, std::size_t a, bo
         g.testo = primo && m_lettera.dopoParola ? "// " : "/ ";
     for (char c : segni)
         g.testo += c == '-' ? '-' : Punto;
-    g.inizio = m_lettera.inizi[da];
-    g.fine = m_lettera.fini[a - 1];
+    const auto indietro = [&](std::uint64_t n) { return n > m_ritardo ? n - m_ritardo : 0; };
+    g.inizio = indietro(m_lettera.inizi[da]);
+    g.fine = indietro(m_lettera.fini[a - 1]);
     m_primoGruppo = false;
     m_uscita.push_back(std::move(g));
 }

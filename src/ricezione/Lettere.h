@@ -47,6 +47,10 @@ public:
     // The end: a mark still sounding ends at `n`, and the last letter is decided.
     void concludi(std::uint64_t n);
 
+    // How many envelope samples the envelope lags behind the sound now; a group's span
+    // is put back by it when the group is decided.
+    void impostaRitardo(std::uint64_t ritardo) { m_ritardo = ritardo; }
+
     // Groups decided since the last call, their spans in envelope samples.
     std::vector<GruppoRicevuto> prendi();
 
@@ -87,6 +91,7 @@ private:
     // What is learnt.
     double m_punto, m_linea, m_spazio, m_spazioLettere;
     Livelli m_livelli;
+    double m_segnaleLento; // the marks' level over the last seconds
     std::array<double, memoriaSpazi> m_spaziLettere{}; // the last gaps between letters or words
     std::size_t m_nSpazi = 0;
     std::size_t m_posSpazi = 0;
@@ -104,6 +109,7 @@ private:
     std::uint64_t m_fineLetteraPrecedente = 0;
     bool m_primoGruppo = true;
     bool m_scrive = true;
+    std::uint64_t m_ritardo = 0;
     std::vector<GruppoRicevuto> m_uscita;
 };
 

@@ -127,7 +127,8 @@ private:
     }
 
     // A quarter of a second of phase turns; a correction of half the offset measured,
-    // within 100 Hz of the tone found.
+    // at most 2 Hz at a time (a drift, not a jump: silence and fades say nothing of the
+    // tone) and within 100 Hz of the tone found.
     void segui(Complesso y)
     {
         m_giro += y * std::conj(m_precedente);
@@ -138,7 +139,8 @@ private:
         if (std::abs(m_giro) > 0) {
             const double fe = static_cast<double>(m_campionamento) / m_decimazione;
             const double scarto = std::arg(m_giro) * fe / (2 * std::numbers::pi);
-            const double nuova = std::clamp(m_frequenza + 0.5 * scarto, m_frequenzaIniziale - 100, m_frequenzaIniziale + 100);
+            const double nuova = std::clamp(m_frequenza + std::clamp(0.5 * scarto, -2.0, 2.0), m_frequenzaIniziale - 100,
+                                            m_frequenzaIniziale + 100);
             impostaFrequenza(nuova);
         }
         m_giro = 0;
@@ -320,6 +322,7 @@ private:
         m_percorso = std::move(percorso);
         m_decimatiPrima = m_inizio; // envelope sample 0 is the block that starts here
         m_campioniInviluppo = 0;
+        m_lettere.impostaRitardo(m_percorso->lunghezza() - 1); // each of the two means lags half its length
         for (double v : inviluppo)
             m_lettere.aggiungi(v, m_campioniInviluppo++);
         m_fase = Fase::Ascolta;
@@ -332,14 +335,13 @@ private:
             return;
         m_lettere.aggiungi(v, m_campioniInviluppo++);
         m_percorso->impostaLunghezza(lunghezzaPerPunto(m_lettere.punto()));
+        m_lettere.impostaRitardo(m_percorso->lunghezza() - 1);
     }
 
-    // An envelope sample's position in the sound, less the delay of the means.
+    // An envelope sample's position in the sound.
     std::uint64_t inCampioni(std::uint64_t n) const
     {
-        const auto ritardo = static_cast<std::uint64_t>(m_percorso ? m_percorso->lunghezza() - 1 : 0);
-        const std::uint64_t decimati = n > ritardo ? n - ritardo : 0;
-        return m_decimatiPrima + decimati * static_cast<std::uint64_t>(m_decimazione);
+        return m_decimatiPrima + n * static_cast<std::uint64_t>(m_decimazione);
     }
 
     int m_campionamento;
