@@ -194,6 +194,7 @@ void Lettere::riparti()
     m_primoGruppo = true;
     m_fineAcceso = 0;
     m_uscita.clear();
+    m_prossimo = 0;
 }
 
 std::vector<GruppoRicevuto> Lettere::prendi()
@@ -229,12 +230,29 @@ double Lettere::sogliaParola() const
     return std::max(1.8 * mediana, 4.5 * u);
 }
 
+// Each sample is decided a little over a dot late, when the envelope ahead shows whether
+// the next mark is already rising.
 void Lettere::aggiungi(double e, std::uint64_t n)
 {
-    const Livelli &l = m_livelli;
+    m_ritardati[n % m_ritardati.size()] = e;
+    while (m_prossimo + anticipo() <= n)
+        decidi(m_prossimo++, anticipo());
+}
+
+void Lettere::decidi(std::uint64_t n, std::uint64_t finestra)
+{
+    const double e = m_ritardati[n % m_ritardati.size()];
+    Livelli &l = m_livelli;
+
+    // Halfway between the noise and the signal in a noisy signal; in a clear one lower,
+    // down to a fifth of the way but clearly above the noise, so that a mark in a fade is
+    // still heard and a gap between signs still seen; never far below the marks of the
+    // last seconds.
     const double d = std::max(l.segnale - l.rumore, 0.0);
-    const double alta = l.rumore + 0.55 * d;
-    const double bassa = l.rumore + 0.4 * d;
+    const double alta = std::max({std::min(l.rumore + 0.55 * d, std::max(l.rumore + 0.2 * d, 4 * l.rumore)),
+                                  2.3 * l.rumore, 0.1 * m_segnaleLento});
+    const double bassa = std::max({std::min(l.rumore + 0.4 * d, std::max(l.rumore + 0.15 * d, 3 * l.rumore)),
+                                   1.9 * l.rumore, 0.07 * m_segnaleLento});
     if (!m_acceso && e > alta) {
         m_acceso = true;
         m_inizioGrezzo = n;
@@ -243,29 +261,23 @@ void Lettere::aggiungi(double e, std::uint64_t n)
         m_fineAcceso = n;
         marcaGrezza(m_inizioGrezzo, n);
     }
-    livelli(e, n);
-    if (!m_acceso)
-        silenzio(n);
-}
 
-// The signal level rises at once to a louder mark, settles on the marks' level, and sinks
-// slowly to the floor between them, so a fade is followed; the floor learns from
-// silence only, once the filter's tail of the last mark has passed.
-void Lettere::livelli(double e, std::uint64_t n)
-{
-    Livelli &l = m_livelli;
+    // The signal level rises at once to a louder mark, settles on the marks' level and
+    // sinks slowly towards the floor between them, so that a fade is followed. The
+    // floor learns from silence only: past the filter's tail of the last mark and short
+    // of the rise of the next, which the envelope ahead already shows.
     if (m_acceso) {
-        const double tempo = e > 2 * l.segnale ? 0.01 : 0.04;
-        l.segnale += (e - l.segnale) / (tempo * m_fe);
+        l.segnale += (e - l.segnale) / ((e > 2 * l.segnale ? 0.01 : 0.04) * m_fe);
         m_segnaleLento += (e - m_segnaleLento) / (2.0 * m_fe);
     } else {
         l.segnale += (l.rumore - l.segnale) / (0.5 * m_fe);
-        if (static_cast<double>(n - m_fineAcceso) > 0.6 * m_punto)
+        const auto coda = static_cast<std::uint64_t>(std::lround(0.7 * m_punto));
+        if (n - m_fineAcceso > coda && coda <= finestra && e < alta && m_ritardati[(n + coda) % m_ritardati.size()] < alta)
             l.rumore += (e - l.rumore) / (0.5 * m_fe);
     }
-    // However long the silence, a mark stays a good part as loud as the marks of the
-    // last seconds, and clearly above the noise.
     l.segnale = std::max({l.segnale, 2.5 * l.rumore, 0.25 * m_segnaleLento});
+    if (!m_acceso)
+        silenzio(n);
 }
 
 // A mark too short to be a sign is noise; one after too short a space is the same sign,
@@ -449,6 +461,8 @@ void Lettere::aggiorna(const std::string &segni, std::size_t da)
 
 void Lettere::concludi(std::uint64_t n)
 {
+    while (m_prossimo < n)
+        decidi(m_prossimo++, anticipo());
     if (m_acceso) {
         m_acceso = false;
         m_fineAcceso = n;

@@ -5,6 +5,7 @@
 
 #include "ricezione/Ricevitore.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -56,6 +57,8 @@ public:
 
     int spaziTraLettere() const { return m_spaziTraLettere; }
     double punto() const { return m_punto; }
+    // How many times the marks' level is the noise's.
+    double rapporto() const { return m_segnaleLento / std::max(m_livelli.rumore, 1e-12); }
     double wpm() const { return 1.2 * m_fe / unita(); }
 
 private:
@@ -70,7 +73,7 @@ private:
         bool dopoParola = false;
     };
 
-    void livelli(double e, std::uint64_t n);
+    void decidi(std::uint64_t n, std::uint64_t finestra);
     void marcaGrezza(std::uint64_t inizio, std::uint64_t fine);
     void silenzio(std::uint64_t n);
     void chiudiMarca();
@@ -79,6 +82,7 @@ private:
     void aggiorna(const std::string &segni, std::size_t da);
 
     double unita() const { return 0.5 * (m_punto + m_spazio); }
+    std::uint64_t anticipo() const { return static_cast<std::uint64_t>(std::clamp(std::lround(1.2 * m_punto), 2L, 900L)); }
     double sogliaLinea() const { return std::sqrt(m_punto * m_linea); }
     double sogliaLettera() const;
     double sogliaParola() const;
@@ -98,6 +102,8 @@ private:
     int m_spaziTraLettere = 0;
 
     // What is being heard.
+    std::array<double, 2048> m_ritardati{}; // the envelope not yet decided, as a ring
+    std::uint64_t m_prossimo = 0; // the next sample to decide
     bool m_acceso = false;
     std::uint64_t m_inizioGrezzo = 0;
     std::uint64_t m_fineAcceso = 0; // where the last mark heard ended

@@ -83,14 +83,22 @@ public:
         m_media2.imposta(1);
     }
 
-    void impostaLunghezza(std::size_t l)
+    // Means sized for a dot of `punto` envelope samples, and for a signal `rapporto` times
+    // as loud as the noise: the first mean a third of a dot long in a clear signal, for
+    // sharp edges, growing to half a dot in a noisy one, for less noise (the matched
+    // filter would be a whole dot long, but then the gaps between signs fill in).
+    void impostaPunto(double punto, double rapporto)
     {
-        if (l != m_media1.lunghezza()) {
-            m_media1.imposta(l);
-            m_media2.imposta(l);
-        }
+        const double rumoroso = std::clamp((8 - rapporto) / 4, 0.0, 1.0);
+        const auto l1 = lunghezza((0.3 + 0.2 * rumoroso) * punto);
+        const auto l2 = lunghezza(0.3 * punto);
+        if (l1 != m_media1.lunghezza())
+            m_media1.imposta(l1);
+        if (l2 != m_media2.lunghezza())
+            m_media2.imposta(l2);
     }
-    std::size_t lunghezza() const { return m_media1.lunghezza(); }
+    // Envelope samples the envelope lags behind the sound: half of each mean.
+    std::size_t ritardo() const { return (m_media1.lunghezza() - 1 + m_media2.lunghezza() - 1) / 2; }
     double frequenza() const { return m_frequenza; }
 
     // One sample; true when it completes an envelope sample, left in `inviluppo`.
@@ -118,6 +126,8 @@ public:
     }
 
 private:
+    static std::size_t lunghezza(double l) { return static_cast<std::size_t>(std::clamp(std::lround(l), 1L, 400L)); }
+
     void impostaFrequenza(double f)
     {
         m_frequenza = f;
@@ -161,12 +171,6 @@ private:
     Complesso m_precedente = 0;
     int m_campioniGiro = 0;
 };
-
-// The moving means' length for a dot of `punto` envelope samples.
-std::size_t lunghezzaPerPunto(double punto)
-{
-    return static_cast<std::size_t>(std::clamp(std::lround(0.3 * punto), 1L, 200L));
-}
 
 } // namespace
 
@@ -273,12 +277,12 @@ private:
         prova(false);
     }
 
-    // The envelope of the sound held since m_inizio, through a new path with moving
-    // means of length `l`.
-    std::vector<double> inviluppoMemorizzato(std::size_t l, std::unique_ptr<Percorso> &percorso)
+    // The envelope of the sound held since m_inizio, through a new path with means sized
+    // for a dot of `punto` envelope samples.
+    std::vector<double> inviluppoMemorizzato(double punto, double rapporto, std::unique_ptr<Percorso> &percorso)
     {
         percorso = std::make_unique<Percorso>(m_campionamento, m_frequenzaTrovata, m_decimazione);
-        percorso->impostaLunghezza(l);
+        percorso->impostaPunto(punto, rapporto);
         std::vector<double> e;
         e.reserve(static_cast<std::size_t>((m_letti - m_inizio) / static_cast<std::uint64_t>(m_decimazione)) + 1);
         for (std::uint64_t k = m_inizio; k < m_letti; ++k) {
@@ -299,9 +303,12 @@ private:
         // The speed: a guess, and the means sized for it, until the two agree.
         std::unique_ptr<Percorso> percorso;
         double punto = 0.04 * m_fe;
+        double rapporto = 8;
         for (int volta = 0; volta < 4; ++volta) {
-            const std::vector<double> prova = inviluppoMemorizzato(lunghezzaPerPunto(punto), percorso);
-            const double stima = StimaPunto(prova, Livelli::da(prova), m_fe, punto);
+            const std::vector<double> prova = inviluppoMemorizzato(punto, rapporto, percorso);
+            const Livelli livelli = Livelli::da(prova);
+            rapporto = livelli.segnale / std::max(livelli.rumore, 1e-12);
+            const double stima = StimaPunto(prova, livelli, m_fe, punto);
             const bool daccordo = stima < 1.3 * punto && punto < 1.3 * stima;
             punto = stima;
             if (daccordo)
@@ -309,7 +316,7 @@ private:
         }
 
         // The envelope as it will be heard, and the sender learnt from it.
-        const std::vector<double> inviluppo = inviluppoMemorizzato(lunghezzaPerPunto(punto), percorso);
+        const std::vector<double> inviluppo = inviluppoMemorizzato(punto, rapporto, percorso);
         Lettere lettere(m_fe, punto, Livelli::da(inviluppo));
         lettere.impara(inviluppo);
         if (!fine && !pieno && lettere.spaziTraLettere() < spaziPerImparare) {
@@ -322,7 +329,7 @@ private:
         m_percorso = std::move(percorso);
         m_decimatiPrima = m_inizio; // envelope sample 0 is the block that starts here
         m_campioniInviluppo = 0;
-        m_lettere.impostaRitardo(m_percorso->lunghezza() - 1); // each of the two means lags half its length
+        m_lettere.impostaRitardo(m_percorso->ritardo());
         for (double v : inviluppo)
             m_lettere.aggiungi(v, m_campioniInviluppo++);
         m_fase = Fase::Ascolta;
@@ -334,8 +341,8 @@ private:
         if (!m_percorso->passo(x, v))
             return;
         m_lettere.aggiungi(v, m_campioniInviluppo++);
-        m_percorso->impostaLunghezza(lunghezzaPerPunto(m_lettere.punto()));
-        m_lettere.impostaRitardo(m_percorso->lunghezza() - 1);
+        m_percorso->impostaPunto(m_lettere.punto(), m_lettere.rapporto());
+        m_lettere.impostaRitardo(m_percorso->ritardo());
     }
 
     // An envelope sample's position in the sound.
