@@ -89,8 +89,10 @@ Scenario scenario(Mano mano, int wpm, double s500, int tono, double fading = 0, 
 
 } // namespace
 
-int main()
+// An argument runs only the cells whose name contains it.
+int main(int argc, char **argv)
 {
+    const std::string_view filtro = argc > 1 ? argv[1] : "";
     const std::vector<Cella> griglia = {
         // Machine sending over the speeds, at the S500 the first target names.
         {"macchina 12 WPM +20 dB", scenario(Mano::Macchina, 12, 20, 400), 0.005},
@@ -133,7 +135,10 @@ int main()
     int mancati = 0, conObiettivo = 0;
     std::uint32_t seme = 1;
     for (const Cella &c : griglia) {
+        if (std::string_view(c.nome).find(filtro) == std::string_view::npos)
+            continue;
         Scenario s = c.scenario;
+        seme = static_cast<std::uint32_t>(&c - griglia.data()) + 1;
         s.seme = seme;
         if (std::string_view(c.nome).ends_with("48 kHz"))
             s.campionamento = 48000;
@@ -143,7 +148,6 @@ int main()
         m.TraduciInMorse(p);
         const std::string morse = m.Tradotto;
         const std::string riferimento = testoDi(morse);
-        ++seme;
 
         const std::vector<float> suono = prova::Registrazione(morse, s);
         std::string letto;
