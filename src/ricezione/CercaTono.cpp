@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <cmath>
 #include <mutex>
 #include <numbers>
@@ -22,8 +23,9 @@ std::mutex &pianificatore()
 
 constexpr double bandaMinima = 280;
 constexpr double bandaMassima = 1220;
-// How far above the usual band a keyed tone must score.
-constexpr double sopraIlRumore = 2.0;
+// How far above the usual band a keyed tone must score: a keyed tone at S500 -3 dB
+// scores about four times as high; a steady tone, even in noise, less than the noise.
+constexpr double sopraIlRumore = 3.0;
 
 } // namespace
 
@@ -96,7 +98,7 @@ void CercaTono::trasforma()
     ++m_fotogrammi;
 }
 
-// Per band, its loud frames (the 95th percentile) less three times its quiet ones (the
+// Per band, its loud frames (the 95th percentile) less six times its quiet ones (the
 // 8th): keyed, the quiet frames are noise alone; steady, they are as loud as the rest.
 void CercaTono::giudica()
 {
@@ -112,9 +114,19 @@ void CercaTono::giudica()
         for (std::size_t r = 0; r < righe; ++r)
             colonna[r] = m_potenze[r * m_bande + b];
         forti[b] = quantile(0.95);
-        punteggi[b] = forti[b] - 3 * quantile(0.08);
+        punteggi[b] = forti[b] - 6 * quantile(0.08);
     }
-    const auto migliore = static_cast<std::size_t>(std::max_element(punteggi.begin(), punteggi.end()) - punteggi.begin());
+    // Only a peak of the loud frames' spectrum is a tone: a band on the slope of a steady
+    // tone scores by the noise riding on the tone's leakage, never by keying.
+    std::size_t migliore = 0;
+    double meglio = -std::numeric_limits<double>::infinity();
+    for (std::size_t b = 0; b < m_bande; ++b) {
+        const bool picco = (b == 0 || forti[b] >= forti[b - 1]) && (b + 1 == m_bande || forti[b] >= forti[b + 1]);
+        if (picco && punteggi[b] > meglio) {
+            meglio = punteggi[b];
+            migliore = b;
+        }
+    }
     std::vector<double> ordinati = punteggi;
     std::nth_element(ordinati.begin(), ordinati.begin() + static_cast<std::ptrdiff_t>(m_bande / 2), ordinati.end());
     const double solito = std::max(ordinati[m_bande / 2], 0.0);

@@ -212,6 +212,10 @@ private slots:
             << con([](Scenario &s) { s.wpm = 15; s.s500 = 0; s.frequenza = 650; }) << 0.08;
         QTest::newRow("hand key 18 WPM, 0.1 Hz fading, +28 dB")
             << con([](Scenario &s) { s.mano = Mano::Tasto; s.wpm = 18; s.s500 = 28; s.fading = 0.1; s.frequenza = 600; }) << 0.10;
+        // Fast fading is where the decoder is weakest (about 14 % on this short text, 6 %
+        // on the benchmark's long ones); the bound catches a collapse, as a fade lost track of.
+        QTest::newRow("paddle 22 WPM, 1 Hz fading, +18 dB")
+            << con([](Scenario &s) { s.mano = Mano::Paddle; s.wpm = 22; s.s500 = 18; s.fading = 1; s.frequenza = 800; }) << 0.25;
         QTest::newRow("second station 100 Hz up, hum and clicks, +15 dB")
             << con([](Scenario &s) {
                    s.mano = Mano::Paddle; s.wpm = 24; s.s500 = 15; s.secondaStazione = true; s.ronzio = 2; s.click = 1;
@@ -229,6 +233,7 @@ private slots:
         const std::string m = prova::MorseACaso(160, caso);
         const std::string letto = morseDi(decodifica(prova::Registrazione(m, scenario), scenario.campionamento));
         const double errore = cer(testoDi(m), testoDi(letto));
+        qInfo("CER %.2f %%", 100 * errore);
         QVERIFY2(errore < limite, qPrintable(QStringLiteral("CER %1 %\nsent:  %2\nheard: %3")
                                                  .arg(100 * errore)
                                                  .arg(QString::fromStdString(testoDi(m)))
@@ -317,9 +322,13 @@ private slots:
         Scenario silenzio;
         Scenario rumore;
         rumore.s500 = -10;
+        Scenario ronzio;
+        ronzio.ronzio = 2;
+        ronzio.s500 = 10;
         QTest::newRow("nothing at all") << silenzio << 0.0;
         QTest::newRow("digital silence") << silenzio << 5.0;
         QTest::newRow("white noise") << rumore << 8.0;
+        QTest::newRow("mains hum in noise") << ronzio << 8.0;
     }
     void senzaMorse()
     {
