@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace puntilinea;
+
 namespace {
 
 // The operations, in the order they run and are printed.

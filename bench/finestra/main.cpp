@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace puntilinea;
+
 namespace {
 
 struct Caso {

@@ -83,10 +83,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(PUNTILINEA_VERSIONE));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icone/programma.png")));
     QApplication::setDesktopFileName(QStringLiteral("org.example.puntilinea"));
-    caricaTraduzioniQt(applicazione);
+    puntilinea::caricaTraduzioniQt(applicazione);
 
-    DialoghiQt dialoghi;
-    UscitaAudioQt audio;
+    puntilinea::DialoghiQt dialoghi;
+    puntilinea::UscitaAudioQt audio;
     TFormMain FormMain(dialoghi, audio);
     // Created hidden, in this order, after the main window; they live until the end.
     TFormVespo vespo(&FormMain);

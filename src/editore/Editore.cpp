@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace puntilinea {
+
 namespace {
 
 // Whitespace that lets a line end after it, and that may hang past the right edge.
@@ -778,3 +780,5 @@ void Editore::timerEvent(QTimerEvent *evento)
     if (!haSelezione())
         viewport()->update(rettangoloCarattere(m_cursore).adjusted(-1, 0, 1, 0));
 }
+
+} // namespace puntilinea

@@ -22,6 +22,8 @@
 class QMenu;
 class QMimeData;
 
+namespace puntilinea {
+
 class Editore : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -218,3 +220,5 @@ private:
     bool m_spostatoQui = false;
     qsizetype m_posizioneRilascio = -1;
 };
+
+} // namespace puntilinea

@@ -7,6 +7,8 @@
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
 
+namespace puntilinea {
+
 namespace {
 
 class EditoreAccessibile : public QAccessibleWidget,
@@ -232,3 +234,5 @@ void installaAccessibilitaEditore()
     }();
     Q_UNUSED(installata);
 }
+
+} // namespace puntilinea

@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 
+namespace puntilinea {
+
 namespace {
 
 // What a double click selects and Ctrl+arrows skip: a run of letters and digits, a run
@@ -591,3 +593,5 @@ void Editore::focusOutEvent(QFocusEvent *evento)
     m_lampeggio.stop();
     viewport()->update();
 }
+
+} // namespace puntilinea

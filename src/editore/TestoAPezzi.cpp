@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace puntilinea {
+
 void TestoAPezzi::imposta(const QString &testo)
 {
     m_buffer.assign(1, testo);
@@ -198,3 +200,5 @@ void TestoAPezzi::ricalcola(std::size_t da)
     }
     m_lunghezza = posizione;
 }
+
+} // namespace puntilinea

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace puntilinea {
+
 class TestoAPezzi {
 public:
     struct Pezzo {
@@ -90,3 +92,5 @@ private:
     std::vector<qsizetype> m_inizi; // where each piece starts in the text
     qsizetype m_lunghezza = 0;
 };
+
+} // namespace puntilinea

@@ -1,35 +1,38 @@
 // The "Suono" menu and the loudspeaker button: playing the Morse with the group being
 // heard marked in the Morse pane, stopping, the WAV export and the sound settings.
-#include "finestra/Main.h"
+#include "finestra/Ascolto.h"
 
-#include "piattaforma/Cp1252.h"
-#include "piattaforma/DialogoSuono.h"
-#include "finestra/Errore.h"
-#include "piattaforma/SorgenteSuono.h"
+#include "engine/Motore.h"
 #include "engine/Wav.h"
+#include "finestra/Controlli.h"
+#include "finestra/Documenti.h"
+#include "finestra/Errore.h"
+#include "finestra/Pannello.h"
+#include "piattaforma/Audio.h"
+#include "piattaforma/Cp1252.h"
+#include "piattaforma/Dialoghi.h"
+#include "piattaforma/DialogoSuono.h"
+#include "piattaforma/SorgenteSuono.h"
 
-#include <QAction>
 #include <QFileInfo>
-#include <QMenu>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QTimer>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-const QString ascolta = QStringLiteral("Ascolta Morse");
 const QString niente = QStringLiteral("Non c'è Morse da ascoltare.");
 constexpr int passoSeguito = 25; // ms between two looks at what has been heard
 
 } // namespace
 
+namespace puntilinea {
+
 // The sound playing: its source, and a second reader of the same Morse that follows
 // what the device has played.
-struct TFormMain::Ascolto {
-    Ascolto(std::string_view morse, const puntilinea::ImpostazioniSuono &impostazioni, int inizioPannello)
+struct Ascolto::InCorso {
+    InCorso(std::string_view morse, const ImpostazioniSuono &impostazioni, int inizioPannello)
         : sorgente(morse, impostazioni)
         , lettore(sorgente.morse(), sorgente.tempi())
         , inizio(inizioPannello)
@@ -48,202 +51,198 @@ struct TFormMain::Ascolto {
     }
 
     SorgenteSuono sorgente;
-    puntilinea::LettoreMorse lettore;
+    LettoreMorse lettore;
     int inizio;                    // the pane position of the first byte; -1: not the pane's
     std::vector<std::size_t> capi; // the bytes that end a line
 };
 
-void TFormMain::EliminaAscolto::operator()(Ascolto *ascolto) const
+Ascolto::Ascolto(Dialoghi &dialoghi, UscitaAudio &audio, const Finestra &finestra)
+    : m_dialoghi(dialoghi)
+    , m_audio(audio)
+    , m_finestra(finestra)
+    , m_impostazioni(LeggiImpostazioniSuono())
 {
-    delete ascolto;
+    finestra.esportaWav = {QStringLiteral("Esporta il Morse come WAV"), QStringLiteral("File WAV|*.wav"),
+                           QStringLiteral(".wav"), {}, 1};
+    m_orologio.setInterval(passoSeguito);
+    connect(&m_orologio, &QTimer::timeout, this, &Ascolto::segui);
+    m_audio.allaFine = [this] { fine(); };
 }
 
-void TFormMain::creaSuono()
+Ascolto::~Ascolto()
 {
-    m_impostazioniSuono = LeggiImpostazioniSuono();
-    SaveDialog3 = {QStringLiteral("Esporta il Morse come WAV"), QStringLiteral("File WAV|*.wav"), QStringLiteral(".wav"),
-                   {}, 1};
-    m_orologioAscolto = new QTimer(this);
-    m_orologioAscolto->setInterval(passoSeguito);
-    connect(m_orologioAscolto, &QTimer::timeout, this, &TFormMain::seguiAscolto);
-    m_audio.allaFine = [this] { fineAscolto(); };
-    // An output that appears or goes while the program runs shows when the menu opens.
-    connect(Suono1, &QMenu::aboutToShow, this, &TFormMain::aggiornaSuono);
-    aggiornaSuono();
-}
-
-TFormMain::~TFormMain()
-{
-    // The output outlives the window.
+    // The output outlives the window, and must read no more of a source about to go.
     m_audio.allaFine = nullptr;
-    fermaAscolto();
+    if (m_inCorso)
+        m_audio.ferma();
 }
 
-void TFormMain::aggiornaSuono()
+QString Ascolto::assente() const
 {
-    const QString assente = m_audio.assente();
-    AscoltaMorse1->setEnabled(assente.isEmpty());
-    AscoltaMorse1->setToolTip(assente.isEmpty() ? ascolta : ascolta + QStringLiteral(": ") + assente);
-    Ferma1->setEnabled(inAscolto());
-    BitBtnSuono->setEnabled(assente.isEmpty());
-    const QString suggerimento = inAscolto() ? QStringLiteral("Ferma") : AscoltaMorse1->toolTip();
-    BitBtnSuono->setToolTip(suggerimento);
-    BitBtnSuono->setAccessibleName(suggerimento);
+    return m_audio.assente();
 }
 
-std::string TFormMain::morseDelTesto() const
+void Ascolto::impostaMessaggio(const QString &testo)
+{
+    m_finestra.stato.impostaMessaggio(testo);
+}
+
+std::string Ascolto::morseDelTesto() const
 {
     // An engine of its own: the window's keeps the last translation's state.
-    puntilinea::Motore motore;
-    puntilinea::ProgressoSemplice progresso;
-    motore.AggiustaTesto(MemoTesto->byte(), progresso);
+    Motore motore;
+    ProgressoSemplice progresso;
+    motore.AggiustaTesto(m_finestra.testo.byte(), progresso);
     if (motore.Aggiustato.empty())
         return {};
     motore.TraduciInMorse(progresso);
     return std::move(motore.Tradotto);
 }
 
-void TFormMain::AscoltaMorse1Click()
+void Ascolto::ascolta()
 {
     if (!m_audio.assente().isEmpty())
         return;
-    fermaAscolto();
+    ferma();
+    const Pannello &pannello = m_finestra.morse;
     std::string morse;
     int inizio = -1;
-    if (!MemoMorse->vuoto()) {
-        qsizetype da = MemoMorse->inizioSelezione();
-        qsizetype a = MemoMorse->fineSelezione();
+    if (!pannello.vuoto()) {
+        qsizetype da = pannello.inizioSelezione();
+        qsizetype a = pannello.fineSelezione();
         if (da == a) {
-            da = da < MemoMorse->lunghezza() ? da : 0;
-            a = MemoMorse->lunghezza();
+            da = da < pannello.lunghezza() ? da : 0;
+            a = pannello.lunghezza();
         }
-        morse = cp1252::aByte(MemoMorse->Editore::testo(da, a));
+        morse = cp1252::aByte(pannello.Editore::testo(da, a));
         inizio = static_cast<int>(da);
     } else {
         morse = morseDelTesto();
     }
-    std::unique_ptr<Ascolto, EliminaAscolto> ascolto(new Ascolto(morse, m_impostazioniSuono, inizio));
+    auto ascolto = std::make_unique<InCorso>(morse, m_impostazioni, inizio);
     if (ascolto->sorgente.campioniTotali() == 0) {
         impostaMessaggio(niente);
         return;
     }
-    m_ascolto = std::move(ascolto);
-    m_audio.suona(&m_ascolto->sorgente, m_ascolto->sorgente.tempi().impostazioni().campionamento);
-    m_orologioAscolto->start();
+    m_inCorso = std::move(ascolto);
+    m_audio.suona(&m_inCorso->sorgente, m_inCorso->sorgente.tempi().impostazioni().campionamento);
+    m_orologio.start();
     impostaMessaggio(QStringLiteral("Ascolto del Morse in corso..."));
-    aggiornaSuono();
-    seguiAscolto();
+    emit statoCambiato();
+    segui();
 }
 
-void TFormMain::seguiAscolto()
+void Ascolto::segui()
 {
-    if (!m_ascolto)
+    if (!m_inCorso)
         return;
     const std::uint64_t uditi = m_audio.campioniUditi();
-    const std::uint64_t totale = m_ascolto->sorgente.campioniTotali();
+    const std::uint64_t totale = m_inCorso->sorgente.campioniTotali();
     // A device may report its end only once its buffer has surely drained; the last
     // sample heard is the end already.
     if (uditi >= totale) {
-        fineAscolto();
+        fine();
         return;
     }
-    ProgressBar1->impostaPosizione(static_cast<int>(uditi * 100 / totale));
-    if (m_ascolto->inizio < 0)
+    m_finestra.progresso.impostaPosizione(static_cast<int>(uditi * 100 / totale));
+    if (m_inCorso->inizio < 0)
         return;
     // Between two groups the last one stays marked, so the mark steps from group to
     // group without flickering.
-    const puntilinea::EventoSuono *evento = m_ascolto->lettore.avanzaFino(uditi);
+    const EventoSuono *evento = m_inCorso->lettore.avanzaFino(uditi);
     if (evento && evento->fineGruppo > evento->inizioGruppo) {
-        const int inizio = m_ascolto->posizione(evento->inizioGruppo);
-        MemoMorse->evidenzia(inizio, m_ascolto->posizione(evento->fineGruppo));
+        const int inizio = m_inCorso->posizione(evento->inizioGruppo);
+        m_finestra.morse.evidenzia(inizio, m_inCorso->posizione(evento->fineGruppo));
         // Into view, leaving the cursor and the selection where they are.
-        MemoMorse->mostraPosizione(inizio);
+        m_finestra.morse.mostraPosizione(inizio);
     }
 }
 
-void TFormMain::fineAscolto()
+void Ascolto::fine()
 {
-    fermaAscolto();
+    ferma();
     impostaMessaggio(QStringLiteral("Ascolto del Morse terminato"));
 }
 
-void TFormMain::fermaAscolto()
+void Ascolto::ferma()
 {
-    if (!m_ascolto)
+    if (!m_inCorso)
         return;
     m_audio.ferma();
-    m_orologioAscolto->stop();
-    m_ascolto.reset();
-    MemoMorse->togliEvidenza();
-    ProgressBar1->impostaPosizione(0);
-    aggiornaSuono();
+    m_orologio.stop();
+    m_inCorso.reset();
+    m_finestra.morse.togliEvidenza();
+    m_finestra.progresso.impostaPosizione(0);
+    emit statoCambiato();
 }
 
-void TFormMain::Ferma1Click()
+void Ascolto::interrompi()
 {
     if (!inAscolto())
         return;
-    fermaAscolto();
+    ferma();
     impostaMessaggio(QStringLiteral("Ascolto del Morse interrotto"));
 }
 
-void TFormMain::BitBtnSuonoClick()
+void Ascolto::alterna()
 {
     if (inAscolto())
-        Ferma1Click();
+        interrompi();
     else
-        AscoltaMorse1Click();
+        ascolta();
 }
 
-void TFormMain::EsportaWav1Click()
+void Ascolto::esportaWav()
 {
     // The whole Morse pane, or the text pane's Morse when it is empty.
-    const std::string morse = MemoMorse->vuoto() ? morseDelTesto() : MemoMorse->byte();
-    puntilinea::GeneratoreSuono generatore(morse, m_impostazioniSuono);
+    const std::string morse = m_finestra.morse.vuoto() ? morseDelTesto() : m_finestra.morse.byte();
+    GeneratoreSuono generatore(morse, m_impostazioni);
     const std::uint64_t totale = generatore.campioniTotali();
     if (totale == 0) {
         impostaMessaggio(niente);
         return;
     }
     // Refused before the dialog: nothing is asked, nothing written.
-    if (!puntilinea::WavEntroIlLimite(totale))
+    if (!WavEntroIlLimite(totale))
         throw ErroreComando(QStringLiteral("Il suono sarebbe troppo lungo per un file WAV, che non può superare "
                                            "i 4 GB: alza la velocità o esporta un Morse più breve"));
-    const std::optional<QString> scelto = m_dialoghi.salva(this, SaveDialog3);
+    const std::optional<QString> scelto = m_dialoghi.salva(&m_finestra.finestra, m_finestra.esportaWav);
     if (!scelto)
         return;
     const QString &percorso = *scelto;
     if (QFileInfo(percorso).isFile()
-        && m_dialoghi.domanda(this, QStringLiteral("Il file WAV esiste già, sostituirlo?")) != Risposta::Si)
+        && m_dialoghi.domanda(&m_finestra.finestra, QStringLiteral("Il file WAV esiste già, sostituirlo?")) != Risposta::Si)
         return;
 
-    const QString breve = PercorsoBreve(percorso);
+    const QString breve = Documenti::PercorsoBreve(percorso);
     impostaMessaggio(QStringLiteral("Esportazione di ") + breve + QStringLiteral(" in corso."));
     // The old file is replaced only by a whole new one. Where nothing new may be created
     // beside it, the export is refused rather than written in place: a sound is too
     // large to keep the old bytes aside the way a pane's save does.
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly))
-        throw ErroreComando(QStringLiteral("Impossibile creare il file ") + percorso);
-    const puntilinea::EsitoWav esito = puntilinea::ScriviWav(generatore, [&](std::string_view pezzo) {
+        throw ErroreComando::fileNonCreato(percorso);
+    const EsitoWav esito = ScriviWav(generatore, [&](std::string_view pezzo) {
         const auto dimensione = static_cast<qint64>(pezzo.size());
         if (file.write(pezzo.data(), dimensione) != dimensione)
             return false;
-        ProgressBar1->impostaPosizione(static_cast<int>(generatore.posizione() * 100 / totale));
+        m_finestra.progresso.impostaPosizione(static_cast<int>(generatore.posizione() * 100 / totale));
         return true;
     });
-    ProgressBar1->impostaPosizione(0);
-    if (esito != puntilinea::EsitoWav::Scritto || !file.commit())
-        throw ErroreComando(QStringLiteral("Errore di scrittura del file ") + percorso);
+    m_finestra.progresso.impostaPosizione(0);
+    if (esito != EsitoWav::Scritto || !file.commit())
+        throw ErroreComando::scritturaInterrotta();
     impostaMessaggio(QStringLiteral("Esportazione di ") + breve + QStringLiteral(" eseguita."));
 }
 
-void TFormMain::ImpostazioniSuono1Click()
+void Ascolto::cambiaImpostazioni()
 {
-    const std::optional<puntilinea::ImpostazioniSuono> scelte = m_dialoghi.impostazioniSuono(this, m_impostazioniSuono);
+    const std::optional<ImpostazioniSuono> scelte = m_dialoghi.impostazioniSuono(&m_finestra.finestra, m_impostazioni);
     if (!scelte)
         return;
     ScriviImpostazioniSuono(*scelte);
     // Read back as kept, so the sound made is the one the next run makes.
-    m_impostazioniSuono = LeggiImpostazioniSuono();
+    m_impostazioni = LeggiImpostazioniSuono();
 }
+
+} // namespace puntilinea

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+namespace puntilinea {
+
 BarraStato::BarraStato(QWidget *parent)
     : QWidget(parent)
 {
@@ -90,3 +92,5 @@ void Divisore::mouseMoveEvent(QMouseEvent *event)
     emit trascinato(x - m_origine);
     m_origine = x;
 }
+
+} // namespace puntilinea

@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace puntilinea {
+
 // A status bar of two sunken panels side by side; panel 0 holds the message line.
 class BarraStato : public QWidget {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
     void impostaLarghezzaPannello(int indice, int larghezza);
     QString testoPannello(int indice) const { return m_testi.at(indice); }
     void impostaTestoPannello(int indice, const QString &testo);
+    // The message line: panel 0.
+    void impostaMessaggio(const QString &testo) { impostaTestoPannello(0, testo); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,3 +65,5 @@ protected:
 private:
     int m_origine = 0;
 };
+
+} // namespace puntilinea

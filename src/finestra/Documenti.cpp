@@ -1,17 +1,19 @@
 // The document commands: saving, opening, closing and leaving, each pane bound to one
-// file.
-#include "finestra/Main.h"
+// file, and the recent files.
+#include "finestra/Documenti.h"
 
+#include "finestra/Controlli.h"
 #include "finestra/Errore.h"
+#include "finestra/Pannello.h"
 #include "piattaforma/FilePannello.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
+#include <QWidget>
 
 #include <algorithm>
-#include <utility>
+
+namespace puntilinea {
 
 namespace {
 
@@ -25,56 +27,66 @@ QByteArray leggiFile(const QString &percorso, std::size_t capacitaPannello)
 {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
-        throw ErroreComando(QStringLiteral("Cannot open file ") + percorso);
+        throw ErroreComando::fileNonAperto(percorso);
     const auto capacita = static_cast<qint64>(capacitaPannello);
     if (file.size() > capacita)
-        Pannello::oltreLaCapacita();
+        throw ErroreComando::oltreLaCapacita();
     QByteArray contenuto = file.read(capacita + 1);
     if (file.error() != QFileDevice::NoError)
-        throw ErroreComando(QStringLiteral("Stream read error"));
+        throw ErroreComando::letturaInterrotta();
     if (contenuto.size() > capacita)
-        Pannello::oltreLaCapacita();
+        throw ErroreComando::oltreLaCapacita();
     return contenuto;
 }
 
 } // namespace
 
-QString TFormMain::NomeFile(const QString &percorso)
+QString Documenti::NomeFile(const QString &percorso)
 {
     return percorso.mid(percorso.lastIndexOf(u'/') + 1);
 }
 
-QString TFormMain::PercorsoBreve(const QString &percorso)
+QString Documenti::PercorsoBreve(const QString &percorso)
 {
     if (percorso.size() < 50)
         return percorso;
     return QStringLiteral("...") + percorso.right(51);
 }
 
-void TFormMain::creaDocumenti()
+Documenti::Documenti(Dialoghi &dialoghi, const Finestra &finestra)
+    : m_dialoghi(dialoghi)
+    , m_finestra(finestra)
+    , m_documenti{{
+          {&finestra.testo, &FileTesto, &CodificaTesto, &finestra.salvaTesto, QStringLiteral("Salva il Testo come"),
+           QStringLiteral("File di Testo|*.txt"), QStringLiteral(".txt"), QStringLiteral("il testo")},
+          {&finestra.morse, &FileMorse, &CodificaMorse, &finestra.salvaMorse, QStringLiteral("Salva il testo Morse come"),
+           QStringLiteral("File morse|*.mrs"), QStringLiteral(".mrs"), QStringLiteral("il testo Morse")},
+      }}
 {
-    m_documenti = {{
-        {MemoTesto, &FileTesto, &CodificaTesto, &SaveDialog1, QStringLiteral("Salva il Testo come"),
-         QStringLiteral("File di Testo|*.txt"), QStringLiteral(".txt"), QStringLiteral("il testo")},
-        {MemoMorse, &FileMorse, &CodificaMorse, &SaveDialog2, QStringLiteral("Salva il testo Morse come"),
-         QStringLiteral("File morse|*.mrs"), QStringLiteral(".mrs"), QStringLiteral("il testo Morse")},
-    }};
     for (const Documento &d : m_documenti)
         *d.dialogo = {d.titolo, d.filtro, d.estensione, {}, 1};
-    OpenDialog1 = {{}, QStringLiteral("File di testo|*.txt|File Morse|*.mrs"), {}, {}, 2};
+    finestra.apri = {{}, QStringLiteral("File di testo|*.txt|File Morse|*.mrs"), {}, {}, 2};
 }
 
-const TFormMain::Documento &TFormMain::documento(const Pannello *pannello) const
+const Documenti::Documento &Documenti::documento(const Pannello *pannello) const
 {
-    return pannello == MemoTesto ? m_documenti[0] : m_documenti[1];
+    return pannello == &m_finestra.testo ? m_documenti[0] : m_documenti[1];
 }
 
-void TFormMain::mostraFile(const QString &percorso)
+void Documenti::mostraFile(const QString &percorso)
 {
-    impostaTitolo(percorso.isEmpty() ? titolo : NomeFile(percorso) + QStringLiteral(" @ ") + titolo);
+    QString testo = percorso.isEmpty() ? titolo : NomeFile(percorso) + QStringLiteral(" @ ") + titolo;
+    // Qt reads "[*]" in a title as its modified-mark placeholder; doubled, it shows as
+    // itself, so a file named with it is shown as named.
+    m_finestra.finestra.setWindowTitle(testo.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
 }
 
-void TFormMain::slegaTutto()
+void Documenti::impostaMessaggio(const QString &testo)
+{
+    m_finestra.stato.impostaMessaggio(testo);
+}
+
+void Documenti::slegaTutto()
 {
     FileTesto.clear();
     FileMorse.clear();
@@ -85,7 +97,7 @@ void TFormMain::slegaTutto()
 
 // --- Saving -------------------------------------------------------------------------------
 
-std::uint8_t TFormMain::salvaCome(const Documento &documento)
+std::uint8_t Documenti::salvaCome(const Documento &documento)
 {
     if (documento.pannello->vuoto())
         return NienteDaScrivere;
@@ -93,14 +105,14 @@ std::uint8_t TFormMain::salvaCome(const Documento &documento)
         return DaScrivere;
     documento.dialogo->titolo = documento.titolo;
     for (;;) {
-        const std::optional<QString> scelto = m_dialoghi.salva(this, *documento.dialogo);
+        const std::optional<QString> scelto = m_dialoghi.salva(&m_finestra.finestra, *documento.dialogo);
         if (!scelto)
             return NienteDaScrivere;
         QString &file = *documento.file;
         file = *scelto;
         if (!QFileInfo(file).isFile())
             return DaScrivere;
-        switch (m_dialoghi.domanda(this, QStringLiteral("File già esistente, sostituire?"))) {
+        switch (m_dialoghi.domanda(&m_finestra.finestra, QStringLiteral("File già esistente, sostituire?"))) {
         case Risposta::Si:
             return DaScrivere;
         case Risposta::No:
@@ -113,29 +125,29 @@ std::uint8_t TFormMain::salvaCome(const Documento &documento)
     }
 }
 
-std::uint8_t TFormMain::SalvaTesto()
+std::uint8_t Documenti::SalvaTesto()
 {
-    return salvaCome(documento(MemoTesto));
+    return salvaCome(m_documenti[0]);
 }
 
-std::uint8_t TFormMain::Salvamorse()
+std::uint8_t Documenti::Salvamorse()
 {
-    return salvaCome(documento(MemoMorse));
+    return salvaCome(m_documenti[1]);
 }
 
-bool TFormMain::scriviPannello(const Documento &documento)
+bool Documenti::scriviPannello(const Documento &documento)
 {
     const QString &percorso = *documento.file;
     puntilinea::Codifica codifica = *documento.codifica;
     const QByteArray byte = filePannello::scrivi(documento.pannello->testo(), codifica);
     switch (sostituisciFile(percorso, byte)) {
     case scrittura::Esito::Scritto:
-        ricorda(percorso);
+        m_recenti.aggiungi(percorso);
         break;
     case scrittura::Esito::NonCreato:
-        throw ErroreComando(QStringLiteral("Cannot create file ") + percorso);
+        throw ErroreComando::fileNonCreato(percorso);
     case scrittura::Esito::Interrotto:
-        throw ErroreComando(QStringLiteral("Stream write error"));
+        throw ErroreComando::scritturaInterrotta();
     }
     const bool cambiata = codifica != *documento.codifica;
     *documento.codifica = codifica;
@@ -143,7 +155,7 @@ bool TFormMain::scriviPannello(const Documento &documento)
 }
 
 // The caption and the message line tell of a save only once the file is written.
-void TFormMain::salvaPannello(const Documento &documento)
+void Documenti::salvaPannello(const Documento &documento)
 {
     const bool daDialogo = documento.file->isEmpty();
     if (salvaCome(documento) != DaScrivere)
@@ -157,99 +169,92 @@ void TFormMain::salvaPannello(const Documento &documento)
                          + (inUtf8 ? QStringLiteral(" eseguito (UTF-8).") : QStringLiteral(" eseguito.")));
 }
 
-Risposta TFormMain::ChiediSalvataggio(Pannello *pannello, const QString &finale)
+Risposta Documenti::ChiediSalvataggio(Pannello *pannello, const QString &finale)
 {
     if (pannello->vuoto())
         return Risposta::Nessuna;
     const Documento &doc = documento(pannello);
     const QString soggetto = doc.file->isEmpty() ? doc.soggetto : QStringLiteral("le modifiche a ") + NomeFile(*doc.file);
-    const Risposta risposta = m_dialoghi.domanda(this, QStringLiteral("Salvare ") + soggetto + finale);
+    const Risposta risposta = m_dialoghi.domanda(&m_finestra.finestra, QStringLiteral("Salvare ") + soggetto + finale);
     // Yes stays Yes whatever the save does: a cancelled dialog is no Cancel here.
     if (risposta == Risposta::Si)
         salvaPannello(doc);
     return risposta;
 }
 
-void TFormMain::Salva1Click()
+void Documenti::salva()
 {
     for (const Documento &d : m_documenti)
         salvaPannello(d);
 }
 
-void TFormMain::BitBtnSalvaClick()
-{
-    Salva1Click();
-}
-
-void TFormMain::SalvaTesto1Click()
+void Documenti::salvaTestoCome()
 {
     FileTesto.clear();
-    salvaPannello(documento(MemoTesto));
+    salvaPannello(m_documenti[0]);
 }
 
-void TFormMain::SalvaMorse1Click()
+void Documenti::salvaMorseCome()
 {
     FileMorse.clear();
-    salvaPannello(documento(MemoMorse));
+    salvaPannello(m_documenti[1]);
 }
 
-void TFormMain::SalvaTutto1Click()
+void Documenti::salvaTuttoCome()
 {
     FileTesto.clear();
     FileMorse.clear();
-    Salva1Click();
+    salva();
 }
 
 // --- Opening, closing and leaving ---------------------------------------------------------
 
 // The save question for the text pane, then, unless it was cancelled, for the Morse
 // pane; the answer to the last question asked.
-Risposta TFormMain::dueDomande(const QString &finale)
+Risposta Documenti::dueDomande(const QString &finale)
 {
-    Risposta risposta = ChiediSalvataggio(MemoTesto, finale);
+    Risposta risposta = ChiediSalvataggio(&m_finestra.testo, finale);
     if (risposta != Risposta::Annulla) {
-        const Risposta morse = ChiediSalvataggio(MemoMorse, finale);
+        const Risposta morse = ChiediSalvataggio(&m_finestra.morse, finale);
         if (morse != Risposta::Nessuna)
             risposta = morse;
     }
     return risposta;
 }
 
-bool TFormMain::preparaApertura()
+bool Documenti::preparaApertura()
 {
     if (dueDomande(QStringLiteral(" prima di aprire?")) == Risposta::Annulla)
         return false;
     slegaTutto();
-    Inizializza();
+    m_finestra.inizializza();
     return true;
 }
 
-void TFormMain::Apri()
+void Documenti::Apri()
 {
     // The window is reset before the dialog, so a cancelled open leaves it empty and
     // unbound, and again once a file is chosen: the dialog runs its own event loop, and
     // the file must land in a freshly reset window whatever reached it meanwhile.
     if (!preparaApertura())
         return;
-    const std::optional<QString> scelto = m_dialoghi.apri(this, OpenDialog1);
+    const std::optional<QString> scelto = m_dialoghi.apri(&m_finestra.finestra, m_finestra.apri);
     if (!scelto)
         return;
-    Inizializza();
+    m_finestra.inizializza();
     carica(*scelto);
 }
 
-void TFormMain::ApriFile(const QString &percorso)
+void Documenti::apriFile(const QString &percorso)
 {
-    eseguiComando([&] {
-        if (preparaApertura())
-            carica(QFileInfo(percorso).absoluteFilePath());
-    });
+    if (preparaApertura())
+        carica(QFileInfo(percorso).absoluteFilePath());
 }
 
-void TFormMain::carica(const QString &percorso)
+void Documenti::carica(const QString &percorso)
 {
     const QString finale = percorso.right(3).toLower();
-    Pannello *destinazione = finale == u"txt" ? MemoTesto : finale == u"mrs" ? MemoMorse : nullptr;
+    Pannello *destinazione = finale == u"txt" ? &m_finestra.testo : finale == u"mrs" ? &m_finestra.morse : nullptr;
     if (!destinazione)
         throw ErroreComando(QStringLiteral("Impossibile aprire ") + NomeFile(percorso)
                             + QStringLiteral(": si possono aprire solo file .txt e .mrs."));
@@ -257,14 +262,15 @@ void TFormMain::carica(const QString &percorso)
     impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" in corso."));
     const QByteArray contenuto = leggiFile(percorso, destinazione->capacita());
     const filePannello::Letto letto = filePannello::leggi({contenuto.constData(), static_cast<std::size_t>(contenuto.size())});
-    destinazione->impostaTesto(letto.testo);
+    if (!destinazione->impostaTesto(letto.testo))
+        throw ErroreComando::oltreLaCapacita();
     const Documento &doc = documento(destinazione);
     *doc.codifica = letto.codifica;
     // Bound only once the pane shows the whole file: a pane bound to a file it never
     // showed, or showed in part, would let "Salva" overwrite that file unseen.
     if (!letto.troncato) {
         *doc.file = percorso;
-        ricorda(percorso);
+        m_recenti.aggiungi(percorso);
     }
     mostraFile(percorso);
     impostaMessaggio(QStringLiteral("Caricamento di ") + breve + QStringLiteral(" eseguito."));
@@ -280,106 +286,30 @@ void TFormMain::carica(const QString &percorso)
     }
 }
 
-void TFormMain::Chiudi()
+void Documenti::Chiudi()
 {
     if (dueDomande(QStringLiteral(" prima di chiudere?")) == Risposta::Annulla)
         return;
     slegaTutto();
-    Inizializza();
+    m_finestra.inizializza();
 }
 
-Risposta TFormMain::Esci()
+Risposta Documenti::Esci()
 {
     return dueDomande(QStringLiteral(" prima di uscire?"));
 }
 
-void TFormMain::Apri1Click()
-{
-    Apri();
-}
-
-void TFormMain::BitBtnApriClick()
-{
-    Apri();
-}
-
-void TFormMain::Chiudi1Click()
-{
-    Chiudi();
-}
-
-void TFormMain::BitBtnChiudiClick()
-{
-    Chiudi();
-}
-
-void TFormMain::Esci1Click()
-{
-    close();
-}
-
-void TFormMain::FormCloseQuery(bool &CanClose)
-{
-    CanClose = Esci() != Risposta::Annulla;
-}
-
-// The close query as every way of closing runs it. A save that fails while its questions
-// are answered ends the query before it answers, so the window stays open.
-bool TFormMain::chiusuraConcessa()
-{
-    bool CanClose = false;
-    eseguiComando([&] { FormCloseQuery(CanClose); });
-    return CanClose;
-}
-
-void TFormMain::closeEvent(QCloseEvent *event)
-{
-    // An ending session may already have run the close query; its answers hold for the
-    // one close that ends it, and only while the panes are as they were answered about.
-    const bool giaConcessa = std::exchange(m_uscitaConcessa, false);
-    if (giaConcessa || chiusuraConcessa()) {
-        fermaAscolto();
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-bool TFormMain::FineSessione()
-{
-    m_uscitaConcessa = chiusuraConcessa();
-    return m_uscitaConcessa;
-}
-
 // --- Recent files -------------------------------------------------------------------------
 
-void TFormMain::ricorda(const QString &percorso)
+void Documenti::apriRecente(const QString &percorso)
 {
-    m_recenti.aggiungi(percorso);
-}
-
-void TFormMain::aggiornaRecenti()
-{
-    FileRecenti1->clear();
-    const QStringList elenco = m_recenti.elenco();
-    if (elenco.isEmpty()) {
-        FileRecenti1->addAction(QStringLiteral("Nessun file recente"))->setEnabled(false);
+    if (QFileInfo::exists(percorso)) {
+        apriFile(percorso);
         return;
     }
-    for (qsizetype i = 0; i < elenco.size(); ++i) {
-        const QString percorso = elenco[i];
-        // "&&" shows a '&' of the path as itself rather than as a mnemonic.
-        QAction *voce = FileRecenti1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
-            QString(PercorsoBreve(percorso)).replace(u'&', QLatin1String("&&"))));
-        voce->setToolTip(percorso);
-        connect(voce, &QAction::triggered, this, [this, percorso] {
-            if (QFileInfo::exists(percorso)) {
-                ApriFile(percorso);
-                return;
-            }
-            m_recenti.togli(percorso);
-            impostaMessaggio(QStringLiteral("Il file ") + PercorsoBreve(percorso)
-                             + QStringLiteral(" non esiste più: tolto dai file recenti."));
-        });
-    }
+    m_recenti.togli(percorso);
+    impostaMessaggio(QStringLiteral("Il file ") + PercorsoBreve(percorso)
+                     + QStringLiteral(" non esiste più: tolto dai file recenti."));
 }
+
+} // namespace puntilinea

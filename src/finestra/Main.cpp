@@ -1,5 +1,5 @@
 // The main window: its construction, the command runner, start-up and the reset, the
-// change handlers and the information windows.
+// change handlers, closing and the information windows.
 #include "finestra/Main.h"
 
 #include "finestre/About.h"
@@ -8,6 +8,7 @@
 #include "finestre/Vespo.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QSpinBox>
@@ -37,14 +38,25 @@ constexpr int altezzaProgresso = 16;
 TFormMain::TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    // The controllers take these four at once; creaControlli() puts them in place.
+    , MemoTesto(new Pannello)
+    , MemoMorse(new Pannello)
+    , StatusBar1(new BarraStato)
+    , ProgressBar1(new BarraProgresso)
     , m_dialoghi(dialoghi)
-    , m_audio(audio)
+    , m_documenti(dialoghi, {*this, *MemoTesto, *MemoMorse, *StatusBar1, SaveDialog1, SaveDialog2, OpenDialog1,
+                             [this] { Inizializza(); }})
+    , m_traduzioni(dialoghi, m_documenti, {*MemoTesto, *MemoMorse, *StatusBar1, *ProgressBar1})
+    , m_ascolto(dialoghi, audio, {*this, *MemoTesto, *MemoMorse, *StatusBar1, *ProgressBar1, SaveDialog3})
+    , FileTesto(m_documenti.FileTesto)
+    , FileMorse(m_documenti.FileMorse)
+    , CodificaTesto(m_documenti.CodificaTesto)
+    , CodificaMorse(m_documenti.CodificaMorse)
+    , sostituisciFile(m_documenti.sostituisciFile)
 {
     setObjectName(QStringLiteral("FormMain"));
     creaControlli();
     creaMenu();
-    creaDocumenti();
-    creaSuono();
     // The client area below the menu bar is fixed; the window takes its size from it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     FormCreate();
@@ -54,7 +66,7 @@ void TFormMain::eseguiComando(const std::function<void()> &comando)
 {
     try {
         comando();
-    } catch (const ErroreComando &errore) {
+    } catch (const puntilinea::ErroreComando &errore) {
         QString testo = errore.testo();
         // The box shows each error as a sentence: a text that does not already end in a
         // full stop, or in a character that sorts before it (a space, a quote, a bracket),
@@ -65,24 +77,16 @@ void TFormMain::eseguiComando(const std::function<void()> &comando)
     }
 }
 
-void TFormMain::impostaTitolo(const QString &testo)
-{
-    // Qt reads "[*]" in a title as its modified-mark placeholder; doubled, it shows as
-    // itself, so a file named with it is shown as named.
-    QString titoloQt = testo;
-    setWindowTitle(titoloQt.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
-}
-
 void TFormMain::impostaMessaggio(const QString &testo)
 {
-    StatusBar1->impostaTestoPannello(0, testo);
+    StatusBar1->impostaMessaggio(testo);
 }
 
 // --- Start-up and reset ---------------------------------------------------------------
 
 void TFormMain::FormCreate()
 {
-    slegaTutto();
+    m_documenti.slegaTutto();
     // The panes start at no width; the reset gives the text pane its own.
     impostaLarghezzaTesto(0);
     Toolbar->setEnabled(true);
@@ -93,7 +97,7 @@ void TFormMain::FormCreate()
 
 void TFormMain::Inizializza()
 {
-    m_motore.Azzera();
+    m_traduzioni.azzera();
     MemoTesto->impostaTesto({});
     MemoMorse->impostaTesto({});
     SpinEdit1->setValue(8);
@@ -121,24 +125,48 @@ void TFormMain::Inizializza()
     TestoeMorse1->setChecked(true);
 }
 
-void TFormMain::BitBtnCancellaClick()
-{
-    Inizializza();
-}
-
-void TFormMain::MemoTestoChange()
+void TFormMain::pannelloCambiato()
 {
     // The sound playing may be this pane's Morse.
-    fermaAscolto();
+    m_ascolto.ferma();
     impostaMessaggio({});
+    // The answers an ending session gave were about the panes as they were.
     m_uscitaConcessa = false;
 }
 
-void TFormMain::MemoMorseChange()
+void TFormMain::ApriFile(const QString &percorso)
 {
-    fermaAscolto();
-    impostaMessaggio({});
-    m_uscitaConcessa = false;
+    eseguiComando([&] { m_documenti.apriFile(percorso); });
+}
+
+// --- Closing -------------------------------------------------------------------------------
+
+// A save that fails while the close query's questions are answered ends the query before
+// it answers, so the window stays open.
+bool TFormMain::chiusuraConcessa()
+{
+    bool CanClose = false;
+    eseguiComando([&] { FormCloseQuery(CanClose); });
+    return CanClose;
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    // An ending session may already have run the close query; its answers hold for the
+    // one close that ends it, and only while the panes are as they were answered about.
+    const bool giaConcessa = std::exchange(m_uscitaConcessa, false);
+    if (giaConcessa || chiusuraConcessa()) {
+        m_ascolto.ferma();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TFormMain::FineSessione()
+{
+    m_uscitaConcessa = chiusuraConcessa();
+    return m_uscitaConcessa;
 }
 
 // --- Information windows ---------------------------------------------------------------

@@ -1,42 +1,36 @@
-// The main window and every command of its menu and toolbar.
+// The main window: its controls and menu, and the commands they run.
 //
-// How the pieces meet: the window owns the engine state (`m_motore`) and the two panes.
-// A translate command reads the source pane as Windows-1252 bytes, hands them to the
-// engine with the progress bar as its progress position, and sets the result into the
-// target pane. The document commands bind each pane to one file (`FileTesto`,
-// `FileMorse`), remember the encoding of that file (`CodificaTesto`, `CodificaMorse`),
-// and go through the `Dialoghi` interface for every question, box and file dialog. A command that meets
-// an error (`ErroreComando`) ends there; `eseguiComando` shows the error box.
+// The window is a shell over three controllers, each owning its state: the documents
+// (Documenti: each pane bound to one file, saving, opening, closing, leaving), the
+// translations (Traduzioni: the engine, both directions) and the sound (Ascolto:
+// playing, the WAV export, the sound settings); the handlers of those commands below
+// are one-line calls into them. The window itself keeps its layout, the view commands,
+// the reset and the information windows. The controllers meet in the open: a translation asks the documents whether to
+// save the pane it replaces, the open and close commands run the window's reset, and
+// a change to either pane, or closing the window, stops the sound.
 //
-// The sound commands hand the Morse to the `UscitaAudio` interface as a device it pulls
-// from (`SorgenteSuono`), and follow what it has played with a second reader of the
-// same Morse, marking the group being heard in the Morse pane.
+// Every question, box and file dialog goes through the `Dialoghi` interface, the sound
+// card through `UscitaAudio`. A command that meets an error (`ErroreComando`) ends
+// there; `eseguiComando` shows the error box.
 //
-// The definitions are split by concern: Main.cpp (construction, the command runner, the
-// reset, the change handlers, the information windows), Vista.cpp (controls, menu,
-// layout and the view commands), Traduzioni.cpp (the translate commands),
-// Documenti.cpp (saving, opening, closing, leaving) and Ascolto.cpp (the "Suono" menu:
-// playing, stopping, the WAV export and the sound settings).
+// The definitions: Main.cpp (construction, the command runner, the reset, the change
+// handlers, closing, the information windows), Vista.cpp (controls and layout, the view
+// commands), Menu.cpp (the menu and the toolbar wired to the handlers).
 #pragma once
 
-#include "piattaforma/Audio.h"
-#include "engine/Codifica.h"
+#include "finestra/Ascolto.h"
 #include "finestra/Controlli.h"
-#include "piattaforma/Dialoghi.h"
-#include "piattaforma/FileRecenti.h"
-#include "engine/Motore.h"
+#include "finestra/Documenti.h"
 #include "finestra/Pannello.h"
-#include "piattaforma/ScritturaFile.h"
-#include "engine/Suono.h"
+#include "finestra/Traduzioni.h"
+#include "piattaforma/Audio.h"
+#include "piattaforma/Dialoghi.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <string>
 
 class QAction;
 class QFrame;
@@ -44,7 +38,6 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSpinBox;
-class QTimer;
 class TCodiceForm;
 class TFormAbout;
 class TFormVespo;
@@ -53,8 +46,17 @@ class TFormMain : public QMainWindow {
     Q_OBJECT
 
 public:
+    // What the window is built from, by the short names its commands use.
+    using BarraProgresso = puntilinea::BarraProgresso;
+    using BarraStato = puntilinea::BarraStato;
+    using DialogoFile = puntilinea::DialogoFile;
+    using Dialoghi = puntilinea::Dialoghi;
+    using Divisore = puntilinea::Divisore;
+    using Pannello = puntilinea::Pannello;
+    using Risposta = puntilinea::Risposta;
+    using UscitaAudio = puntilinea::UscitaAudio;
+
     TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent = nullptr);
-    ~TFormMain() override;
 
     // The picture windows the "Info" commands and the info button show. They are created
     // after the main window, as their parent; until they are given, those commands do
@@ -125,30 +127,34 @@ public:
     DialogoFile OpenDialog1;
     DialogoFile SaveDialog3; // the WAV export
 
-    // The file bound to each pane; empty: unbound.
-    QString FileTesto;
-    QString FileMorse;
-    // The encoding of the file each pane's text came from or was last written to; a
-    // pane's own text, never saved, is Windows-1252 until the code page cannot hold it.
-    puntilinea::Codifica CodificaTesto = puntilinea::Codifica::Windows1252;
-    puntilinea::Codifica CodificaMorse = puntilinea::Codifica::Windows1252;
+private:
+    // After the controls and dialogs they take, before the names below that refer into
+    // them.
+    Dialoghi &m_dialoghi;
+    puntilinea::Documenti m_documenti;
+    puntilinea::Traduzioni m_traduzioni;
+    puntilinea::Ascolto m_ascolto;
 
-    // How a save replaces a file (ScritturaFile.h). Tests put scrittura::sulPosto here to
-    // reach the write in place that only a folder the user may not write leads to.
-    std::function<scrittura::Esito(const QString &, QByteArrayView)> sostituisciFile = scrittura::sostituisci;
+public:
+    // The documents' state, under the names the window's commands know it by.
+    QString &FileTesto;
+    QString &FileMorse;
+    puntilinea::Codifica &CodificaTesto;
+    puntilinea::Codifica &CodificaMorse;
+    std::function<puntilinea::scrittura::Esito(const QString &, QByteArrayView)> &sostituisciFile;
 
-    const puntilinea::Motore &motore() const { return m_motore; }
+    const puntilinea::Motore &motore() const { return m_traduzioni.motore(); }
 
     // Path helpers of the document commands.
-    static QString NomeFile(const QString &percorso);
-    static QString PercorsoBreve(const QString &percorso);
+    static QString NomeFile(const QString &percorso) { return puntilinea::Documenti::NomeFile(percorso); }
+    static QString PercorsoBreve(const QString &percorso) { return puntilinea::Documenti::PercorsoBreve(percorso); }
 
     // Start-up and reset.
     void FormCreate();
     void Inizializza();
-    void BitBtnCancellaClick();
-    void MemoTestoChange();
-    void MemoMorseChange();
+    void BitBtnCancellaClick() { Inizializza(); }
+    void MemoTestoChange() { pannelloCambiato(); }
+    void MemoMorseChange() { pannelloCambiato(); }
 
     // View commands.
     void Toolbar1Click();
@@ -159,53 +165,52 @@ public:
     void SpinEdit2Change();
 
     // Translate commands.
-    void TraduciTesto();
-    void Traducimorse();
-    void BitBtnTestoMorseClick();
-    void BitBtnMorseTestoClick();
+    void TraduciTesto() { m_traduzioni.TraduciTesto(); }
+    void Traducimorse() { m_traduzioni.Traducimorse(); }
+    void BitBtnTestoMorseClick() { m_traduzioni.TraduciTesto(); }
+    void BitBtnMorseTestoClick() { m_traduzioni.Traducimorse(); }
 
     // Saving. SalvaTesto and Salvamorse give DaScrivere when their pane is to be written
     // to its bound file, NienteDaScrivere otherwise.
-    static constexpr std::uint8_t NienteDaScrivere = 0;
-    static constexpr std::uint8_t DaScrivere = 1;
-    std::uint8_t SalvaTesto();
-    std::uint8_t Salvamorse();
-    Risposta ChiediSalvataggio(Pannello *pannello, const QString &finale);
-    void Salva1Click();
-    void BitBtnSalvaClick();
-    void SalvaTesto1Click();
-    void SalvaMorse1Click();
-    void SalvaTutto1Click();
+    static constexpr std::uint8_t NienteDaScrivere = puntilinea::Documenti::NienteDaScrivere;
+    static constexpr std::uint8_t DaScrivere = puntilinea::Documenti::DaScrivere;
+    std::uint8_t SalvaTesto() { return m_documenti.SalvaTesto(); }
+    std::uint8_t Salvamorse() { return m_documenti.Salvamorse(); }
+    Risposta ChiediSalvataggio(Pannello *pannello, const QString &finale)
+    {
+        return m_documenti.ChiediSalvataggio(pannello, finale);
+    }
+    void Salva1Click() { m_documenti.salva(); }
+    void BitBtnSalvaClick() { m_documenti.salva(); }
+    void SalvaTesto1Click() { m_documenti.salvaTestoCome(); }
+    void SalvaMorse1Click() { m_documenti.salvaMorseCome(); }
+    void SalvaTutto1Click() { m_documenti.salvaTuttoCome(); }
 
     // Opening, closing and leaving.
-    void Apri();
+    void Apri() { m_documenti.Apri(); }
     // Opens a file named outside the open dialog (the command line, a drop, the recent
     // files) through the open command's questions and rules.
     void ApriFile(const QString &percorso);
-    void Chiudi();
-    Risposta Esci();
-    void Apri1Click();
-    void BitBtnApriClick();
-    void Chiudi1Click();
-    void BitBtnChiudiClick();
-    void Esci1Click();
-    void FormCloseQuery(bool &CanClose);
+    void Chiudi() { m_documenti.Chiudi(); }
+    Risposta Esci() { return m_documenti.Esci(); }
+    void Apri1Click() { m_documenti.Apri(); }
+    void BitBtnApriClick() { m_documenti.Apri(); }
+    void Chiudi1Click() { m_documenti.Chiudi(); }
+    void BitBtnChiudiClick() { m_documenti.Chiudi(); }
+    void Esci1Click() { close(); }
+    void FormCloseQuery(bool &CanClose) { CanClose = Esci() != Risposta::Annulla; }
     // The desktop session is ending: true when the program may end with it.
     bool FineSessione();
 
-    // Sound. "Ascolta Morse" plays the selection of the Morse pane, or the pane from the
-    // cursor (from the start when the cursor is at the end), or, when the Morse pane is
-    // empty, the Morse of the text pane, translated without changing either pane.
-    void AscoltaMorse1Click();
-    void Ferma1Click();
-    void EsportaWav1Click();
-    void ImpostazioniSuono1Click();
-    void BitBtnSuonoClick();
-    bool inAscolto() const { return m_ascolto != nullptr; }
-    // Marks the group being heard in the Morse pane and moves the progress bar; runs on
-    // a timer while a sound plays.
-    void seguiAscolto();
-    const puntilinea::ImpostazioniSuono &impostazioniSuono() const { return m_impostazioniSuono; }
+    // Sound.
+    void AscoltaMorse1Click() { m_ascolto.ascolta(); }
+    void Ferma1Click() { m_ascolto.interrompi(); }
+    void EsportaWav1Click() { m_ascolto.esportaWav(); }
+    void ImpostazioniSuono1Click() { m_ascolto.cambiaImpostazioni(); }
+    void BitBtnSuonoClick() { m_ascolto.alterna(); }
+    bool inAscolto() const { return m_ascolto.inAscolto(); }
+    void seguiAscolto() { m_ascolto.segui(); }
+    const puntilinea::ImpostazioniSuono &impostazioniSuono() const { return m_ascolto.impostazioniSuono(); }
 
     // Information windows.
     void BitBtnVespoClick();
@@ -223,32 +228,6 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    // What the two panes' document flows differ in; one entry per pane, built once.
-    struct Documento {
-        Pannello *pannello;
-        QString *file;
-        puntilinea::Codifica *codifica;
-        DialogoFile *dialogo; // its save dialog
-        QString titolo;       // of its save dialog
-        QString filtro;       // of its save dialog
-        QString estensione;   // added to a name typed without one
-        QString soggetto;     // of the save question when the pane is unbound
-    };
-    const Documento &documento(const Pannello *pannello) const;
-
-    // What the two translate commands differ in.
-    struct Direzione {
-        Pannello *sorgente;
-        Pannello *destinazione;
-        QString finaleDomanda;
-        QString inCorso;
-        QString completata;
-        std::function<void()> normalizza; // sets the count, builds Aggiustato
-        std::function<void()> traduci;    // builds Tradotto
-        std::function<std::int32_t()> lunghezza;
-    };
-    void traduci(const Direzione &direzione);
-
     // Runs one command the way every menu item and button runs: an error that ends it
     // is shown in the error box.
     void eseguiComando(const std::function<void()> &comando);
@@ -259,53 +238,22 @@ private:
     static QFont fontPannello(int punti);
     void creaControlli();
     void creaMenu();
-    void creaDocumenti();
     void disponi();
     void impostaLarghezzaTesto(int larghezza);
     void applicaModo(QAction *voce, int larghezza);
     void applicaColori();
-
-    void impostaMessaggio(const QString &testo);
-    void impostaTitolo(const QString &testo);
-
-    // Documents.
-    void mostraFile(const QString &percorso); // the caption for a file, or for none
-    void slegaTutto();                        // both panes unbound, the caption without a file
-    std::uint8_t salvaCome(const Documento &documento);
-    // Writes the pane to its bound file; true when its encoding had to become UTF-8.
-    bool scriviPannello(const Documento &documento);
-    void salvaPannello(const Documento &documento); // asks where if needed, then writes
-    Risposta dueDomande(const QString &finale);
-    bool preparaApertura(); // the open command's questions and reset; false: cancelled
-    void carica(const QString &percorso);
-    void ricorda(const QString &percorso); // puts a file first among the recent ones
     void aggiornaRecenti();
+    void aggiornaSuono(); // the sound commands' states and the button's tooltip
+    void impostaMessaggio(const QString &testo);
+    void pannelloCambiato();
+
+    // The close query as every way of closing runs it.
     bool chiusuraConcessa();
 
-    // Sound.
-    struct Ascolto;
-    // Ascolto is complete only in Ascolto.cpp, where this is defined.
-    struct EliminaAscolto {
-        void operator()(Ascolto *ascolto) const;
-    };
-    void creaSuono();
-    void aggiornaSuono(); // the commands' states and the button's tooltip
-    std::string morseDelTesto() const;
-    void fermaAscolto();   // stops at once, the mark cleared
-    void fineAscolto();    // the sound has been heard to its end
-
-    Dialoghi &m_dialoghi;
-    UscitaAudio &m_audio;
-    puntilinea::Motore m_motore;
-    std::array<Documento, 2> m_documenti; // text pane, Morse pane
-    FileRecenti m_recenti;
     QPointer<TFormVespo> m_vespo;
     QPointer<TFormAbout> m_about;
     QPointer<TCodiceForm> m_codice;
     int m_larghezzaTesto = 0;
     bool m_uscitaConcessa = false;
     bool m_cornicePresa = false; // the window has been centred with its real frame
-    puntilinea::ImpostazioniSuono m_impostazioniSuono;
-    std::unique_ptr<Ascolto, EliminaAscolto> m_ascolto; // the sound playing, if any
-    QTimer *m_orologioAscolto = nullptr;
 };

@@ -2,11 +2,12 @@
 #include "finestra/Pannello.h"
 
 #include "piattaforma/Cp1252.h"
-#include "finestra/Errore.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+
+namespace puntilinea {
 
 namespace {
 
@@ -66,11 +67,6 @@ Pannello::Pannello(QWidget *parent)
 {
 }
 
-void Pannello::oltreLaCapacita()
-{
-    throw ErroreComando(QStringLiteral("Text exceeds memo capacity"));
-}
-
 QString Pannello::testo() const
 {
     return conCrLf(Editore::testo());
@@ -86,24 +82,25 @@ std::size_t Pannello::dimensione() const
     return unita(Editore::testo());
 }
 
-void Pannello::impostaTesto(const QString &testo)
+bool Pannello::impostaTesto(const QString &testo)
 {
-    impostaLinee(soloLf(testo));
+    return impostaLinee(soloLf(testo));
 }
 
-void Pannello::impostaByte(std::string_view byte)
+bool Pannello::impostaByte(std::string_view byte)
 {
     // Every byte is at least one unit: a text too long is refused before it is converted.
     if (byte.size() > m_capacita && byte != this->byte())
-        oltreLaCapacita();
-    impostaLinee(cp1252::daByte(byte)); // its lines end in '\n' already
+        return false;
+    return impostaLinee(cp1252::daByte(byte)); // its lines end in '\n' already
 }
 
-void Pannello::impostaLinee(const QString &linee)
+bool Pannello::impostaLinee(const QString &linee)
 {
     if (unita(linee) > m_capacita && linee != Editore::testo())
-        oltreLaCapacita();
+        return false;
     Editore::impostaTesto(linee);
+    return true;
 }
 
 // Typing, pasting, dropping and input methods all arrive here. A full pane takes no more;
@@ -159,3 +156,5 @@ void Pannello::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     emit fileTrascinato(file);
 }
+
+} // namespace puntilinea

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace puntilinea {
+
 class Pannello : public Editore {
     Q_OBJECT
 
@@ -20,15 +22,15 @@ public:
     QString testo() const;
     // Replaces the whole text; CR LF, a lone CR and a lone LF each end a line. An equal
     // text is no change and fires nothing. A different text larger than the capacity is
-    // refused with an ErroreComando, the pane unchanged.
-    void impostaTesto(const QString &testo);
+    // refused, the pane unchanged: false.
+    bool impostaTesto(const QString &testo);
 
     // The text as the engine reads it: Windows-1252, one byte per character, lines joined
     // by CR LF. A character the code page cannot hold is a '?', which the engine takes
     // for a separator like any other sign that is neither letter nor digit.
     std::string byte() const;
     // Replaces the whole text with Windows-1252 bytes, as impostaTesto() does.
-    void impostaByte(std::string_view byte);
+    bool impostaByte(std::string_view byte);
 
     bool vuoto() const { return lunghezza() == 0; }
     // The size the capacity counts: UTF-16 code units, every line break two. For a text
@@ -43,9 +45,6 @@ public:
     // Filling a pane to its real capacity takes seconds under the sanitizers; tests of
     // what a full pane does use a smaller one.
     void impostaCapacita(std::size_t capacita) { m_capacita = capacita; }
-
-    // Ends the command at hand with the error a text past a pane's capacity gives.
-    [[noreturn]] static void oltreLaCapacita();
 
     // The first local file a drag carries, or "" when it carries none (text, or links
     // to elsewhere): a file dropped on a pane is opened, not typed in as its address.
@@ -63,7 +62,9 @@ protected:
 
 private:
     // Replaces the whole text with `linee`, whose lines end in '\n'.
-    void impostaLinee(const QString &linee);
+    bool impostaLinee(const QString &linee);
 
     std::size_t m_capacita = capacitaPredefinita;
 };
+
+} // namespace puntilinea

@@ -1,51 +1,65 @@
-// The translate commands: "Traduci in Morse" and "Traduci in Testo", from the menu and
-// the toolbar.
-#include "finestra/Main.h"
+// The translate commands: "Traduci in Morse" and "Traduci in Testo".
+#include "finestra/Traduzioni.h"
 
-void TFormMain::traduci(const Direzione &direzione)
+#include "finestra/Controlli.h"
+#include "finestra/Documenti.h"
+#include "finestra/Errore.h"
+#include "finestra/Pannello.h"
+#include "piattaforma/Dialoghi.h"
+
+namespace puntilinea {
+
+Traduzioni::Traduzioni(Dialoghi &dialoghi, Documenti &documenti, const Finestra &finestra)
+    : m_dialoghi(dialoghi)
+    , m_documenti(documenti)
+    , m_finestra(finestra)
 {
-    if (ChiediSalvataggio(direzione.destinazione, direzione.finaleDomanda) == Risposta::Annulla)
+}
+
+void Traduzioni::traduci(const Direzione &direzione)
+{
+    if (m_documenti.ChiediSalvataggio(&direzione.destinazione, direzione.finaleDomanda) == Risposta::Annulla)
         return;
-    direzione.destinazione->impostaByte({});
-    if (direzione.sorgente->vuoto())
+    direzione.destinazione.impostaByte({});
+    if (direzione.sorgente.vuoto())
         return;
     direzione.normalizza();
     if (m_motore.Aggiustato.empty())
         return;
-    impostaMessaggio(direzione.inCorso);
+    m_finestra.stato.impostaMessaggio(direzione.inCorso);
     direzione.traduci();
-    direzione.destinazione->impostaByte(m_motore.Tradotto);
+    if (!direzione.destinazione.impostaByte(m_motore.Tradotto))
+        throw ErroreComando::oltreLaCapacita();
     m_dialoghi.riepilogo(QStringLiteral("%1 caratteri tradotti in %2.")
                              .arg(direzione.lunghezza())
                              .arg(static_cast<qulonglong>(m_motore.Tradotto.size())));
-    ProgressBar1->impostaPosizione(0);
-    impostaMessaggio(direzione.completata);
+    m_finestra.progresso.impostaPosizione(0);
+    m_finestra.stato.impostaMessaggio(direzione.completata);
 }
 
-void TFormMain::TraduciTesto()
+void Traduzioni::TraduciTesto()
 {
-    traduci({MemoTesto, MemoMorse, QStringLiteral(" prima di tradurre?"),
+    Pannello &testo = m_finestra.testo;
+    BarraProgresso &progresso = m_finestra.progresso;
+    traduci({testo, m_finestra.morse, QStringLiteral(" prima di tradurre?"),
              QStringLiteral("Traduzione in Morse in corso..."), QStringLiteral("Traduzione in Morse completata"),
-             [this] { m_motore.AggiustaTesto(MemoTesto->byte(), *ProgressBar1); },
-             [this] { m_motore.TraduciInMorse(*ProgressBar1); },
+             [&] { m_motore.AggiustaTesto(testo.byte(), progresso); },
+             [&] { m_motore.TraduciInMorse(progresso); },
              [this] { return m_motore.LunghezzaTesto; }});
 }
 
-void TFormMain::Traducimorse()
+void Traduzioni::Traducimorse()
 {
-    traduci({MemoMorse, MemoTesto, QStringLiteral(" prima di tradurre dal Morse?"),
+    Pannello &morse = m_finestra.morse;
+    BarraProgresso &progresso = m_finestra.progresso;
+    traduci({morse, m_finestra.testo, QStringLiteral(" prima di tradurre dal Morse?"),
              QStringLiteral("Traduzione in Testo in corso..."), QStringLiteral("Traduzione in Testo completata"),
-             [this] { MemoMorse->impostaByte(m_motore.AggiustaMorse(MemoMorse->byte(), *ProgressBar1)); },
-             [this] { m_motore.TraduciInTesto(*ProgressBar1); },
+             [&] {
+                 if (!morse.impostaByte(m_motore.AggiustaMorse(morse.byte(), progresso)))
+                     throw ErroreComando::oltreLaCapacita();
+             },
+             [&] { m_motore.TraduciInTesto(progresso); },
              [this] { return m_motore.LunghezzaMorse; }});
 }
 
-void TFormMain::BitBtnTestoMorseClick()
-{
-    TraduciTesto();
-}
-
-void TFormMain::BitBtnMorseTestoClick()
-{
-    Traducimorse();
-}
+} // namespace puntilinea

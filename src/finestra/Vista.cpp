@@ -137,12 +137,12 @@ void TFormMain::creaControlli()
     }
 
     PanelTesti = pannelloIncassato(centrale, "PanelTesti", bordoTesti);
-    MemoTesto = new Pannello(PanelTesti);
+    MemoTesto->setParent(PanelTesti);
     MemoTesto->setObjectName(QStringLiteral("MemoTesto"));
     MemoTesto->setAccessibleName(QStringLiteral("Testo"));
     Splitter1 = new Divisore(PanelTesti);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    MemoMorse = new Pannello(PanelTesti);
+    MemoMorse->setParent(PanelTesti);
     MemoMorse->setObjectName(QStringLiteral("MemoMorse"));
     MemoMorse->setAccessibleName(QStringLiteral("Morse"));
     for (Pannello *pannello : {MemoTesto, MemoMorse})
@@ -189,14 +189,14 @@ void TFormMain::creaControlli()
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TFormMain::SpinEdit1Change);
     connect(SpinEdit2, &QSpinBox::valueChanged, this, &TFormMain::SpinEdit2Change);
 
-    StatusBar1 = new BarraStato(centrale);
+    StatusBar1->setParent(centrale);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     // The layout stored with the window; the reset replaces these values before the
     // window is first shown.
     StatusBar1->impostaLarghezzaPannello(0, 444);
     StatusBar1->impostaLarghezzaPannello(1, 50);
 
-    ProgressBar1 = new BarraProgresso(centrale);
+    ProgressBar1->setParent(centrale);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setAccessibleName(QStringLiteral("Avanzamento"));
     ProgressBar1->setRange(0, 100);
@@ -235,113 +235,6 @@ void TFormMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applicaColori();
-}
-
-void TFormMain::collega(QAction *voce, void (TFormMain::*gestore)())
-{
-    connect(voce, &QAction::triggered, this, [this, voce, gestore](bool spunta) {
-        // A checkable item toggles itself before it reports the click; here check marks
-        // change only where the commands set them, so that toggle is undone first.
-        if (voce->isCheckable())
-            voce->setChecked(!spunta);
-        eseguiComando([this, gestore] { (this->*gestore)(); });
-    });
-}
-
-void TFormMain::collega(QPushButton *bottone, void (TFormMain::*gestore)())
-{
-    connect(bottone, &QPushButton::clicked, this, [this, gestore] {
-        eseguiComando([this, gestore] { (this->*gestore)(); });
-    });
-}
-
-void TFormMain::creaMenu()
-{
-    QMenuBar *MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    auto menu = [](QWidget *genitore, const char *nome, const QString &testo) {
-        auto *m = new QMenu(testo, genitore);
-        m->setObjectName(QLatin1String(nome));
-        return m;
-    };
-    auto voce = [this](QMenu *m, const char *nome, const QString &testo, void (TFormMain::*gestore)()) {
-        QAction *a = m->addAction(testo);
-        a->setObjectName(QLatin1String(nome));
-        collega(a, gestore);
-        return a;
-    };
-    auto separatore = [](QMenu *m, const char *nome) { m->addSeparator()->setObjectName(QLatin1String(nome)); };
-
-    // The texts carry their mnemonics ("&File" opens with Alt+F); the menus show them
-    // underlined, not as characters.
-    File1 = menu(MainMenu1, "File1", QStringLiteral("&File"));
-    Apri1 = voce(File1, "Apri1", QStringLiteral("&Apri"), &TFormMain::Apri1Click);
-    Salva1 = voce(File1, "Salva1", QStringLiteral("&Salva"), &TFormMain::Salva1Click);
-    Sal1 = menu(File1, "Sal1", QStringLiteral("Salva &come..."));
-    SalvaTesto1 = voce(Sal1, "SalvaTesto1", QStringLiteral("Salva &Testo"), &TFormMain::SalvaTesto1Click);
-    SalvaMorse1 = voce(Sal1, "SalvaMorse1", QStringLiteral("Salva &Morse"), &TFormMain::SalvaMorse1Click);
-    SalvaTutto1 = voce(Sal1, "SalvaTutto1", QStringLiteral("Salva T&utto"), &TFormMain::SalvaTutto1Click);
-    File1->addMenu(Sal1);
-    Chiudi1 = voce(File1, "Chiudi1", QStringLiteral("&Chiudi"), &TFormMain::Chiudi1Click);
-    FileRecenti1 = menu(File1, "FileRecenti1", QStringLiteral("File &recenti"));
-    File1->addMenu(FileRecenti1);
-    connect(FileRecenti1, &QMenu::aboutToShow, this, &TFormMain::aggiornaRecenti);
-    separatore(File1, "N1");
-    Esci1 = voce(File1, "Esci1", QStringLiteral("&Esci"), &TFormMain::Esci1Click);
-
-    Modifica1 = menu(MainMenu1, "Modifica1", QStringLiteral("&Modifica"));
-    TraduciinMorse1 = voce(Modifica1, "TraduciinMorse1", QStringLiteral("Traduci in &Morse"), &TFormMain::TraduciTesto);
-    TraduciinTesto1 = voce(Modifica1, "TraduciinTesto1", QStringLiteral("Traduci in &Testo"), &TFormMain::Traducimorse);
-
-    Visualizza1 = menu(MainMenu1, "Visualizza1", QStringLiteral("&Visualizza"));
-    Toolbar1 = voce(Visualizza1, "Toolbar1", QStringLiteral("Tool&Bar"), &TFormMain::Toolbar1Click);
-    separatore(Visualizza1, "N2");
-    SoloTesto1 = voce(Visualizza1, "SoloTesto1", QStringLiteral("Solo &Testo"), &TFormMain::SoloTesto1Click);
-    SoloMorse1 = voce(Visualizza1, "SoloMorse1", QStringLiteral("Solo &Morse"), &TFormMain::SoloMorse1Click);
-    TestoeMorse1 = voce(Visualizza1, "TestoeMorse1", QStringLiteral("Testo &e Morse"), &TFormMain::TestoeMorse1Click);
-    for (QAction *a : {Toolbar1, SoloTesto1, SoloMorse1, TestoeMorse1})
-        a->setCheckable(true);
-    Toolbar1->setChecked(true);
-    TestoeMorse1->setChecked(true);
-
-    Suono1 = menu(MainMenu1, "Suono1", QStringLiteral("&Suono"));
-    AscoltaMorse1 = voce(Suono1, "AscoltaMorse1", QStringLiteral("&Ascolta Morse"), &TFormMain::AscoltaMorse1Click);
-    Ferma1 = voce(Suono1, "Ferma1", QStringLiteral("&Ferma"), &TFormMain::Ferma1Click);
-    separatore(Suono1, "N4");
-    EsportaWav1 = voce(Suono1, "EsportaWav1", QStringLiteral("&Esporta WAV..."), &TFormMain::EsportaWav1Click);
-    ImpostazioniSuono1 = voce(Suono1, "ImpostazioniSuono1", QStringLiteral("&Impostazioni suono..."),
-                              &TFormMain::ImpostazioniSuono1Click);
-    // A disabled "Ascolta Morse" says why in its tooltip.
-    Suono1->setToolTipsVisible(true);
-
-    Info1 = menu(MainMenu1, "Info1", QStringLiteral("&Info"));
-    Morse1 = voce(Info1, "Morse1", QStringLiteral("&Codice Morse"), &TFormMain::Morse1Click);
-    separatore(Info1, "N3");
-    Puntilinea2 = voce(Info1, "Puntilinea2", QStringLiteral("&About Puntilinea 2.1"), &TFormMain::Puntilinea2Click);
-
-    // None of these is an editing key of the panes, so everything a pane takes from the
-    // keyboard still reaches it.
-    // Written out rather than taken from the platform's standard keys, which differ
-    // between desktops and leave "Esci" without one on some.
-    Apri1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    Salva1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    Chiudi1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    Esci1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    TraduciinMorse1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    TraduciinTesto1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    BitBtnCancella->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
-
-    for (QMenu *m : {File1, Modifica1, Visualizza1, Suono1, Info1})
-        MainMenu1->addMenu(m);
-
-    collega(BitBtnApri, &TFormMain::BitBtnApriClick);
-    collega(BitBtnSalva, &TFormMain::BitBtnSalvaClick);
-    collega(BitBtnChiudi, &TFormMain::BitBtnChiudiClick);
-    collega(BitBtnTestoMorse, &TFormMain::BitBtnTestoMorseClick);
-    collega(BitBtnMorseTesto, &TFormMain::BitBtnMorseTestoClick);
-    collega(BitBtnCancella, &TFormMain::BitBtnCancellaClick);
-    collega(BitBtnVespo, &TFormMain::BitBtnVespoClick);
-    collega(BitBtnSuono, &TFormMain::BitBtnSuonoClick);
 }
 
 // Lays the window's children out the way their alignments ask: line, toolbar (when

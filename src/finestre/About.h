@@ -3,7 +3,7 @@
 
 #include "finestre/FinestraFigura.h"
 
-class TFormAbout : public FinestraFigura
+class TFormAbout : public puntilinea::FinestraFigura
 {
     Q_OBJECT
 

@@ -3,7 +3,7 @@
 
 #include "finestre/FinestraFigura.h"
 
-class TCodiceForm : public FinestraAngolo
+class TCodiceForm : public puntilinea::FinestraAngolo
 {
     Q_OBJECT
 

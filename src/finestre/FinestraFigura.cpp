@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace puntilinea {
+
 FinestraFigura::FinestraFigura(const Aspetto &aspetto, QWidget *principale)
     : QDialog(nullptr, aspetto.bordo), m_sfondo(new QLabel(this)), m_principale(principale)
 {
@@ -115,3 +117,5 @@ void FinestraAngolo::FormShow()
 {
     impostaRiquadroEsterno(riquadro(schermo(), m_posto));
 }
+
+} // namespace puntilinea

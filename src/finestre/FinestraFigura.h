@@ -9,6 +9,8 @@
 
 class QLabel;
 
+namespace puntilinea {
+
 class FinestraFigura : public QDialog
 {
     Q_OBJECT
@@ -82,3 +84,5 @@ protected:
 private:
     Posto m_posto;
 };
+
+} // namespace puntilinea

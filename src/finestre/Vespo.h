@@ -3,7 +3,7 @@
 
 #include "finestre/FinestraFigura.h"
 
-class TFormVespo : public FinestraAngolo
+class TFormVespo : public puntilinea::FinestraAngolo
 {
     Q_OBJECT
 
@@ -14,5 +14,5 @@ public:
 
     // Where the window goes on a screen: its right edge 50 pixels inside the screen's,
     // 50 pixels from the top.
-    static QRect riquadro(const QRect &schermo) { return FinestraAngolo::riquadro(schermo, posto); }
+    static QRect riquadro(const QRect &schermo) { return puntilinea::FinestraAngolo::riquadro(schermo, posto); }
 };

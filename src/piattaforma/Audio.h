@@ -10,6 +10,8 @@
 
 class QIODevice;
 
+namespace puntilinea {
+
 class UscitaAudio {
 public:
     virtual ~UscitaAudio() = default;
@@ -33,3 +35,5 @@ public:
     // read.
     std::function<void()> allaFine;
 };
+
+} // namespace puntilinea

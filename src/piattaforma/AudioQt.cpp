@@ -8,6 +8,8 @@
 #include <QMediaDevices>
 #include <QTimer>
 
+namespace puntilinea {
+
 UscitaAudioQt::UscitaAudioQt() = default;
 
 UscitaAudioQt::~UscitaAudioQt()
@@ -94,3 +96,5 @@ std::uint64_t UscitaAudioQt::campioniUditi() const
     return static_cast<std::uint64_t>(m_uscita->processedUSecs()) * static_cast<std::uint64_t>(m_campionamento)
            / 1000000u;
 }
+
+} // namespace puntilinea

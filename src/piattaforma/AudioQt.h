@@ -11,6 +11,8 @@
 class QAudioSink;
 class QTimer;
 
+namespace puntilinea {
+
 class UscitaAudioQt final : public UscitaAudio {
 public:
     UscitaAudioQt();
@@ -33,3 +35,5 @@ private:
     std::unique_ptr<QObject> m_contesto;
     QTimer *m_svuotamento = nullptr;
 };
+
+} // namespace puntilinea

@@ -3,7 +3,7 @@
 
 #include "engine/Codifica.h"
 
-namespace cp1252 {
+namespace puntilinea::cp1252 {
 
 unsigned char byteDi(QChar c)
 {
@@ -68,4 +68,4 @@ std::optional<QByteArray> comeByte(QStringView testo)
     return byte;
 }
 
-} // namespace cp1252
+} // namespace puntilinea::cp1252

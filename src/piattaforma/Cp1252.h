@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace cp1252 {
+namespace puntilinea::cp1252 {
 
 // The byte a character is stored as, or 0 when Windows-1252 cannot hold it. The five
 // byte values the code page leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for
@@ -32,4 +32,4 @@ QString daByte(std::string_view byte);
 // cannot hold one of its characters.
 std::optional<QByteArray> comeByte(QStringView testo);
 
-} // namespace cp1252
+} // namespace puntilinea::cp1252

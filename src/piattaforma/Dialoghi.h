@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace puntilinea {
+
 enum class Risposta { Nessuna, Si, No, Annulla };
 
 // The remembered settings of one file dialog: what it shows, and what it keeps between
@@ -44,3 +46,5 @@ public:
     virtual std::optional<puntilinea::ImpostazioniSuono> impostazioniSuono(
         QWidget *proprietario, const puntilinea::ImpostazioniSuono &impostazioni) = 0;
 };
+
+} // namespace puntilinea

@@ -12,6 +12,8 @@
 #include <QTranslator>
 #include <QStringList>
 
+namespace puntilinea {
+
 namespace {
 
 // "Desc|*.a|Desc|*.b" as Qt's name filters "Desc (*.a)".
@@ -122,3 +124,5 @@ std::optional<puntilinea::ImpostazioniSuono> DialoghiQt::impostazioniSuono(QWidg
         return std::nullopt;
     return dialogo.valori();
 }
+
+} // namespace puntilinea

@@ -5,6 +5,8 @@
 
 class QCoreApplication;
 
+namespace puntilinea {
+
 class DialoghiQt final : public Dialoghi {
 public:
     Risposta domanda(QWidget *proprietario, const QString &testo) override;
@@ -20,3 +22,5 @@ public:
 // Loads Qt's Italian texts, so that its buttons and file dialogs speak Italian like the
 // rest of the window whatever the system's language. False when they are not installed.
 bool caricaTraduzioniQt(QCoreApplication &applicazione);
+
+} // namespace puntilinea

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace puntilinea {
+
 namespace {
 
 const QString chiaveWpm = QStringLiteral("suono/wpm");
@@ -132,3 +134,5 @@ void DialogoSuono::wpmCambiata(int wpm)
     if (allaPari)
         SpinComplessiva->setValue(wpm);
 }
+
+} // namespace puntilinea

@@ -8,6 +8,8 @@
 
 class QSpinBox;
 
+namespace puntilinea {
+
 // The sound settings as the program keeps them: each within the range the dialog offers.
 puntilinea::ImpostazioniSuono LeggiImpostazioniSuono();
 void ScriviImpostazioniSuono(const puntilinea::ImpostazioniSuono &impostazioni);
@@ -31,3 +33,5 @@ public:
 private:
     void wpmCambiata(int wpm);
 };
+
+} // namespace puntilinea

@@ -5,9 +5,7 @@
 
 #include <string>
 
-namespace filePannello {
-
-using puntilinea::Codifica;
+namespace puntilinea::filePannello {
 
 Letto leggi(std::string_view contenuto)
 {
@@ -43,4 +41,4 @@ QByteArray scrivi(const QString &testo, Codifica &codifica)
     return utf8;
 }
 
-} // namespace filePannello
+} // namespace puntilinea::filePannello

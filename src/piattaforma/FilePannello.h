@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-namespace filePannello {
+namespace puntilinea::filePannello {
 
 // A file's bytes as they open into a pane, with the encoding they were found in.
 struct Letto {
@@ -26,4 +26,4 @@ Letto leggi(std::string_view contenuto);
 // becomes Codifica::Utf8.
 QByteArray scrivi(const QString &testo, puntilinea::Codifica &codifica);
 
-} // namespace filePannello
+} // namespace puntilinea::filePannello

@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+namespace puntilinea {
+
 namespace {
 
 const QString chiave = QStringLiteral("fileRecenti");
@@ -37,3 +39,5 @@ void FileRecenti::salva(const QStringList &elenco)
 {
     QSettings().setValue(chiave, elenco);
 }
+
+} // namespace puntilinea

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace puntilinea {
+
 class FileRecenti {
 public:
     static constexpr int massimo = 8;
@@ -17,3 +19,5 @@ public:
 private:
     void salva(const QStringList &elenco);
 };
+
+} // namespace puntilinea

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-namespace scrittura {
+namespace puntilinea::scrittura {
 
 Esito sostituisci(const QString &percorso, QByteArrayView byte)
 {
@@ -51,4 +51,4 @@ Esito sulPosto(const QString &percorso, QByteArrayView byte)
     return Esito::Interrotto;
 }
 
-} // namespace scrittura
+} // namespace puntilinea::scrittura

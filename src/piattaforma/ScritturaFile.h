@@ -4,7 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-namespace scrittura {
+namespace puntilinea::scrittura {
 
 enum class Esito {
     Scritto,
@@ -22,4 +22,4 @@ Esito sostituisci(const QString &percorso, QByteArrayView byte);
 // exactly what it held, as long as putting back needs no more room than was there.
 Esito sulPosto(const QString &percorso, QByteArrayView byte);
 
-} // namespace scrittura
+} // namespace puntilinea::scrittura

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+namespace puntilinea {
+
 SorgenteSuono::SorgenteSuono(std::string_view morse, const puntilinea::ImpostazioniSuono &impostazioni,
                              QObject *parent)
     : QIODevice(parent)
@@ -41,3 +43,5 @@ qint64 SorgenteSuono::writeData(const char *, qint64)
 {
     return -1;
 }
+
+} // namespace puntilinea

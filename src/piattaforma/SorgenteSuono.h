@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace puntilinea {
+
 class SorgenteSuono final : public QIODevice {
     Q_OBJECT
 
@@ -34,3 +36,5 @@ private:
     std::string m_morse; // before the generator, which points into it
     puntilinea::GeneratoreSuono m_generatore;
 };
+
+} // namespace puntilinea

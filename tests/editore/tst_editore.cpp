@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace puntilinea;
+
 namespace {
 
 QFont fontPannello(int punti)

@@ -4,6 +4,7 @@
 #include "ProvaFinestra.h"
 
 #include "LetturaWav.h"
+#include "LimiteFile.h"
 #include "piattaforma/SorgenteSuono.h"
 #include "engine/Suono.h"
 
@@ -18,8 +19,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
+
+using namespace puntilinea;
 
 namespace {
 
@@ -96,6 +100,8 @@ private slots:
     void esportaConAvanzamento();
     void esportaOltreIlLimite();
     void esportaSuFileEsistente();
+    void esportaNonRiuscita_data();
+    void esportaNonRiuscita();
     void impostazioniConservate();
 };
 
@@ -434,6 +440,38 @@ void TestAscolto::esportaSuFileEsistente()
     m_dialoghi->rispondi(u"S");
     f.EsportaWav1->trigger();
     QVERIFY(leggiFileWav(percorso).errore.isEmpty());
+}
+
+void TestAscolto::esportaNonRiuscita_data()
+{
+    QTest::addColumn<QString>("nome");    // the file chosen, in the test's folder
+    QTest::addColumn<int>("limite");      // bytes a file may reach; 0: none
+    QTest::addColumn<QString>("errore");  // the box, "%1" the full path
+    // The same fault as a pane's save meets, told in the same words.
+    QTest::newRow("folder missing") << "manca/s.wav" << 0 << "errore: Cannot create file %1.";
+    QTest::newRow("write stops part-way") << "s.wav" << 4096 << "errore: Stream write error.";
+}
+
+void TestAscolto::esportaNonRiuscita()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, limite);
+    QFETCH(QString, errore);
+    TFormMain &f = *m_finestra;
+    f.MemoMorse->impostaByte(paris.toStdString());
+    const QString percorso = m_impostazioni->filePath(nome);
+    m_dialoghi->fileScelti.push_back(percorso);
+    std::optional<LimiteFile> limiteFile;
+    if (limite > 0) {
+        limiteFile.emplace(rlim_t(limite));
+        QVERIFY(limiteFile->attivo());
+    }
+    f.EsportaWav1->trigger();
+    limiteFile.reset();
+    QCOMPARE(m_dialoghi->registro.last(), errore.contains(u'%') ? errore.arg(percorso) : errore);
+    // Nothing is left behind, not even in part.
+    QVERIFY(QDir(m_impostazioni->path()).entryList({QFileInfo(percorso).fileName() + u'*'}).isEmpty());
+    QCOMPARE(f.ProgressBar1->value(), 0);
 }
 
 void TestAscolto::impostazioniConservate()

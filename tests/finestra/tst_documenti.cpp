@@ -2,6 +2,8 @@
 // a temporary folder.
 #include "ProvaFinestra.h"
 
+#include "LimiteFile.h"
+
 #include "piattaforma/Cp1252.h"
 
 #include <QAction>
@@ -15,42 +17,15 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
+
+using namespace puntilinea;
 
 namespace {
 
 // A pane's capacity in the tests that fill one: the real one takes seconds to fill under
 // the sanitizers.
 constexpr std::size_t capacitaDiProva = std::size_t{1} << 20;
-
-// A file-size limit for as long as it lives: a write past it stops part-way, as on a
-// full disk.
-class LimiteFile {
-public:
-    explicit LimiteFile(rlim_t byte)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_prima);
-        rlimit limitato = m_prima;
-        limitato.rlim_cur = byte;
-        m_gestorePrima = std::signal(SIGXFSZ, SIG_IGN);
-        m_attivo = setrlimit(RLIMIT_FSIZE, &limitato) == 0;
-    }
-    ~LimiteFile()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_prima);
-        std::signal(SIGXFSZ, m_gestorePrima);
-    }
-    LimiteFile(const LimiteFile &) = delete;
-    LimiteFile &operator=(const LimiteFile &) = delete;
-    bool attivo() const { return m_attivo; }
-
-private:
-    rlimit m_prima{};
-    void (*m_gestorePrima)(int) = nullptr;
-    bool m_attivo = false;
-};
 
 } // namespace
 

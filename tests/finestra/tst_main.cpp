@@ -3,7 +3,6 @@
 #include "finestre/About.h"
 #include "finestre/Codice.h"
 #include "piattaforma/Cp1252.h"
-#include "finestra/Errore.h"
 #include "ProvaFinestra.h"
 #include "finestre/Vespo.h"
 
@@ -21,6 +20,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace puntilinea;
 
 class TestMain : public ProvaFinestra {
     Q_OBJECT
@@ -251,14 +252,10 @@ void TestMain::capacita()
     for (Pannello *p : {m_finestra->MemoTesto, m_finestra->MemoMorse})
         p->impostaCapacita(capacita);
     std::string troppo(capacita + 1, 'a');
-    m_finestra->MemoTesto->impostaByte("resto");
-    bool rifiutato = false;
-    try {
-        m_finestra->MemoTesto->impostaByte(troppo);
-    } catch (const ErroreComando &errore) {
-        rifiutato = errore.testo() == QStringLiteral("Text exceeds memo capacity");
-    }
-    QVERIFY(rifiutato);
+    QVERIFY(m_finestra->MemoTesto->impostaByte("resto"));
+    QVERIFY(!m_finestra->MemoTesto->impostaByte(troppo));
+    QCOMPARE(m_finestra->MemoTesto->byte(), std::string("resto"));
+    QVERIFY(!m_finestra->MemoTesto->impostaTesto(QString(capacita + 1, u'a')));
     QCOMPARE(m_finestra->MemoTesto->byte(), std::string("resto"));
 
     // Nor does a full pane take typing, a line break or pasting; lines count two.

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace puntilinea;
+
 class TestTraduzioni : public ProvaFinestra {
     Q_OBJECT
 

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace puntilinea;
+
 class TestVista : public ProvaFinestra {
     Q_OBJECT
 

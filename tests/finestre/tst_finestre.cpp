@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+using namespace puntilinea;
+
 namespace {
 
 enum class Quale { Vespo, About, Codice };

@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace puntilinea;
+
 class TestCp1252 : public QObject {
     Q_OBJECT
 

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+using namespace puntilinea;
+
 namespace {
 
 // Runs `azione` on the modal widget once it is up.

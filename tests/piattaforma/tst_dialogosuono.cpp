@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace puntilinea;
+
 namespace {
 
 bool stesse(const puntilinea::ImpostazioniSuono &a, const puntilinea::ImpostazioniSuono &b)

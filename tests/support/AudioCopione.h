@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QIODevice>
 
+namespace puntilinea {
+
 class AudioCopione final : public UscitaAudio {
 public:
     // Non-empty: a machine without sound, this being why.
@@ -56,3 +58,5 @@ private:
     QIODevice *m_sorgente = nullptr;
     std::uint64_t m_uditi = 0;
 };
+
+} // namespace puntilinea

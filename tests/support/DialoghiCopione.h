@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+namespace puntilinea {
+
 class DialoghiCopione final : public Dialoghi {
 public:
     // Answers, consumed in order.
@@ -113,3 +115,5 @@ private:
         return scelto;
     }
 };
+
+} // namespace puntilinea

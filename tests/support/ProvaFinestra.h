@@ -22,8 +22,8 @@ protected:
         m_impostazioni = std::make_unique<QTemporaryDir>();
         QVERIFY(m_impostazioni->isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_impostazioni->path());
-        m_dialoghi = std::make_unique<DialoghiCopione>();
-        m_audio = std::make_unique<AudioCopione>();
+        m_dialoghi = std::make_unique<puntilinea::DialoghiCopione>();
+        m_audio = std::make_unique<puntilinea::AudioCopione>();
         m_finestra = std::make_unique<TFormMain>(*m_dialoghi, *m_audio);
         m_finestra->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_finestra.get()));
@@ -53,7 +53,7 @@ protected:
     QString messaggio() const { return m_finestra->StatusBar1->testoPannello(0); }
 
     std::unique_ptr<QTemporaryDir> m_impostazioni;
-    std::unique_ptr<DialoghiCopione> m_dialoghi;
-    std::unique_ptr<AudioCopione> m_audio;
+    std::unique_ptr<puntilinea::DialoghiCopione> m_dialoghi;
+    std::unique_ptr<puntilinea::AudioCopione> m_audio;
     std::unique_ptr<TFormMain> m_finestra;
 };

@@ -1,0 +1,156 @@
+// The main window's menu and toolbar, each item and button wired to its handler, and
+// the menus that change while the program runs: the recent files and the sound.
+#include "finestra/Main.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+const QString ascolta = QStringLiteral("Ascolta Morse");
+
+} // namespace
+
+void TFormMain::collega(QAction *voce, void (TFormMain::*gestore)())
+{
+    connect(voce, &QAction::triggered, this, [this, voce, gestore](bool spunta) {
+        // A checkable item toggles itself before it reports the click; here check marks
+        // change only where the commands set them, so that toggle is undone first.
+        if (voce->isCheckable())
+            voce->setChecked(!spunta);
+        eseguiComando([this, gestore] { (this->*gestore)(); });
+    });
+}
+
+void TFormMain::collega(QPushButton *bottone, void (TFormMain::*gestore)())
+{
+    connect(bottone, &QPushButton::clicked, this, [this, gestore] {
+        eseguiComando([this, gestore] { (this->*gestore)(); });
+    });
+}
+
+void TFormMain::creaMenu()
+{
+    QMenuBar *MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    auto menu = [](QWidget *genitore, const char *nome, const QString &testo) {
+        auto *m = new QMenu(testo, genitore);
+        m->setObjectName(QLatin1String(nome));
+        return m;
+    };
+    auto voce = [this](QMenu *m, const char *nome, const QString &testo, void (TFormMain::*gestore)()) {
+        QAction *a = m->addAction(testo);
+        a->setObjectName(QLatin1String(nome));
+        collega(a, gestore);
+        return a;
+    };
+    auto separatore = [](QMenu *m, const char *nome) { m->addSeparator()->setObjectName(QLatin1String(nome)); };
+
+    // The texts carry their mnemonics ("&File" opens with Alt+F); the menus show them
+    // underlined, not as characters.
+    File1 = menu(MainMenu1, "File1", QStringLiteral("&File"));
+    Apri1 = voce(File1, "Apri1", QStringLiteral("&Apri"), &TFormMain::Apri1Click);
+    Salva1 = voce(File1, "Salva1", QStringLiteral("&Salva"), &TFormMain::Salva1Click);
+    Sal1 = menu(File1, "Sal1", QStringLiteral("Salva &come..."));
+    SalvaTesto1 = voce(Sal1, "SalvaTesto1", QStringLiteral("Salva &Testo"), &TFormMain::SalvaTesto1Click);
+    SalvaMorse1 = voce(Sal1, "SalvaMorse1", QStringLiteral("Salva &Morse"), &TFormMain::SalvaMorse1Click);
+    SalvaTutto1 = voce(Sal1, "SalvaTutto1", QStringLiteral("Salva T&utto"), &TFormMain::SalvaTutto1Click);
+    File1->addMenu(Sal1);
+    Chiudi1 = voce(File1, "Chiudi1", QStringLiteral("&Chiudi"), &TFormMain::Chiudi1Click);
+    FileRecenti1 = menu(File1, "FileRecenti1", QStringLiteral("File &recenti"));
+    File1->addMenu(FileRecenti1);
+    connect(FileRecenti1, &QMenu::aboutToShow, this, &TFormMain::aggiornaRecenti);
+    separatore(File1, "N1");
+    Esci1 = voce(File1, "Esci1", QStringLiteral("&Esci"), &TFormMain::Esci1Click);
+
+    Modifica1 = menu(MainMenu1, "Modifica1", QStringLiteral("&Modifica"));
+    TraduciinMorse1 = voce(Modifica1, "TraduciinMorse1", QStringLiteral("Traduci in &Morse"), &TFormMain::TraduciTesto);
+    TraduciinTesto1 = voce(Modifica1, "TraduciinTesto1", QStringLiteral("Traduci in &Testo"), &TFormMain::Traducimorse);
+
+    Visualizza1 = menu(MainMenu1, "Visualizza1", QStringLiteral("&Visualizza"));
+    Toolbar1 = voce(Visualizza1, "Toolbar1", QStringLiteral("Tool&Bar"), &TFormMain::Toolbar1Click);
+    separatore(Visualizza1, "N2");
+    SoloTesto1 = voce(Visualizza1, "SoloTesto1", QStringLiteral("Solo &Testo"), &TFormMain::SoloTesto1Click);
+    SoloMorse1 = voce(Visualizza1, "SoloMorse1", QStringLiteral("Solo &Morse"), &TFormMain::SoloMorse1Click);
+    TestoeMorse1 = voce(Visualizza1, "TestoeMorse1", QStringLiteral("Testo &e Morse"), &TFormMain::TestoeMorse1Click);
+    for (QAction *a : {Toolbar1, SoloTesto1, SoloMorse1, TestoeMorse1})
+        a->setCheckable(true);
+    Toolbar1->setChecked(true);
+    TestoeMorse1->setChecked(true);
+
+    Suono1 = menu(MainMenu1, "Suono1", QStringLiteral("&Suono"));
+    AscoltaMorse1 = voce(Suono1, "AscoltaMorse1", QStringLiteral("&Ascolta Morse"), &TFormMain::AscoltaMorse1Click);
+    Ferma1 = voce(Suono1, "Ferma1", QStringLiteral("&Ferma"), &TFormMain::Ferma1Click);
+    separatore(Suono1, "N4");
+    EsportaWav1 = voce(Suono1, "EsportaWav1", QStringLiteral("&Esporta WAV..."), &TFormMain::EsportaWav1Click);
+    ImpostazioniSuono1 = voce(Suono1, "ImpostazioniSuono1", QStringLiteral("&Impostazioni suono..."),
+                              &TFormMain::ImpostazioniSuono1Click);
+    // A disabled "Ascolta Morse" says why in its tooltip.
+    Suono1->setToolTipsVisible(true);
+    // An output that appears or goes while the program runs shows when the menu opens.
+    connect(Suono1, &QMenu::aboutToShow, this, &TFormMain::aggiornaSuono);
+    connect(&m_ascolto, &puntilinea::Ascolto::statoCambiato, this, &TFormMain::aggiornaSuono);
+
+    Info1 = menu(MainMenu1, "Info1", QStringLiteral("&Info"));
+    Morse1 = voce(Info1, "Morse1", QStringLiteral("&Codice Morse"), &TFormMain::Morse1Click);
+    separatore(Info1, "N3");
+    Puntilinea2 = voce(Info1, "Puntilinea2", QStringLiteral("&About Puntilinea 2.1"), &TFormMain::Puntilinea2Click);
+
+    // None of these is an editing key of the panes, so everything a pane takes from the
+    // keyboard still reaches it.
+    // Written out rather than taken from the platform's standard keys, which differ
+    // between desktops and leave "Esci" without one on some.
+    Apri1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Salva1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Chiudi1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    Esci1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    TraduciinMorse1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    TraduciinTesto1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    BitBtnCancella->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+
+    for (QMenu *m : {File1, Modifica1, Visualizza1, Suono1, Info1})
+        MainMenu1->addMenu(m);
+
+    collega(BitBtnApri, &TFormMain::BitBtnApriClick);
+    collega(BitBtnSalva, &TFormMain::BitBtnSalvaClick);
+    collega(BitBtnChiudi, &TFormMain::BitBtnChiudiClick);
+    collega(BitBtnTestoMorse, &TFormMain::BitBtnTestoMorseClick);
+    collega(BitBtnMorseTesto, &TFormMain::BitBtnMorseTestoClick);
+    collega(BitBtnCancella, &TFormMain::BitBtnCancellaClick);
+    collega(BitBtnVespo, &TFormMain::BitBtnVespoClick);
+    collega(BitBtnSuono, &TFormMain::BitBtnSuonoClick);
+    aggiornaSuono();
+}
+
+void TFormMain::aggiornaRecenti()
+{
+    FileRecenti1->clear();
+    const QStringList elenco = m_documenti.recenti();
+    if (elenco.isEmpty()) {
+        FileRecenti1->addAction(QStringLiteral("Nessun file recente"))->setEnabled(false);
+        return;
+    }
+    for (qsizetype i = 0; i < elenco.size(); ++i) {
+        const QString percorso = elenco[i];
+        // "&&" shows a '&' of the path as itself rather than as a mnemonic.
+        QAction *voce = FileRecenti1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QString(PercorsoBreve(percorso)).replace(u'&', QLatin1String("&&"))));
+        voce->setToolTip(percorso);
+        connect(voce, &QAction::triggered, this,
+                [this, percorso] { eseguiComando([&] { m_documenti.apriRecente(percorso); }); });
+    }
+}
+
+void TFormMain::aggiornaSuono()
+{
+    const QString assente = m_ascolto.assente();
+    AscoltaMorse1->setEnabled(assente.isEmpty());
+    AscoltaMorse1->setToolTip(assente.isEmpty() ? ascolta : ascolta + QStringLiteral(": ") + assente);
+    Ferma1->setEnabled(inAscolto());
+    BitBtnSuono->setEnabled(assente.isEmpty());
+    const QString suggerimento = inAscolto() ? QStringLiteral("Ferma") : AscoltaMorse1->toolTip();
+    BitBtnSuono->setToolTip(suggerimento);
+    BitBtnSuono->setAccessibleName(suggerimento);
+}
