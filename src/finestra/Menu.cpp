@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
 const QString ascolta = QStringLiteral("Ascolta Morse");
+const QString ascoltaMicrofono = QStringLiteral("Ascolta il microfono");
 
 } // namespace
 
@@ -83,6 +85,9 @@ void TFormMain::creaMenu()
     Suono1 = menu(MainMenu1, "Suono1", QStringLiteral("&Suono"));
     AscoltaMorse1 = voce(Suono1, "AscoltaMorse1", QStringLiteral("&Ascolta Morse"), &TFormMain::AscoltaMorse1Click);
     Ferma1 = voce(Suono1, "Ferma1", QStringLiteral("&Ferma"), &TFormMain::Ferma1Click);
+    TrascriviAudio1 = voce(Suono1, "TrascriviAudio1", QStringLiteral("&Trascrivi audio..."), &TFormMain::TrascriviAudio1Click);
+    AscoltaMicrofono1 = voce(Suono1, "AscoltaMicrofono1", QStringLiteral("Ascolta il &microfono"),
+                             &TFormMain::AscoltaMicrofono1Click);
     separatore(Suono1, "N4");
     EsportaWav1 = voce(Suono1, "EsportaWav1", QStringLiteral("&Esporta WAV..."), &TFormMain::EsportaWav1Click);
     ImpostazioniSuono1 = voce(Suono1, "ImpostazioniSuono1", QStringLiteral("&Impostazioni suono..."),
@@ -92,6 +97,13 @@ void TFormMain::creaMenu()
     // An output that appears or goes while the program runs shows when the menu opens.
     connect(Suono1, &QMenu::aboutToShow, this, &TFormMain::aggiornaSuono);
     connect(&m_ascolto, &puntilinea::Ascolto::statoCambiato, this, &TFormMain::aggiornaSuono);
+    connect(&m_trascrizione, &puntilinea::Trascrizione::statoCambiato, this, &TFormMain::aggiornaSuono);
+    // Esc stops a transcription, as "Ferma" does; only while one runs, so the key is the
+    // panes' and the dialogs' otherwise.
+    m_fermaTrascrizione = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_fermaTrascrizione->setObjectName(QStringLiteral("FermaTrascrizione"));
+    m_fermaTrascrizione->setEnabled(false);
+    connect(m_fermaTrascrizione, &QShortcut::activated, this, [this] { eseguiComando([this] { m_trascrizione.interrompi(); }); });
 
     Info1 = menu(MainMenu1, "Info1", QStringLiteral("&Info"));
     Morse1 = voce(Info1, "Morse1", QStringLiteral("&Codice Morse"), &TFormMain::Morse1Click);
@@ -124,6 +136,27 @@ void TFormMain::creaMenu()
     aggiornaSuono();
 }
 
+void TFormMain::Ferma1Click()
+{
+    if (m_trascrizione.inCorso())
+        m_trascrizione.interrompi();
+    else
+        m_ascolto.interrompi();
+}
+
+// A transcription replaces what plays.
+void TFormMain::TrascriviAudio1Click()
+{
+    m_ascolto.ferma();
+    m_trascrizione.trascriviFile();
+}
+
+void TFormMain::AscoltaMicrofono1Click()
+{
+    m_ascolto.ferma();
+    m_trascrizione.ascoltaMicrofono();
+}
+
 void TFormMain::aggiornaRecenti()
 {
     FileRecenti1->clear();
@@ -148,7 +181,11 @@ void TFormMain::aggiornaSuono()
     const QString assente = m_ascolto.assente();
     AscoltaMorse1->setEnabled(assente.isEmpty());
     AscoltaMorse1->setToolTip(assente.isEmpty() ? ascolta : ascolta + QStringLiteral(": ") + assente);
-    Ferma1->setEnabled(inAscolto());
+    Ferma1->setEnabled(inAscolto() || inTrascrizione());
+    m_fermaTrascrizione->setEnabled(inTrascrizione());
+    const QString microfono = m_trascrizione.microfonoAssente();
+    AscoltaMicrofono1->setEnabled(microfono.isEmpty());
+    AscoltaMicrofono1->setToolTip(microfono.isEmpty() ? ascoltaMicrofono : ascoltaMicrofono + QStringLiteral(": ") + microfono);
     BitBtnSuono->setEnabled(assente.isEmpty());
     const QString suggerimento = inAscolto() ? QStringLiteral("Ferma") : AscoltaMorse1->toolTip();
     BitBtnSuono->setToolTip(suggerimento);
