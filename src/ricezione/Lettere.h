@@ -20,8 +20,9 @@ namespace puntilinea {
 struct Livelli {
     double rumore = 0;
     double segnale = 0;
-    // Guessed from an envelope: its quietest quarter is noise alone, whose mean envelope
-    // is 1/0.605 of its lower quartile; its loudest few hundredths are the tone.
+    // Guessed from an envelope: first from its quiet samples (a noise envelope's mean is
+    // 1/0.605 of its lower quartile) and its loudest few hundredths, then as the means of
+    // what lies below and above halfway between the two.
     static Livelli da(const std::vector<double> &inviluppo);
 };
 
