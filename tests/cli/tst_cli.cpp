@@ -339,12 +339,12 @@ void TestCli::lingua_data()
     QTest::addColumn<QByteArray>("sistema"); // a missing file: the system's words stay English
 
     const QByteArray uso = "Uso: puntilinea-cli [OPZIONI] COMANDO [FILE]\n";
-    const QByteArray comando = "Comando sconosciuto 'suona': usa morse, testo, aggiusta o wav.\n"
+    const QByteArray comando = "Comando sconosciuto 'suona': usa morse, testo, aggiusta, wav o decodifica.\n"
                                "Prova 'puntilinea-cli --help'.\n";
     const QByteArray uno = "1 caratteri tradotti in 1.\n";
     const QByteArray manca = "Impossibile aprire il file /nonesiste: No such file or directory.\n";
     const QByteArray usage = "Usage: puntilinea-cli [OPTIONS] COMMAND [FILE]\n";
-    const QByteArray command = "Unknown command 'suona': use morse, testo, aggiusta or wav.\n"
+    const QByteArray command = "Unknown command 'suona': use morse, testo, aggiusta, wav or decodifica.\n"
                                "Try 'puntilinea-cli --help'.\n";
     const QByteArray one = "1 character translated into 1.\n";
     const QByteArray missing = "Cannot open file /nonesiste: No such file or directory.\n";
