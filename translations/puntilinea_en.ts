@@ -268,6 +268,18 @@
         <source>Traduzione &amp;automatica</source>
         <translation>&amp;Automatic Translation</translation>
     </message>
+    <message>
+        <source>&amp;Trascrivi audio...</source>
+        <translation>&amp;Transcribe Audio...</translation>
+    </message>
+    <message>
+        <source>Ascolta il &amp;microfono</source>
+        <translation>Listen to the &amp;Microphone</translation>
+    </message>
+    <message>
+        <source>Ascolta il microfono</source>
+        <translation>Listen to the microphone</translation>
+    </message>
 </context>
 <context>
     <name>TFormVespo</name>
@@ -574,6 +586,20 @@
     </message>
 </context>
 <context>
+    <name>puntilinea::IngressoAudio</name>
+    <message>
+        <source>nessun ingresso audio</source>
+        <translation>no audio input</translation>
+    </message>
+</context>
+<context>
+    <name>puntilinea::IngressoAudioQt</name>
+    <message>
+        <source>nessun microfono o ingresso audio disponibile</source>
+        <translation>no microphone or audio input available</translation>
+    </message>
+</context>
+<context>
     <name>puntilinea::TraduzioneAutomatica</name>
     <message>
         <source>Traduzione automatica disattivata: la traduzione non entrerebbe nel riquadro.</source>
@@ -620,6 +646,65 @@
     <message>
         <source>Traduzione in Testo non riuscita</source>
         <translation>Translating into text failed</translation>
+    </message>
+</context>
+<context>
+    <name>puntilinea::Trascrizione</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2</source>
+        <translation>%1 min %2</translation>
+    </message>
+    <message>
+        <source>Trascrivi audio</source>
+        <translation>Transcribe audio</translation>
+    </message>
+    <message>
+        <source>File audio|*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.au|Tutti i file|*</source>
+        <translation>Audio files|*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.au|All files|*</translation>
+    </message>
+    <message>
+        <source>Trascrizione di %1 in corso...</source>
+        <translation>Transcribing %1...</translation>
+    </message>
+    <message>
+        <source>Trascrizione di %1 eseguita</source>
+        <translation>%1 transcribed</translation>
+    </message>
+    <message>
+        <source>Ascolto del microfono: tono %1 Hz, %2 parole al minuto.</source>
+        <translation>Listening to the microphone: tone %1 Hz, %2 words per minute.</translation>
+    </message>
+    <message>
+        <source>Impossibile ascoltare il microfono.</source>
+        <translation>Cannot listen to the microphone.</translation>
+    </message>
+    <message>
+        <source>Ascolto del microfono in corso...</source>
+        <translation>Listening to the microphone...</translation>
+    </message>
+    <message>
+        <source>nessun Morse in %1 di suono.</source>
+        <translation>no Morse in %1 of sound.</translation>
+    </message>
+    <message>
+        <source>%1 di suono, tono %2 Hz, %3 parole al minuto.</source>
+        <translation>%1 of sound, tone %2 Hz, %3 words per minute.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Ascolto del microfono fermato</source>
+        <translation>Listening to the microphone stopped</translation>
+    </message>
+    <message>
+        <source>Trascrizione di %1 fermata</source>
+        <translation>Transcription of %1 stopped</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // Program entry: the command line, the application, its four windows, and the event loop.
 #include "finestre/About.h"
 #include "piattaforma/AudioQt.h"
+#include "piattaforma/IngressoQt.h"
 #include "finestre/Codice.h"
 #include "piattaforma/DialoghiQt.h"
 #include "piattaforma/Lingua.h"
@@ -143,7 +144,8 @@ int main(int argc, char *argv[])
 
     puntilinea::DialoghiQt dialoghi;
     puntilinea::UscitaAudioQt audio;
-    TFormMain FormMain(dialoghi, audio);
+    puntilinea::IngressoAudioQt microfono;
+    TFormMain FormMain(dialoghi, audio, microfono);
     // Created hidden, in this order, after the main window; they live until the end.
     TFormVespo vespo(&FormMain);
     TFormAbout about(&FormMain);

@@ -1,11 +1,14 @@
 // puntilinea-cli: the engine as a Unix filter. It reads a text or Morse file (or standard
 // input) a piece at a time, translates each piece as it arrives and writes the result to
 // standard output, in UTF-8 or in the program's own Windows-1252; or it plays Morse into
-// a WAV file.
+// a WAV file, or hears the Morse in an audio file.
 #include "engine/Codifica.h"
 #include "engine/Flusso.h"
 #include "engine/Wav.h"
+#include "ricezione/FileAudio.h"
+#include "ricezione/Ricevitore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -31,6 +34,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
+#include <vector>
 
 // The messages are written in Italian and looked up in the catalogue of the user's
 // language: _ translates, N_ only marks a text that is translated where it is shown.
@@ -44,11 +48,14 @@ using puntilinea::Flusso;
 
 // Every command, one entry each: the help lists them from here and the command line
 // looks them up here. A command's translator reads the pane text in Windows-1252 bytes
-// and writes in the encoding it is given; the one without a translator makes sound.
+// and writes in the encoding it is given; the two without one make sound and hear it.
+enum class Lavoro { Traduce, Suona, Ascolta };
+
 struct Comando {
     std::string_view nome;
     const char *aiuto; // its line in the help, marked for translation
     std::unique_ptr<Flusso> (*crea)(Codifica uscita);
+    Lavoro lavoro = Lavoro::Traduce;
 };
 
 template <typename F>
@@ -61,8 +68,11 @@ constexpr Comando comandi[] = {
     {"morse", N_("traduce in Morse il testo di FILE"), crea<puntilinea::FlussoMorse>},
     {"testo", N_("traduce in testo il Morse di FILE"), crea<puntilinea::FlussoTesto>},
     {"aggiusta", N_("riscrive il Morse di FILE nella forma standard"), crea<puntilinea::FlussoAggiusta>},
-    {"wav", N_("suona il Morse di FILE in un file WAV (16 bit, mono, 44,1 kHz)"), nullptr},
+    {"wav", N_("suona il Morse di FILE in un file WAV (16 bit, mono, 44,1 kHz)"), nullptr, Lavoro::Suona},
+    {"decodifica", N_("trascrive il Morse che si sente nel file audio FILE"), nullptr, Lavoro::Ascolta},
 };
+
+constexpr std::string_view comandoAscolto = "decodifica";
 
 constexpr std::string_view nomeProgramma = "puntilinea-cli";
 constexpr const char *dominio = "puntilinea-cli"; // the name of its message catalogue
@@ -78,6 +88,7 @@ struct Argomenti {
     bool dettagli = false;
     puntilinea::ImpostazioniSuono suono;
     bool conOpzioniSuono = false;
+    bool testo = false; // decodifica: the text rather than the Morse
 };
 
 // The sound options' ranges, the window's.
@@ -144,9 +155,12 @@ std::string testoAiuto()
                           "risultato esce mentre il testo arriva, anche da una pipe senza fine.\n"
                           "\n"
                           "Comandi:\n");
+    std::size_t colonna = 0; // the descriptions line up two spaces after the longest name
+    for (const Comando &c : comandi)
+        colonna = std::max(colonna, c.nome.size() + 4);
     for (const Comando &c : comandi) {
         std::string riga = "  " + std::string(c.nome);
-        riga.resize(12, ' ');
+        riga.resize(colonna, ' ');
         aiuto += riga + _(c.aiuto) + "\n";
     }
     aiuto += _(
@@ -154,19 +168,24 @@ std::string testoAiuto()
         "Senza FILE, o con FILE \"-\", legge lo standard input. Il risultato va sullo\n"
         "standard output, senza a capo finale. wav legge tutto il Morse prima di\n"
         "scrivere, perche' l'intestazione del file ne dichiara la durata: lo tiene\n"
-        "in un file temporaneo (in $TMPDIR, o /tmp), non in memoria.\n"
+        "in un file temporaneo (in $TMPDIR, o /tmp), non in memoria. decodifica\n"
+        "legge ogni formato audio di libsndfile (WAV, FLAC, Ogg, Opus, MP3...; dallo\n"
+        "standard input il WAV), trova da se' il tono e la velocita' e scrive il Morse\n"
+        "man mano che lo sente.\n"
         "\n"
         "Opzioni:\n"
         "  -e, --encoding=CODIFICA  utf-8 (predefinita) o windows-1252, per quello che\n"
         "                           legge e per quello che scrive; windows-1252 e' il\n"
         "                           formato dei file del programma\n"
         "  -v                       scrive anche \"N caratteri tradotti in M.\" sullo\n"
-        "                           standard error\n"
+        "                           standard error; con decodifica il tono, la velocita'\n"
+        "                           e la durata ascoltata\n"
         "  -w WPM                   per wav: velocita' dei caratteri in parole al minuto,\n"
         "                           da 5 a 60 (predefinita 20)\n"
         "  -f WPM                   per wav: velocita' complessiva, da 5 a quella dei\n"
         "                           caratteri; piu' bassa allunga le pause (Farnsworth)\n"
         "  -t HZ                    per wav: frequenza del tono, da 300 a 1200 (600)\n"
+        "  -t, --testo              per decodifica: scrive il testo invece del Morse\n"
         "  --help                   mostra questo aiuto\n"
         "  --version                mostra la versione\n"
         "\n"
@@ -252,9 +271,11 @@ std::optional<int> numero(std::string_view testo, Limiti limiti)
 // The long-only options get codes past every byte, so none is mistaken for a short one.
 constexpr int opzioneAiuto = 0x100;
 constexpr int opzioneVersione = 0x101;
+constexpr int opzioneTesto = 0x102;
 
 constexpr option opzioniLunghe[] = {
     {"encoding", required_argument, nullptr, 'e'},
+    {"testo", no_argument, nullptr, opzioneTesto},
     {"help", no_argument, nullptr, opzioneAiuto},
     {"version", no_argument, nullptr, opzioneVersione},
     {nullptr, 0, nullptr, 0},
@@ -274,15 +295,42 @@ std::string nomeOpzione(char **argv, int codice)
     return std::string("-") + static_cast<char>(codice);
 }
 
+// Whether the command is decodifica, for which -t takes no value: its first word that
+// names a command, passing over the values of the options that take one.
+bool ascolta(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view parola = argv[i];
+        if (parola == "--")
+            return i + 1 < argc && argv[i + 1] == comandoAscolto;
+        if (parola == "-e" || parola == "-w" || parola == "-f" || parola == "-t" || parola == "--encoding") {
+            ++i;
+            continue;
+        }
+        if (parola.size() > 1 && parola[0] == '-')
+            continue;
+        for (const Comando &c : comandi)
+            if (c.nome == parola)
+                return parola == comandoAscolto;
+    }
+    return false;
+}
+
 // The command line, or the status to exit with at once (help, version, a mistake).
 std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
 {
     Argomenti a;
     opterr = 0; // its messages are our own
+    const bool perAscolto = ascolta(argc, argv);
+    const char *corte = perAscolto ? ":e:vw:f:t" : ":e:vw:f:t:";
     for (;;) {
-        const int opzione = getopt_long(argc, argv, ":e:vw:f:t:", opzioniLunghe, nullptr);
+        const int opzione = getopt_long(argc, argv, corte, opzioniLunghe, nullptr);
         if (opzione == -1)
             break;
+        if (opzione == 't' && perAscolto) {
+            a.testo = true;
+            continue;
+        }
         switch (opzione) {
         case 'e':
             if (::strcasecmp(optarg, "utf-8") == 0)
@@ -308,6 +356,9 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
             a.conOpzioniSuono = true;
             break;
         }
+        case opzioneTesto:
+            a.testo = true;
+            break;
         case opzioneAiuto: {
             const std::optional<Uscita> errore = scriviUscita(testoAiuto());
             return errore ? *errore : Uscita{0};
@@ -338,8 +389,11 @@ std::variant<Argomenti, Uscita> leggiArgomenti(int argc, char **argv)
         a.percorso = argv[optind + 1];
     if (optind + 2 < argc)
         return erroreUso(formato(_("Un FILE alla volta: '%1' è di troppo."), {perTerminale(argv[optind + 2])}));
-    if (a.conOpzioniSuono && a.comando->crea)
-        return erroreUso(_("Le opzioni -w, -f e -t sono solo per il comando wav."));
+    if (a.conOpzioniSuono && a.comando->lavoro != Lavoro::Suona)
+        return erroreUso(a.comando->lavoro == Lavoro::Ascolta ? _("Le opzioni -w e -f sono solo per il comando wav.")
+                                                              : _("Le opzioni -w, -f e -t sono solo per il comando wav."));
+    if (a.testo && a.comando->lavoro != Lavoro::Ascolta)
+        return erroreUso(_("L'opzione --testo è solo per il comando decodifica."));
     if (a.suono.wpmComplessiva > a.suono.wpm)
         return erroreUso(formato(_("La velocità complessiva (-f) non può superare quella dei caratteri (-w, %1)."),
                                  {std::to_string(a.suono.wpm)}));
@@ -580,6 +634,83 @@ void apriCatalogo()
     ::textdomain(dominio);
 }
 
+// Seconds as a person reads them, with the decimal comma: "12,5 s", "3 min 4,0 s".
+std::string durata(double secondi)
+{
+    char testo[48];
+    const auto minuti = static_cast<long>(secondi / 60);
+    if (minuti > 0)
+        std::snprintf(testo, sizeof testo, _("%ld min %.1f s"), minuti, secondi - 60.0 * static_cast<double>(minuti));
+    else
+        std::snprintf(testo, sizeof testo, "%.1f s", secondi);
+    std::string t = testo;
+    for (char &c : t)
+        if (c == '.')
+            c = ',';
+    return t;
+}
+
+// The Morse heard in an audio file, written a group at a time as the decoder decides it,
+// in the output's encoding; or its text, through the same rules as `testo`.
+int trascrivi(const Argomenti &a)
+{
+    std::string errore;
+    const std::unique_ptr<puntilinea::FileAudio> file = puntilinea::FileAudio::apri(a.percorso, errore);
+    if (!file) {
+        scriviErrore(errore);
+        return 1;
+    }
+    puntilinea::Ricevitore ricevitore(file->campionamento());
+    std::unique_ptr<Flusso> testo;
+    if (a.testo)
+        testo = std::make_unique<puntilinea::FlussoTesto>(a.codifica);
+    std::string gruppi, utf8;
+    const auto scriviGruppi = [&]() -> std::optional<Uscita> {
+        gruppi.clear();
+        for (const puntilinea::GruppoRicevuto &g : ricevitore.prendi())
+            gruppi += g.testo;
+        if (gruppi.empty())
+            return std::nullopt;
+        if (testo)
+            return scriviUscita(testo->traduci(gruppi));
+        return scriviUscita(a.codifica == Codifica::Windows1252 ? std::string_view(gruppi) : puntilinea::AUtf8(gruppi, utf8));
+    };
+
+    std::vector<float> campioni(8192);
+    while (const std::size_t n = file->leggi(campioni.data(), campioni.size())) {
+        ricevitore.aggiungi(std::span<const float>(campioni.data(), n));
+        if (const std::optional<Uscita> e = scriviGruppi())
+            return e->codice;
+    }
+    ricevitore.concludi();
+    if (const std::optional<Uscita> e = scriviGruppi())
+        return e->codice;
+    if (testo)
+        if (const std::optional<Uscita> e = scriviUscita(testo->concludi()))
+            return e->codice;
+    if (!file->errore().empty()) {
+        scriviErrore(file->errore());
+        return 1;
+    }
+
+    const puntilinea::StatoRicezione stato = ricevitore.stato();
+    if (a.dettagli) {
+        const std::string sentiti = durata(static_cast<double>(stato.campioni) / file->campionamento());
+        if (stato.gruppi == 0) {
+            scriviErrore(formato(_("Nessun Morse in %1 di suono."), {sentiti}));
+        } else {
+            char frequenza[32], wpm[32];
+            std::snprintf(frequenza, sizeof frequenza, "%.0f", stato.frequenza);
+            std::snprintf(wpm, sizeof wpm, "%.0f", stato.wpm);
+            scriviErrore(formato(::ngettext("Tono %1 Hz, %2 parole al minuto, %3 gruppo in %4 di suono.",
+                                            "Tono %1 Hz, %2 parole al minuto, %3 gruppi in %4 di suono.",
+                                            static_cast<unsigned long>(stato.gruppi)),
+                                 {frequenza, wpm, std::to_string(stato.gruppi), sentiti}));
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -592,5 +723,13 @@ int main(int argc, char **argv)
     if (const Uscita *uscita = std::get_if<Uscita>(&argomenti))
         return uscita->codice;
     const Argomenti &a = std::get<Argomenti>(argomenti);
-    return a.comando->crea ? traduci(a) : suona(a);
+    switch (a.comando->lavoro) {
+    case Lavoro::Suona:
+        return suona(a);
+    case Lavoro::Ascolta:
+        return trascrivi(a);
+    case Lavoro::Traduce:
+        break;
+    }
+    return traduci(a);
 }

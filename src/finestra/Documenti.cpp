@@ -191,6 +191,13 @@ void Documenti::slegaTutto()
     mostraFile({});
 }
 
+void Documenti::slegaMorse()
+{
+    FileMorse.clear();
+    CodificaMorse = puntilinea::Codifica::Windows1252;
+    mostraFile(FileTesto);
+}
+
 // --- Saving -------------------------------------------------------------------------------
 
 std::uint8_t Documenti::salvaCome(const Documento &documento)

@@ -66,6 +66,8 @@ public:
 
     // Both panes unbound, the caption without a file.
     void slegaTutto();
+    // The Morse pane unbound, the caption with the text pane's file if it has one.
+    void slegaMorse();
 
     // Saving. SalvaTesto and Salvamorse give DaScrivere when their pane is to be written
     // to its bound file, NienteDaScrivere otherwise.

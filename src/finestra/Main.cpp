@@ -35,7 +35,23 @@ constexpr int altezzaProgresso = 16;
 
 } // namespace
 
+namespace {
+
+// The input of every window built without one.
+puntilinea::IngressoAudio &nessunIngresso()
+{
+    static puntilinea::IngressoAssente assente;
+    return assente;
+}
+
+} // namespace
+
 TFormMain::TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent)
+    : TFormMain(dialoghi, audio, nessunIngresso(), parent)
+{
+}
+
+TFormMain::TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, IngressoAudio &ingresso, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     // The controllers take these four at once; creaControlli() puts them in place.
@@ -49,6 +65,13 @@ TFormMain::TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent)
     , m_traduzioni(dialoghi, m_documenti, {*MemoTesto, *MemoMorse, *StatusBar1, *ProgressBar1})
     , m_automatica(m_documenti, {*MemoTesto, *MemoMorse, *StatusBar1})
     , m_ascolto(dialoghi, audio, {*this, *MemoTesto, *MemoMorse, *StatusBar1, *ProgressBar1, SaveDialog3})
+    , m_trascrizione(dialoghi, ingresso, {*this, *MemoMorse, *StatusBar1, *ProgressBar1, OpenDialog2, [this] {
+                         // The Morse pane's question as opening a file asks it; the text pane stays.
+                         if (m_documenti.ChiediSalvataggio(MemoMorse, QStringLiteral(" prima di aprire?")) == Risposta::Annulla)
+                             return false;
+                         m_documenti.slegaMorse();
+                         return true;
+                     }})
     , FileTesto(m_documenti.FileTesto)
     , FileMorse(m_documenti.FileMorse)
     , CodificaTesto(m_documenti.CodificaTesto)
@@ -111,6 +134,7 @@ void TFormMain::FormCreate()
 
 void TFormMain::Inizializza()
 {
+    m_trascrizione.ferma();
     m_traduzioni.azzera();
     MemoTesto->impostaTesto({});
     MemoMorse->impostaTesto({});
@@ -180,6 +204,7 @@ void TFormMain::closeEvent(QCloseEvent *event)
     const bool giaConcessa = std::exchange(m_uscitaConcessa, false);
     if (giaConcessa || chiusuraConcessa()) {
         m_ascolto.ferma();
+        m_trascrizione.ferma();
         event->accept();
     } else {
         event->ignore();

@@ -25,8 +25,10 @@
 #include "finestra/Pannello.h"
 #include "finestra/Traduzioni.h"
 #include "finestra/TraduzioneAutomatica.h"
+#include "finestra/Trascrizione.h"
 #include "piattaforma/Audio.h"
 #include "piattaforma/Dialoghi.h"
+#include "piattaforma/Ingresso.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -39,6 +41,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QSpinBox;
 class TCodiceForm;
 class TFormAbout;
@@ -57,7 +60,10 @@ public:
     using Pannello = puntilinea::Pannello;
     using Risposta = puntilinea::Risposta;
     using UscitaAudio = puntilinea::UscitaAudio;
+    using IngressoAudio = puntilinea::IngressoAudio;
 
+    TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, IngressoAudio &ingresso, QWidget *parent = nullptr);
+    // Without an input: "Ascolta il microfono" stays disabled.
     TFormMain(Dialoghi &dialoghi, UscitaAudio &audio, QWidget *parent = nullptr);
 
     // The picture windows the "Info" commands and the info button show. They are created
@@ -119,6 +125,8 @@ public:
     QMenu *Suono1 = nullptr;
     QAction *AscoltaMorse1 = nullptr;
     QAction *Ferma1 = nullptr;
+    QAction *TrascriviAudio1 = nullptr;
+    QAction *AscoltaMicrofono1 = nullptr;
     QAction *EsportaWav1 = nullptr;
     QAction *ImpostazioniSuono1 = nullptr;
     QMenu *Info1 = nullptr;
@@ -129,6 +137,7 @@ public:
     DialogoFile SaveDialog2;
     DialogoFile OpenDialog1;
     DialogoFile SaveDialog3; // the WAV export
+    DialogoFile OpenDialog2; // the audio to transcribe
 
 private:
     // After the controls and dialogs they take, before the names below that refer into
@@ -138,6 +147,7 @@ private:
     puntilinea::Traduzioni m_traduzioni;
     puntilinea::TraduzioneAutomatica m_automatica;
     puntilinea::Ascolto m_ascolto;
+    puntilinea::Trascrizione m_trascrizione;
 
 public:
     // The documents' state, under the names the window's commands know it by.
@@ -225,7 +235,10 @@ public:
 
     // Sound.
     void AscoltaMorse1Click() { m_ascolto.ascolta(); }
-    void Ferma1Click() { m_ascolto.interrompi(); }
+    void Ferma1Click();
+    void TrascriviAudio1Click();
+    void AscoltaMicrofono1Click();
+    bool inTrascrizione() const { return m_trascrizione.inCorso(); }
     void EsportaWav1Click() { m_ascolto.esportaWav(); }
     void ImpostazioniSuono1Click() { m_ascolto.cambiaImpostazioni(); }
     void BitBtnSuonoClick() { m_ascolto.alterna(); }
@@ -276,5 +289,6 @@ private:
     QPointer<TCodiceForm> m_codice;
     int m_larghezzaTesto = 0;
     bool m_uscitaConcessa = false;
+    QShortcut *m_fermaTrascrizione = nullptr; // Esc, while a transcription runs
     bool m_cornicePresa = false; // the window has been centred with its real frame
 };

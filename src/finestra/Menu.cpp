@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 
 void TFormMain::collega(QAction *voce, void (TFormMain::*gestore)())
 {
@@ -82,6 +83,8 @@ void TFormMain::creaMenu()
     Suono1 = menu(MainMenu1, "Suono1", tr("&Suono"));
     AscoltaMorse1 = voce(Suono1, "AscoltaMorse1", tr("&Ascolta Morse"), &TFormMain::AscoltaMorse1Click);
     Ferma1 = voce(Suono1, "Ferma1", tr("&Ferma"), &TFormMain::Ferma1Click);
+    TrascriviAudio1 = voce(Suono1, "TrascriviAudio1", tr("&Trascrivi audio..."), &TFormMain::TrascriviAudio1Click);
+    AscoltaMicrofono1 = voce(Suono1, "AscoltaMicrofono1", tr("Ascolta il &microfono"), &TFormMain::AscoltaMicrofono1Click);
     separatore(Suono1, "N4");
     EsportaWav1 = voce(Suono1, "EsportaWav1", tr("&Esporta WAV..."), &TFormMain::EsportaWav1Click);
     ImpostazioniSuono1 = voce(Suono1, "ImpostazioniSuono1", tr("&Impostazioni suono..."),
@@ -91,6 +94,13 @@ void TFormMain::creaMenu()
     // An output that appears or goes while the program runs shows when the menu opens.
     connect(Suono1, &QMenu::aboutToShow, this, &TFormMain::aggiornaSuono);
     connect(&m_ascolto, &puntilinea::Ascolto::statoCambiato, this, &TFormMain::aggiornaSuono);
+    connect(&m_trascrizione, &puntilinea::Trascrizione::statoCambiato, this, &TFormMain::aggiornaSuono);
+    // Esc stops a transcription, as "Ferma" does; only while one runs, so the key is the
+    // panes' and the dialogs' otherwise.
+    m_fermaTrascrizione = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_fermaTrascrizione->setObjectName(QStringLiteral("FermaTrascrizione"));
+    m_fermaTrascrizione->setEnabled(false);
+    connect(m_fermaTrascrizione, &QShortcut::activated, this, [this] { eseguiComando([this] { m_trascrizione.interrompi(); }); });
 
     Info1 = menu(MainMenu1, "Info1", tr("&Info"));
     Morse1 = voce(Info1, "Morse1", tr("&Codice Morse"), &TFormMain::Morse1Click);
@@ -123,6 +133,27 @@ void TFormMain::creaMenu()
     aggiornaSuono();
 }
 
+void TFormMain::Ferma1Click()
+{
+    if (m_trascrizione.inCorso())
+        m_trascrizione.interrompi();
+    else
+        m_ascolto.interrompi();
+}
+
+// A transcription replaces what plays.
+void TFormMain::TrascriviAudio1Click()
+{
+    m_ascolto.ferma();
+    m_trascrizione.trascriviFile();
+}
+
+void TFormMain::AscoltaMicrofono1Click()
+{
+    m_ascolto.ferma();
+    m_trascrizione.ascoltaMicrofono();
+}
+
 void TFormMain::aggiornaRecenti()
 {
     FileRecenti1->clear();
@@ -148,7 +179,12 @@ void TFormMain::aggiornaSuono()
     AscoltaMorse1->setEnabled(assente.isEmpty());
     const QString ascolta = tr("Ascolta Morse");
     AscoltaMorse1->setToolTip(assente.isEmpty() ? ascolta : tr("%1: %2").arg(ascolta, assente));
-    Ferma1->setEnabled(inAscolto());
+    Ferma1->setEnabled(inAscolto() || inTrascrizione());
+    m_fermaTrascrizione->setEnabled(inTrascrizione());
+    const QString microfono = m_trascrizione.microfonoAssente();
+    AscoltaMicrofono1->setEnabled(microfono.isEmpty());
+    const QString ascoltaMicrofono = tr("Ascolta il microfono");
+    AscoltaMicrofono1->setToolTip(microfono.isEmpty() ? ascoltaMicrofono : tr("%1: %2").arg(ascoltaMicrofono, microfono));
     BitBtnSuono->setEnabled(assente.isEmpty());
     const QString suggerimento = inAscolto() ? tr("Ferma") : AscoltaMorse1->toolTip();
     BitBtnSuono->setToolTip(suggerimento);

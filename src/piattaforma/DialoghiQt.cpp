@@ -20,7 +20,8 @@ QStringList filtriQt(const QString &filtro)
     const QStringList parti = filtro.split(u'|');
     QStringList filtri;
     for (qsizetype i = 0; i + 1 < parti.size(); i += 2)
-        filtri << QStringLiteral("%1 (%2)").arg(parti[i], parti[i + 1]);
+        // One pair's patterns are written "*.a;*.b"; Qt separates them with spaces.
+        filtri << QStringLiteral("%1 (%2)").arg(parti[i], QString(parti[i + 1]).replace(u';', u' '));
     return filtri;
 }
 

@@ -1,12 +1,17 @@
 // Tests of puntilinea-cli, run as a separate process: output bytes in both encodings,
 // input from a file or standard input, the -v line, every error's text and status, and
-// the ways an output can go: a closed pipe, a full disk.
+// the ways an output can go: a closed pipe, a full disk; Morse heard in audio files of
+// every kind libsndfile writes, and the ones it cannot hear.
 #include "engine/Motore.h"
+#include "engine/Suono.h"
 
 #include "../support/LetturaWav.h"
 #include "../support/TestiCp1252.h"
 
+#include <sndfile.h>
+
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,9 +85,18 @@ private slots:
     void wav();
     void wavConGliACapoDellaFinestra();
     void grandeDaPipeComeIlMotore();
+    void decodifica_data();
+    void decodifica();
+    void decodificaDettagli_data();
+    void decodificaDettagli();
+    void decodificaErrori_data();
+    void decodificaErrori();
+    void decodificaTroncato();
 
 private:
     QString scriviFile(const QByteArray &contenuto);
+    QString scriviAudio(const QString &nome, const QByteArray &morse, int campionamento, int formato, int canali,
+                        double secondiInPiu = 0);
     QTemporaryDir m_cartella;
 };
 
@@ -218,11 +232,11 @@ void TestCli::errori_data()
 
     const QString prova = "\nProva 'puntilinea-cli --help'.\n";
     QTest::newRow("no command") << QStringList{} << QByteArray("AB") << 2 << QByteArray()
-                                << "Manca il comando: morse, testo, aggiusta o wav." + prova;
+                                << "Manca il comando: morse, testo, aggiusta, wav o decodifica." + prova;
     QTest::newRow("only -v") << QStringList{"-v"} << QByteArray("AB") << 2 << QByteArray()
-                             << "Manca il comando: morse, testo, aggiusta o wav." + prova;
+                             << "Manca il comando: morse, testo, aggiusta, wav o decodifica." + prova;
     QTest::newRow("unknown command") << QStringList{"traduci", "x"} << QByteArray("AB") << 2 << QByteArray()
-                                     << "Comando sconosciuto 'traduci': usa morse, testo, aggiusta o wav." + prova;
+                                     << "Comando sconosciuto 'traduci': usa morse, testo, aggiusta, wav o decodifica." + prova;
     QTest::newRow("speed out of range") << QStringList{"wav", "-w", "61"} << QByteArray("-") << 2 << QByteArray()
                                         << "L'opzione '-w' vuole un numero intero da 5 a 60." + prova;
     QTest::newRow("speed not a number") << QStringList{"wav", "-f", "10x"} << QByteArray("-") << 2 << QByteArray()
@@ -263,7 +277,7 @@ void TestCli::errori_data()
         << QStringList{"morse", "%1/a\x1B[2Jb\nc\u0085\\d"} << QByteArray() << 1 << QByteArray()
         << "Impossibile aprire il file %1/a\\x1B[2Jb\\x0Ac\\x85\\\\d: No such file or directory.\n";
     QTest::newRow("control characters in a command") << QStringList{"morse\x1B]0;x\x07"} << QByteArray() << 2 << QByteArray()
-                                                      << "Comando sconosciuto 'morse\\x1B]0;x\\x07': usa morse, testo, aggiusta o wav." + prova;
+                                                      << "Comando sconosciuto 'morse\\x1B]0;x\\x07': usa morse, testo, aggiusta, wav o decodifica." + prova;
 
     // Input errors: what comes before is translated, nothing after.
     QTest::newRow("Windows-1252 read as UTF-8") << QStringList{"morse"} << cp1252("Ciao perché sì") << 1
@@ -318,7 +332,8 @@ void TestCli::aiutoEVersione()
     QCOMPARE(esito.errori, QByteArray());
     QVERIFY2(esito.uscita.startsWith(inizio), esito.uscita.constData());
     if (inizio.startsWith("Uso")) {
-        for (const char *voce : {"\n  morse ", "\n  testo ", "\n  aggiusta ", "--encoding", "windows-1252", "--version"})
+        for (const char *voce : {"\n  morse ", "\n  testo ", "\n  aggiusta ", "\n  decodifica ", "--testo", "--encoding",
+                                  "windows-1252", "--version"})
             QVERIFY2(esito.uscita.contains(voce), voce);
     } else {
         QCOMPARE(esito.uscita, inizio);
@@ -337,12 +352,12 @@ void TestCli::lingua_data()
     QTest::addColumn<QByteArray>("sistema"); // a missing file: the system's words stay English
 
     const QByteArray uso = "Uso: puntilinea-cli [OPZIONI] COMANDO [FILE]\n";
-    const QByteArray comando = "Comando sconosciuto 'suona': usa morse, testo, aggiusta o wav.\n"
+    const QByteArray comando = "Comando sconosciuto 'suona': usa morse, testo, aggiusta, wav o decodifica.\n"
                                "Prova 'puntilinea-cli --help'.\n";
     const QByteArray uno = "1 caratteri tradotti in 1.\n";
     const QByteArray manca = "Impossibile aprire il file /nonesiste: No such file or directory.\n";
     const QByteArray usage = "Usage: puntilinea-cli [OPTIONS] COMMAND [FILE]\n";
-    const QByteArray command = "Unknown command 'suona': use morse, testo, aggiusta or wav.\n"
+    const QByteArray command = "Unknown command 'suona': use morse, testo, aggiusta, wav or decodifica.\n"
                                "Try 'puntilinea-cli --help'.\n";
     const QByteArray one = "1 character translated into 1.\n";
     const QByteArray missing = "Cannot open file /nonesiste: No such file or directory.\n";
@@ -562,6 +577,188 @@ void TestCli::wavConGliACapoDellaFinestra()
     QVERIFY(crlf.uscita.size() > esegui({"wav"}, QByteArray("·- -·")).uscita.size());
     QCOMPARE(esegui({"wav"}, QByteArray("·-\r-·")).uscita, crlf.uscita);
     QCOMPARE(esegui({"wav"}, QByteArray("·-\n-·")).uscita, crlf.uscita);
+}
+
+// The program's own sound of `morse` (25 WPM, 700 Hz), written by libsndfile in
+// `formato` with the same sound on every channel, and silence after it.
+QString TestCli::scriviAudio(const QString &nome, const QByteArray &morse, int campionamento, int formato, int canali,
+                             double secondiInPiu)
+{
+    puntilinea::ImpostazioniSuono imp;
+    imp.wpm = 25;
+    imp.frequenza = 700;
+    imp.campionamento = campionamento;
+    imp.volume = 0.5;
+    const std::string pannello(morse.constData(), std::size_t(morse.size()));
+    puntilinea::GeneratoreSuono g(pannello, imp);
+    std::vector<short> mono(g.campioniTotali() + std::size_t(secondiInPiu * campionamento));
+    g.genera(mono.data(), g.campioniTotali());
+    std::vector<short> fotogrammi;
+    for (short c : mono)
+        fotogrammi.insert(fotogrammi.end(), std::size_t(canali), c);
+
+    const QString percorso = m_cartella.filePath(nome);
+    SF_INFO info{};
+    info.samplerate = campionamento;
+    info.channels = canali;
+    info.format = formato;
+    SNDFILE *file = sf_open(percorso.toLocal8Bit().constData(), SFM_WRITE, &info);
+    if (!file)
+        return {};
+    const bool scritto = sf_writef_short(file, fotogrammi.data(), sf_count_t(mono.size())) == sf_count_t(mono.size());
+    sf_close(file);
+    return scritto ? percorso : QString();
+}
+
+namespace {
+// "CQ DE IK2ABC" in the program's own layout, Windows-1252 and UTF-8.
+const QByteArray chiamata1252 = cp1252("-·-·/ --·-// -··/ ·// ··/ -·-/ ··---/ ·-/ -···/ -·-·");
+const QByteArray chiamata = "-·-·/ --·-// -··/ ·// ··/ -·-/ ··---/ ·-/ -···/ -·-·";
+} // namespace
+
+void TestCli::decodifica_data()
+{
+    QTest::addColumn<QStringList>("argomenti"); // "%1" stands for the audio file
+    QTest::addColumn<int>("campionamento");
+    QTest::addColumn<int>("formato");
+    QTest::addColumn<int>("canali");
+    QTest::addColumn<bool>("daStandardInput");
+    QTest::addColumn<QByteArray>("uscita");
+
+    const int wav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    QTest::newRow("WAV, Morse in UTF-8") << QStringList{"decodifica", "%1"} << 44100 << wav16 << 1 << false << chiamata;
+    QTest::newRow("WAV from standard input") << QStringList{"decodifica"} << 8000 << wav16 << 1 << true << chiamata;
+    QTest::newRow("Windows-1252") << QStringList{"-e", "windows-1252", "decodifica", "%1"} << 22050 << wav16 << 1 << false
+                                  << chiamata1252;
+    QTest::newRow("text, -t") << QStringList{"decodifica", "-t", "%1"} << 16000 << wav16 << 1 << false
+                              << QByteArray("Cq de ik2abc");
+    QTest::newRow("text, --testo before the command") << QStringList{"--testo", "decodifica", "%1"} << 16000 << wav16 << 1
+                                                      << false << QByteArray("Cq de ik2abc");
+    QTest::newRow("FLAC") << QStringList{"decodifica", "%1"} << 48000 << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 1 << false
+                          << chiamata;
+    QTest::newRow("Ogg Vorbis") << QStringList{"decodifica", "%1"} << 22050 << (SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 1
+                                << false << chiamata;
+    QTest::newRow("8-bit WAV") << QStringList{"decodifica", "%1"} << 11025 << (SF_FORMAT_WAV | SF_FORMAT_PCM_U8) << 1
+                               << false << chiamata;
+    QTest::newRow("stereo WAV") << QStringList{"decodifica", "%1"} << 44100 << wav16 << 2 << false << chiamata;
+    QTest::newRow("96 kHz float WAV") << QStringList{"decodifica", "%1"} << 96000 << (SF_FORMAT_WAV | SF_FORMAT_FLOAT) << 1
+                                      << false << chiamata;
+}
+
+void TestCli::decodifica()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(int, campionamento);
+    QFETCH(int, formato);
+    QFETCH(int, canali);
+    QFETCH(bool, daStandardInput);
+    QFETCH(QByteArray, uscita);
+
+    const QString audio = scriviAudio(QStringLiteral("audio"), chiamata1252, campionamento, formato, canali);
+    QVERIFY(!audio.isEmpty());
+    QByteArray ingresso;
+    if (daStandardInput) {
+        QFile f(audio);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        ingresso = f.readAll();
+    }
+    for (QString &a : argomenti)
+        a.replace("%1", audio);
+    const Esito esito = esegui(argomenti, ingresso);
+    QCOMPARE(esito.errori, QByteArray());
+    QCOMPARE(esito.codice, 0);
+    QCOMPARE(esito.uscita, uscita);
+}
+
+void TestCli::decodificaDettagli_data()
+{
+    QTest::addColumn<QByteArray>("morse");
+    QTest::addColumn<QByteArray>("uscita");
+    QTest::addColumn<QString>("errori"); // a pattern
+
+    QTest::newRow("Morse heard") << chiamata1252 << chiamata
+                                 << QStringLiteral("^Tono 70\\d Hz, 2\\d parole al minuto, 10 gruppi in \\d+,\\d s di suono\\.\n$");
+    QTest::newRow("silence only") << QByteArray() << QByteArray()
+                                  << QStringLiteral("^Nessun Morse in 3,0 s di suono\\.\n$");
+}
+
+void TestCli::decodificaDettagli()
+{
+    QFETCH(QByteArray, morse);
+    QFETCH(QByteArray, uscita);
+    QFETCH(QString, errori);
+    const QString audio = scriviAudio(QStringLiteral("audio.wav"), morse, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1,
+                                      morse.isEmpty() ? 3.0 : 0.0);
+    const Esito esito = esegui({"-v", "decodifica", audio});
+    QCOMPARE(esito.codice, 0);
+    QCOMPARE(esito.uscita, uscita);
+    QVERIFY2(QRegularExpression(errori).match(QString::fromUtf8(esito.errori)).hasMatch(), esito.errori.constData());
+}
+
+void TestCli::decodificaErrori_data()
+{
+    QTest::addColumn<QStringList>("argomenti"); // "%1" stands for the file
+    QTest::addColumn<QByteArray>("contenuto");  // the file's bytes; null: no file
+    QTest::addColumn<int>("campionamento");     // above 0: the file is audio at this rate instead
+    QTest::addColumn<QByteArray>("ingresso");
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("errori");
+
+    const QString prova = "\nProva 'puntilinea-cli --help'.\n";
+    const QString nonAudio = " non è un file audio che il programma sappia leggere (formato sconosciuto, vuoto o rovinato).\n";
+    const QStringList suFile{"decodifica", "%1"};
+    QTest::newRow("not audio") << suFile << QByteArray("·-/ -···\n") << 0 << QByteArray() << 1 << "Il file %1" + nonAudio;
+    QTest::newRow("empty file") << suFile << QByteArray("") << 0 << QByteArray() << 1 << "Il file %1" + nonAudio;
+    QTest::newRow("text on standard input") << QStringList{"decodifica"} << QByteArray() << 0 << QByteArray("·-/ -···")
+                                            << 1 << "Lo standard input" + nonAudio;
+    QTest::newRow("sampled too slowly") << suFile << QByteArray() << 4000 << QByteArray() << 1
+                                        << QString("Il suono di il file %1 ha 4000 campioni al secondo: il programma ne "
+                                                   "ascolta da 8000 a 192000.\n");
+    QTest::newRow("missing file") << suFile << QByteArray() << 0 << QByteArray() << 1
+                                  << QString("Impossibile aprire il file %1: No such file or directory.\n");
+    QTest::newRow("sound options") << QStringList{"decodifica", "-w", "20"} << QByteArray() << 0 << QByteArray() << 2
+                                   << "Le opzioni -w e -f sono solo per il comando wav." + prova;
+    QTest::newRow("--testo elsewhere") << QStringList{"morse", "--testo"} << QByteArray() << 0 << QByteArray() << 2
+                                       << "L'opzione --testo è solo per il comando decodifica." + prova;
+    QTest::newRow("-t still wants a tone elsewhere") << QStringList{"wav", "-t"} << QByteArray() << 0 << QByteArray() << 2
+                                                     << "L'opzione '-t' vuole un valore." + prova;
+}
+
+void TestCli::decodificaErrori()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QByteArray, contenuto);
+    QFETCH(int, campionamento);
+    QFETCH(QByteArray, ingresso);
+    QFETCH(int, codice);
+    QFETCH(QString, errori);
+
+    QString file = m_cartella.filePath(QStringLiteral("mancante.wav"));
+    if (campionamento > 0)
+        file = scriviAudio(QStringLiteral("lento.wav"), "·-", campionamento, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1);
+    else if (!contenuto.isNull())
+        file = scriviFile(contenuto);
+    QVERIFY(!file.isEmpty());
+    for (QString &a : argomenti)
+        a.replace("%1", file);
+    const Esito esito = esegui(argomenti, ingresso);
+    QCOMPARE(QString::fromUtf8(esito.errori), errori.replace("%1", file));
+    QCOMPARE(esito.codice, codice);
+    QCOMPARE(esito.uscita, QByteArray());
+}
+
+void TestCli::decodificaTroncato()
+{
+    // A file cut short is heard up to its cut: the groups before it as they were sent.
+    const QString audio = scriviAudio(QStringLiteral("intero.wav"), chiamata1252, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1);
+    QFile f(audio);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.resize(f.size() * 6 / 10));
+    f.close();
+    const Esito esito = esegui({"decodifica", audio});
+    QCOMPARE(esito.codice, 0);
+    QVERIFY(esito.uscita.size() > 20 && esito.uscita.size() < chiamata.size());
+    QVERIFY2(chiamata.startsWith(esito.uscita.left(esito.uscita.lastIndexOf('/'))), esito.uscita.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,10 +1,11 @@
-// The main window as the window tests meet it: built on the scripted dialogs and the
-// stand-in sound card, and shown, its controls and message line at hand, and the checks
+// The main window as the window tests meet it: built on the scripted dialogs, the
+// stand-in sound card and the stand-in microphone, and shown, its controls and message line at hand, and the checks
 // every such test ends with.
 #pragma once
 
 #include "AudioCopione.h"
 #include "DialoghiCopione.h"
+#include "IngressoCopione.h"
 #include "finestra/Main.h"
 
 #include <QSettings>
@@ -26,7 +27,8 @@ protected:
         qputenv("XDG_STATE_HOME", QFile::encodeName(m_impostazioni->filePath(QStringLiteral("stato"))));
         m_dialoghi = std::make_unique<puntilinea::DialoghiCopione>();
         m_audio = std::make_unique<puntilinea::AudioCopione>();
-        m_finestra = std::make_unique<TFormMain>(*m_dialoghi, *m_audio);
+        m_ingresso = std::make_unique<puntilinea::IngressoCopione>();
+        m_finestra = std::make_unique<TFormMain>(*m_dialoghi, *m_audio, *m_ingresso);
         m_finestra->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_finestra.get()));
     }
@@ -39,6 +41,7 @@ protected:
         QVERIFY(m_dialoghi->fileScelti.empty());
         QVERIFY(m_dialoghi->suoniScelti.empty());
         m_finestra.reset();
+        m_ingresso.reset();
         m_audio.reset();
         m_dialoghi.reset();
         m_impostazioni.reset();
@@ -57,5 +60,6 @@ protected:
     std::unique_ptr<QTemporaryDir> m_impostazioni;
     std::unique_ptr<puntilinea::DialoghiCopione> m_dialoghi;
     std::unique_ptr<puntilinea::AudioCopione> m_audio;
+    std::unique_ptr<puntilinea::IngressoCopione> m_ingresso;
     std::unique_ptr<TFormMain> m_finestra;
 };

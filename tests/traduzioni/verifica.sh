@@ -43,10 +43,11 @@ done < <(grep -v '^#' "$sorgente/po/LINGUAS")
 # --- Texts that bypass translation ----------------------------------------------------------
 # Every string in the sources, less those marked for translation; what is left and reads
 # like words to a person (two words, the second in small letters, or a sentence's end)
-# was forgotten.
+# was forgotten. A plural form is marked with its singular.
 testi_scoperti() { # POT_OF_ALL POT_OF_MARKED → the unmarked texts that read as words
   msgcomm --unique --no-wrap --output-file=- "$1" "$2" 2>/dev/null \
     | sed -n 's/^msgid "\(.*\)"$/\1/p' \
+    | grep -vxF -f <(sed -n 's/^msgid_plural "\(.*\)"$/\1/p' "$2") \
     | grep -E '[[:alpha:]]+ [[:lower:]]{2,}|[[:alpha:]]{2,}(\.\.\.|[.?!])$'
 }
 xgettext --from-code=UTF-8 --language=C++ --extract-all --no-location --no-wrap \

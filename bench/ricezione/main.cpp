@@ -1,0 +1,185 @@
+// The decoder on a grid of radio conditions made with the program's own generator and the
+// model of the sender's hand and the radio path in Canale.h: per cell, the character error
+// rate (Levenshtein edits over the reference's length, on capital letters, digits and
+// single spaces) and the speed (seconds of sound decoded per second, one core).
+//
+// The grid is a subset of the full cross-product of hand, speed, S500, fading, second
+// station and tone that covers every value once or more and every cell the targets name;
+// the full product would take hours. S500, the noise's measure, is defined in Canale.h:
+//   S500 = (A²/2) / (σ² · 500 / (fs/2))
+// the tone's power while the key is down over the white noise's power in 500 Hz.
+#include "Canale.h"
+#include "TestoInglese.h"
+
+#include "engine/Motore.h"
+#include "ricezione/Ricevitore.h"
+
+#include <algorithm>
+#include <limits>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace puntilinea;
+using prova::Mano;
+using prova::Scenario;
+
+namespace {
+
+struct Cella {
+    const char *nome;
+    Scenario scenario;
+    double obiettivo; // CER to stay below, or 0: none set
+};
+
+// Capital letters, digits and single spaces, as the rate is counted on.
+std::string normale(const std::string &t)
+{
+    std::string n;
+    for (unsigned char c : t) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            n += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        else if (!n.empty() && n.back() != ' ')
+            n += ' ';
+    }
+    while (!n.empty() && n.back() == ' ')
+        n.pop_back();
+    return n;
+}
+
+std::string testoDi(const std::string &morse)
+{
+    Motore m;
+    ProgressoSemplice p;
+    m.AggiustaMorse(morse, p);
+    m.TraduciInTesto(p);
+    return normale(m.Tradotto);
+}
+
+std::size_t levenshtein(const std::string &a, const std::string &b)
+{
+    std::vector<std::size_t> riga(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        riga[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonale = riga[0];
+        riga[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t sopra = riga[j];
+            riga[j] = std::min({riga[j] + 1, riga[j - 1] + 1, diagonale + (a[i - 1] != b[j - 1])});
+            diagonale = sopra;
+        }
+    }
+    return riga[b.size()];
+}
+
+Scenario scenario(Mano mano, int wpm, double s500, int tono, double fading = 0, bool seconda = false)
+{
+    Scenario s;
+    s.mano = mano;
+    s.wpm = wpm;
+    s.s500 = s500;
+    s.frequenza = tono;
+    s.fading = fading;
+    s.secondaStazione = seconda;
+    return s;
+}
+
+} // namespace
+
+// An argument runs only the cells whose name contains it.
+int main(int argc, char **argv)
+{
+    const std::string_view filtro = argc > 1 ? argv[1] : "";
+    const std::vector<Cella> griglia = {
+        // Machine sending over the speeds, at the S500 the first target names.
+        {"macchina 12 WPM +20 dB", scenario(Mano::Macchina, 12, 20, 400), 0.005},
+        {"macchina 20 WPM +20 dB", scenario(Mano::Macchina, 20, 20, 500), 0.005},
+        {"macchina 30 WPM +20 dB", scenario(Mano::Macchina, 30, 20, 600), 0.005},
+        {"macchina 40 WPM +20 dB", scenario(Mano::Macchina, 40, 20, 700), 0.005},
+        {"macchina 12 WPM +10 dB", scenario(Mano::Macchina, 12, 10, 800), 0.005},
+        {"macchina 20 WPM +10 dB", scenario(Mano::Macchina, 20, 10, 900), 0.005},
+        {"macchina 30 WPM +10 dB", scenario(Mano::Macchina, 30, 10, 450), 0.005},
+        {"macchina 40 WPM +10 dB", scenario(Mano::Macchina, 40, 10, 550), 0.005},
+        // Down the noise.
+        {"macchina 20 WPM +5 dB", scenario(Mano::Macchina, 20, 5, 650), 0},
+        {"macchina 20 WPM 0 dB", scenario(Mano::Macchina, 20, 0, 750), 0.08},
+        {"macchina 30 WPM 0 dB", scenario(Mano::Macchina, 30, 0, 850), 0.08},
+        {"macchina 20 WPM -3 dB", scenario(Mano::Macchina, 20, -3, 600), 0},
+        {"macchina 20 WPM -6 dB", scenario(Mano::Macchina, 20, -6, 700), 0},
+        // Paddle.
+        {"paddle 20 WPM +10 dB", scenario(Mano::Paddle, 20, 10, 500), 0.005},
+        {"paddle 30 WPM +10 dB", scenario(Mano::Paddle, 30, 10, 800), 0.005},
+        {"paddle 25 WPM 0 dB", scenario(Mano::Paddle, 25, 0, 600), 0.08},
+        {"paddle 20 WPM +17.8 dB, fading 1 Hz", scenario(Mano::Paddle, 20, 17.8, 700, 1), 0.035},
+        {"paddle 30 WPM +17.8 dB, fading 1 Hz", scenario(Mano::Paddle, 30, 17.8, 400, 1), 0.035},
+        {"paddle 20 WPM +17.8 dB, fading 0.1 Hz", scenario(Mano::Paddle, 20, 17.8, 900, 0.1), 0},
+        {"paddle 20 WPM +17.8 dB, fading 3 Hz", scenario(Mano::Paddle, 20, 17.8, 650, 3), 0},
+        {"paddle 20 WPM +10 dB, second station", scenario(Mano::Paddle, 20, 10, 600, 0, true), 0},
+        // Hand key.
+        {"hand 20 WPM +20 dB", scenario(Mano::Tasto, 20, 20, 550), 0},
+        {"hand 20 WPM +27.8 dB, fading 0.1 Hz", scenario(Mano::Tasto, 20, 27.8, 750, 0.1), 0.069},
+        {"hand 12 WPM +27.8 dB, fading 0.1 Hz", scenario(Mano::Tasto, 12, 27.8, 450, 0.1), 0.069},
+        // A jump from W to 1.5 W half way.
+        {"jump 20-30 WPM +20 dB", scenario(Mano::Salto, 20, 20, 850), 0},
+        {"jump 12-18 WPM +10 dB", scenario(Mano::Salto, 12, 10, 500), 0},
+        // The speed at the highest common rate.
+        {"macchina 25 WPM +10 dB, 48 kHz", scenario(Mano::Macchina, 25, 10, 600), 0.005},
+    };
+
+    std::printf("\nMorse from sound: %zu cells, 8 kHz unless said, >= 1500 characters each\n", griglia.size());
+    std::printf("%-40s %9s %9s %7s %10s\n", "cell", "CER %", "target %", "chars", "x realtime");
+    double audioTotale = 0, tempoTotale = 0;
+    int mancati = 0, conObiettivo = 0;
+    std::uint32_t seme = 1;
+    for (const Cella &c : griglia) {
+        if (std::string_view(c.nome).find(filtro) == std::string_view::npos)
+            continue;
+        Scenario s = c.scenario;
+        seme = static_cast<std::uint32_t>(&c - griglia.data()) + 1;
+        s.seme = seme;
+        if (std::string_view(c.nome).ends_with("48 kHz"))
+            s.campionamento = 48000;
+        Motore m;
+        ProgressoSemplice p;
+        m.AggiustaTesto(testoInglese(2000, seme), p);
+        m.TraduciInMorse(p);
+        const std::string morse = m.Tradotto;
+        const std::string riferimento = testoDi(morse);
+
+        const std::vector<float> suono = prova::Registrazione(morse, s);
+        std::string letto;
+        const auto inizio = std::chrono::steady_clock::now();
+        Ricevitore r(s.campionamento);
+        for (std::size_t da = 0; da < suono.size(); da += 4096) {
+            r.aggiungi(std::span<const float>(suono).subspan(da, std::min<std::size_t>(4096, suono.size() - da)));
+            for (const GruppoRicevuto &g : r.prendi())
+                letto += g.testo;
+        }
+        r.concludi();
+        for (const GruppoRicevuto &g : r.prendi())
+            letto += g.testo;
+        const std::chrono::duration<double> durata = std::chrono::steady_clock::now() - inizio;
+
+        const double secondi = static_cast<double>(suono.size()) / s.campionamento;
+        const double errore = static_cast<double>(levenshtein(riferimento, testoDi(letto))) / static_cast<double>(riferimento.size());
+        audioTotale += secondi;
+        tempoTotale += durata.count();
+        char obiettivo[16] = "-";
+        if (c.obiettivo > 0) {
+            std::snprintf(obiettivo, sizeof obiettivo, "< %.1f", 100 * c.obiettivo);
+            ++conObiettivo;
+            if (errore >= c.obiettivo)
+                ++mancati;
+        }
+        std::printf("%-40s %9.2f %9s %7zu %10.0f%s\n", c.nome, 100 * errore, obiettivo, riferimento.size(),
+                    secondi / durata.count(), c.obiettivo > 0 && errore >= c.obiettivo ? "  MISSED" : "");
+        std::fflush(stdout);
+    }
+    std::printf("%.0f s of sound decoded in %.1f s: %.0f x real time on one core (target >= 100)\n", audioTotale,
+                tempoTotale, audioTotale / tempoTotale);
+    std::printf("%d of %d cells with a target met\n", conObiettivo - mancati, conObiettivo);
+    return 0;
+}

@@ -1,0 +1,477 @@
+// Marks, spaces, signs and letters.
+#include "ricezione/Lettere.h"
+
+#include "engine/Alfabeto.h"
+#include "engine/Tabelle.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace puntilinea {
+
+namespace {
+
+double quantile(std::vector<double> valori, double q)
+{
+    if (valori.empty())
+        return 0;
+    const auto k = static_cast<std::size_t>(q * static_cast<double>(valori.size() - 1));
+    std::nth_element(valori.begin(), valori.begin() + static_cast<std::ptrdiff_t>(k), valori.end());
+    return valori[k];
+}
+
+// Two clusters of logarithms: the split of the sorted values with the least spread
+// within each. The means of the two, their spread, and the size of the lower one.
+struct DueGruppi {
+    double basso = 0, alto = 0, spread = 0;
+    std::size_t nBasso = 0;
+};
+
+DueGruppi dividi(std::vector<double> logaritmi)
+{
+    std::sort(logaritmi.begin(), logaritmi.end());
+    const std::size_t n = logaritmi.size();
+    DueGruppi migliore;
+    double minimo = std::numeric_limits<double>::infinity();
+    std::vector<double> somme(n + 1, 0), quadrati(n + 1, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        somme[k + 1] = somme[k] + logaritmi[k];
+        quadrati[k + 1] = quadrati[k] + logaritmi[k] * logaritmi[k];
+    }
+    const auto scarti = [&](std::size_t a, std::size_t b) {
+        const double s = somme[b] - somme[a];
+        return quadrati[b] - quadrati[a] - s * s / static_cast<double>(b - a);
+    };
+    for (std::size_t k = 1; k < n; ++k) {
+        const double totale = scarti(0, k) + scarti(k, n);
+        if (totale < minimo) {
+            minimo = totale;
+            migliore.basso = somme[k] / static_cast<double>(k);
+            migliore.alto = (somme[n] - somme[k]) / static_cast<double>(n - k);
+            migliore.spread = std::sqrt(std::max(totale, 0.0) / static_cast<double>(n));
+            migliore.nBasso = k;
+        }
+    }
+    return migliore;
+}
+
+// Every pattern of the table, by length and signs: bit 1 for a dash.
+const std::array<bool, 128> &patternNoti()
+{
+    static const std::array<bool, 128> noti = [] {
+        std::array<bool, 128> t{};
+        for (std::string_view s : tabelle::segni) {
+            unsigned codice = 1;
+            for (char c : s)
+                codice = codice * 2 + (c == '-');
+            t[codice] = true;
+        }
+        return t;
+    }();
+    return noti;
+}
+
+constexpr double alfa = 0.15; // how far one sign moves a centre
+
+} // namespace
+
+bool SegnoNoto(std::string_view segni)
+{
+    if (segni.empty() || segni.size() > 6)
+        return false;
+    unsigned codice = 1;
+    for (char c : segni)
+        codice = codice * 2 + (c == '-');
+    return patternNoti()[codice];
+}
+
+Livelli Livelli::da(const std::vector<double> &inviluppo)
+{
+    Livelli l;
+    l.rumore = quantile(inviluppo, 0.15) / 0.605;
+    l.segnale = std::max(quantile(inviluppo, 0.97), 2 * l.rumore);
+    // Then the means of what lies below and above halfway, twice over: the guesses
+    // assume a share of silence, the means need none.
+    for (int volta = 0; volta < 2; ++volta) {
+        const double soglia = 0.5 * (l.rumore + l.segnale);
+        double sotto = 0, sopra = 0;
+        std::size_t nSotto = 0, nSopra = 0;
+        for (double e : inviluppo) {
+            if (e < soglia) {
+                sotto += e;
+                ++nSotto;
+            } else {
+                sopra += e;
+                ++nSopra;
+            }
+        }
+        if (nSotto == 0 || nSopra == 0)
+            break;
+        l.rumore = sotto / static_cast<double>(nSotto);
+        l.segnale = sopra / static_cast<double>(nSopra);
+    }
+    return l;
+}
+
+double StimaPunto(const std::vector<double> &inviluppo, const Livelli &livelli, double fe, double ipotesi)
+{
+    const double alta = livelli.rumore + 0.55 * (livelli.segnale - livelli.rumore);
+    const double bassa = livelli.rumore + 0.4 * (livelli.segnale - livelli.rumore);
+    // Marks and spaces as Lettere takes them: a mark shorter than two fifths of the dot
+    // guessed is noise, a space as short is a dip in a mark.
+    const double breve = std::max(2.0, 0.4 * ipotesi);
+    std::vector<double> marche, spazi;
+    bool acceso = false;
+    std::size_t inizio = 0, fine = 0;
+    bool aperta = false; // a mark not yet ended by a space long enough
+    const auto chiudi = [&] {
+        marche.push_back(std::log(static_cast<double>(fine - inizio)));
+        aperta = false;
+    };
+    for (std::size_t k = 0; k < inviluppo.size(); ++k) {
+        if (!acceso && inviluppo[k] > alta) {
+            acceso = true;
+            if (aperta && static_cast<double>(k - fine) >= breve) {
+                chiudi();
+                spazi.push_back(std::log(static_cast<double>(k - fine)));
+            }
+            if (!aperta)
+                inizio = k;
+        } else if (acceso && inviluppo[k] < bassa) {
+            acceso = false;
+            if (aperta || static_cast<double>(k - inizio) >= breve) {
+                aperta = true;
+                fine = k;
+            }
+        }
+    }
+    if (aperta)
+        chiudi();
+    double punto = 0.06 * fe;
+    if (marche.size() >= 3) {
+        // Noise makes short marks, never long ones: the long marks are dashes whatever
+        // the noise, about two in five of the signs of any text.
+        const double linea = quantile(marche, 0.8);
+        std::vector<double> segni;
+        for (double m : marche)
+            if (m > linea - std::log(4.0))
+                segni.push_back(m);
+        const DueGruppi g = dividi(segni);
+        if (segni.size() >= 3 && g.alto - g.basso > std::log(2.0) && g.basso > linea - std::log(5.0)) {
+            punto = std::exp(g.basso);
+        } else {
+            const double media = std::exp(std::accumulate(segni.begin(), segni.end(), 0.0) / static_cast<double>(segni.size()));
+            const double spazio = spazi.empty() ? media : std::exp(quantile(spazi, 0.2));
+            punto = media > 2 * spazio ? media / 3 : media;
+        }
+    }
+    return std::clamp(punto, 1.2 / 80 * fe, 1.2 / 4 * fe);
+}
+
+Lettere::Lettere(double fe, double punto, Livelli livelli)
+    : m_fe(fe), m_punto(punto), m_linea(3 * punto), m_spazio(punto), m_spazioLettere(3 * punto), m_livelli(livelli),
+      m_segnaleLento(livelli.segnale)
+{
+}
+
+void Lettere::impara(const std::vector<double> &inviluppo)
+{
+    m_scrive = false;
+    std::uint64_t n = 0;
+    for (double e : inviluppo)
+        aggiungi(e, n++);
+    concludi(n);
+    m_scrive = true;
+}
+
+void Lettere::riparti()
+{
+    m_acceso = false;
+    m_haMarca = false;
+    m_lettera = Lettera{};
+    m_haLetteraPrecedente = false;
+    m_primoGruppo = true;
+    m_fineAcceso = 0;
+    m_uscita.clear();
+    m_prossimo = 0;
+}
+
+std::vector<GruppoRicevuto> Lettere::prendi()
+{
+    std::vector<GruppoRicevuto> fuori;
+    fuori.swap(m_uscita);
+    return fuori;
+}
+
+double Lettere::sogliaLettera() const
+{
+    const double u = unita();
+    return std::clamp(0.5 * (m_spazio + m_spazioLettere), 1.6 * u, 3.0 * u);
+}
+
+// Between the gaps between letters and those between words, from the last few: two
+// clusters when they are far apart and the long one is the rarer; otherwise all one kind,
+// between letters, and a word gap is one clearly longer.
+double Lettere::sogliaParola() const
+{
+    const double u = unita();
+    if (m_nSpazi < 2)
+        return 5 * u;
+    std::vector<double> logaritmi(m_spaziLettere.begin(), m_spaziLettere.begin() + static_cast<std::ptrdiff_t>(m_nSpazi));
+    for (double &v : logaritmi)
+        v = std::log(v);
+    const DueGruppi g = dividi(logaritmi);
+    const bool due = g.alto - g.basso > std::log(1.7) && (g.alto - g.basso) > 2.0 * g.spread
+                     && 2 * g.nBasso >= m_nSpazi;
+    if (due)
+        return std::exp(0.5 * (g.basso + g.alto));
+    const double mediana = std::exp(quantile(logaritmi, 0.5));
+    return std::max(1.8 * mediana, 4.5 * u);
+}
+
+// Each sample is decided a little over a dot late, when the envelope ahead shows whether
+// the next mark is already rising.
+void Lettere::aggiungi(double e, std::uint64_t n)
+{
+    m_ritardati[n % m_ritardati.size()] = e;
+    while (m_prossimo + anticipo() <= n)
+        decidi(m_prossimo++, anticipo());
+}
+
+void Lettere::decidi(std::uint64_t n, std::uint64_t finestra)
+{
+    const double e = m_ritardati[n % m_ritardati.size()];
+    Livelli &l = m_livelli;
+
+    // Halfway between the noise and the signal in a noisy signal; in a clear one lower,
+    // down to a fifth of the way but clearly above the noise, so that a mark in a fade is
+    // still heard and a gap between signs still seen; never far below the marks of the
+    // last seconds.
+    const double d = std::max(l.segnale - l.rumore, 0.0);
+    const double alta = std::max({std::min(l.rumore + 0.55 * d, std::max(l.rumore + 0.2 * d, 4 * l.rumore)),
+                                  2.3 * l.rumore, 0.1 * m_segnaleLento});
+    const double bassa = std::max({std::min(l.rumore + 0.4 * d, std::max(l.rumore + 0.15 * d, 3 * l.rumore)),
+                                   1.9 * l.rumore, 0.07 * m_segnaleLento});
+    if (!m_acceso && e > alta) {
+        m_acceso = true;
+        m_inizioGrezzo = n;
+    } else if (m_acceso && e < bassa) {
+        m_acceso = false;
+        m_fineAcceso = n;
+        marcaGrezza(m_inizioGrezzo, n);
+    }
+
+    // The signal level rises at once to a louder mark, settles on the marks' level and
+    // sinks slowly towards the floor between them, so that a fade is followed. The
+    // floor learns from silence only: past the filter's tail of the last mark and short
+    // of the rise of the next, which the envelope ahead already shows.
+    if (m_acceso) {
+        l.segnale += (e - l.segnale) / ((e > 2 * l.segnale ? 0.01 : 0.04) * m_fe);
+        m_segnaleLento += (e - m_segnaleLento) / (2.0 * m_fe);
+    } else {
+        l.segnale += (l.rumore - l.segnale) / (0.5 * m_fe);
+        const auto coda = static_cast<std::uint64_t>(std::lround(0.7 * m_punto));
+        if (n - m_fineAcceso > coda && coda <= finestra && e < alta && m_ritardati[(n + coda) % m_ritardati.size()] < alta)
+            l.rumore += (e - l.rumore) / (0.5 * m_fe);
+    }
+    l.segnale = std::max({l.segnale, 2.5 * l.rumore, 0.25 * m_segnaleLento});
+    if (!m_acceso)
+        silenzio(n);
+}
+
+// A mark too short to be a sign is noise; one after too short a space is the same sign,
+// broken by noise.
+void Lettere::marcaGrezza(std::uint64_t inizio, std::uint64_t fine)
+{
+    if (static_cast<double>(fine - inizio) < marcaMinima())
+        return;
+    if (m_haMarca) {
+        m_fineMarca = fine;
+        return;
+    }
+    m_haMarca = true;
+    m_inizioMarca = inizio;
+    m_fineMarca = fine;
+}
+
+void Lettere::silenzio(std::uint64_t n)
+{
+    if (m_haMarca && static_cast<double>(n - m_fineMarca) >= spazioMinimo())
+        chiudiMarca();
+    if (!m_haMarca && m_lettera.n > 0 && static_cast<double>(n - m_fineUltima) > sogliaLettera())
+        chiudiLettera();
+}
+
+void Lettere::chiudiMarca()
+{
+    m_haMarca = false;
+    Lettera &l = m_lettera;
+    if (l.n == 0) {
+        if (m_haLetteraPrecedente) {
+            const double spazio = static_cast<double>(m_inizioMarca - m_fineLetteraPrecedente);
+            l.dopoParola = spazio > sogliaParola();
+            if (!l.dopoParola)
+                m_spazioLettere += alfa * (std::clamp(spazio, 0.6 * m_spazioLettere, 1.6 * m_spazioLettere) - m_spazioLettere);
+            m_spaziLettere[m_posSpazi] = spazio;
+            m_posSpazi = (m_posSpazi + 1) % memoriaSpazi;
+            m_nSpazi = std::min(m_nSpazi + 1, memoriaSpazi);
+            ++m_spaziTraLettere;
+        }
+    } else {
+        l.spazi[l.n - 1] = static_cast<double>(m_inizioMarca - m_fineUltima);
+    }
+    l.marche[l.n] = static_cast<double>(m_fineMarca - m_inizioMarca);
+    l.inizi[l.n] = m_inizioMarca;
+    l.fini[l.n] = m_fineMarca;
+    ++l.n;
+    m_fineUltima = m_fineMarca;
+    if (l.n == massimoElementi)
+        chiudiLettera();
+}
+
+// The signs by the dot/dash threshold; a pattern the table lacks becomes the cheapest
+// sequence of known ones, where splitting at a gap costs how short the gap is for a
+// letter gap and turning a sign costs how clearly it was what it was (both 1 at the
+// centre of their kind, 0 at the threshold).
+void Lettere::chiudiLettera()
+{
+    const Lettera &l = m_lettera;
+    const std::size_t n = l.n;
+    const double soglia = sogliaLinea();
+    const double mezzoLinea = std::max(0.5 * std::log(m_linea / m_punto), 0.1);
+    const double sogliaL = sogliaLettera();
+    const double mezzoSpazio = std::max(std::log(sogliaL / m_spazio), 0.1);
+
+    std::string segni(n, '.');
+    std::vector<double> costoGiro(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        segni[i] = l.marche[i] > soglia ? '-' : '.';
+        costoGiro[i] = std::abs(std::log(l.marche[i] / soglia)) / mezzoLinea;
+    }
+    const auto costoTaglio = [&](std::size_t spazio) {
+        return std::max(std::log(sogliaL / std::max(l.spazi[spazio], 1.0)), 0.0) / mezzoSpazio;
+    };
+    constexpr double infinito = std::numeric_limits<double>::infinity();
+    // The cheapest way to make [a, b) a known pattern: as it is, one sign turned or two.
+    const auto segmento = [&](std::size_t a, std::size_t b, std::string &fatto) {
+        fatto = segni.substr(a, b - a);
+        if (fatto.size() > 6)
+            return infinito;
+        if (SegnoNoto(fatto))
+            return 0.0;
+        double meglio = infinito;
+        std::string prova = fatto;
+        const auto gira = [](char &c) { c = c == '-' ? '.' : '-'; };
+        for (std::size_t i = a; i < b; ++i) {
+            gira(prova[i - a]);
+            if (SegnoNoto(prova) && costoGiro[i] < meglio) {
+                meglio = costoGiro[i];
+                fatto = prova;
+            }
+            for (std::size_t j = i + 1; j < b; ++j) {
+                gira(prova[j - a]);
+                if (SegnoNoto(prova) && costoGiro[i] + costoGiro[j] < meglio) {
+                    meglio = costoGiro[i] + costoGiro[j];
+                    fatto = prova;
+                }
+                gira(prova[j - a]);
+            }
+            gira(prova[i - a]);
+        }
+        return meglio;
+    };
+
+    std::vector<double> migliore(n + 1, infinito);
+    std::vector<std::size_t> da(n + 1, 0);
+    std::vector<std::string> pezzo(n + 1);
+    migliore[0] = 0;
+    std::string fatto;
+    for (std::size_t b = 1; b <= n; ++b) {
+        for (std::size_t a = 0; a < b; ++a) {
+            if (migliore[a] == infinito)
+                continue;
+            const double c = migliore[a] + (a > 0 ? costoTaglio(a - 1) : 0.0) + segmento(a, b, fatto);
+            if (c < migliore[b]) {
+                migliore[b] = c;
+                da[b] = a;
+                pezzo[b] = fatto;
+            }
+        }
+    }
+
+    if (migliore[n] == infinito) {
+        scrivi(segni, 0, n, true);
+        aggiorna(segni, 0);
+    } else {
+        std::vector<std::size_t> tagli;
+        for (std::size_t b = n; b > 0; b = da[b])
+            tagli.push_back(b);
+        std::reverse(tagli.begin(), tagli.end());
+        std::size_t a = 0;
+        for (std::size_t b : tagli) {
+            scrivi(pezzo[b], a, b, a == 0);
+            aggiorna(pezzo[b], a);
+            a = b;
+        }
+    }
+    m_haLetteraPrecedente = true;
+    m_fineLetteraPrecedente = m_fineUltima;
+    m_lettera = Lettera{};
+}
+
+void Lettere::scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo)
+{
+    if (!m_scrive)
+        return;
+    GruppoRicevuto g;
+    if (!m_primoGruppo)
+        g.testo = primo && m_lettera.dopoParola ? "// " : "/ ";
+    for (char c : segni)
+        g.testo += c == '-' ? '-' : Punto;
+    const auto indietro = [&](std::uint64_t n) { return n > m_ritardo ? n - m_ritardo : 0; };
+    g.inizio = indietro(m_lettera.inizi[da]);
+    g.fine = indietro(m_lettera.fini[a - 1]);
+    m_primoGruppo = false;
+    m_uscita.push_back(std::move(g));
+}
+
+// The centres move towards the signs and gaps of a letter as decided; a dash stays
+// between two and five dots, as any sender's does.
+void Lettere::aggiorna(const std::string &segni, std::size_t da)
+{
+    const Lettera &l = m_lettera;
+    for (std::size_t i = 0; i < segni.size(); ++i) {
+        double &centro = segni[i] == '-' ? m_linea : m_punto;
+        centro += alfa * (std::clamp(l.marche[da + i], 0.6 * centro, 1.6 * centro) - centro);
+        if (i + 1 < segni.size())
+            m_spazio += alfa * (std::clamp(l.spazi[da + i], 0.6 * m_spazio, 1.6 * m_spazio) - m_spazio);
+    }
+    const double rapporto = m_linea / m_punto;
+    if (rapporto < 2 || rapporto > 5) {
+        const double r = std::sqrt(std::clamp(rapporto, 2.0, 5.0));
+        const double medio = std::sqrt(m_punto * m_linea);
+        m_punto = medio / r;
+        m_linea = medio * r;
+    }
+    m_punto = std::clamp(m_punto, 1.2 / 80 * m_fe, 1.2 / 3 * m_fe);
+    m_linea = std::max(m_linea, 2 * m_punto);
+    m_spazio = std::clamp(m_spazio, 0.3 * m_punto, 3 * m_punto);
+}
+
+void Lettere::concludi(std::uint64_t n)
+{
+    while (m_prossimo < n)
+        decidi(m_prossimo++, anticipo());
+    if (m_acceso) {
+        m_acceso = false;
+        m_fineAcceso = n;
+        marcaGrezza(m_inizioGrezzo, n);
+    }
+    if (m_haMarca)
+        chiudiMarca();
+    if (m_lettera.n > 0)
+        chiudiLettera();
+}
+
+} // namespace puntilinea

@@ -1,0 +1,123 @@
+// From the envelope to the groups: marks and spaces against an adaptive noise floor and
+// signal level, their lengths sorted by centres that follow the sender, and letters
+// decided with the table in view.
+#pragma once
+
+#include "ricezione/Ricevitore.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace puntilinea {
+
+// The noise floor (the mean envelope without a tone) and the signal level (the
+// envelope with one).
+struct Livelli {
+    double rumore = 0;
+    double segnale = 0;
+    // Guessed from an envelope: first from its quiet samples (a noise envelope's mean is
+    // 1/0.605 of its lower quartile) and its loudest few hundredths, then as the means of
+    // what lies below and above halfway between the two.
+    static Livelli da(const std::vector<double> &inviluppo);
+};
+
+// The length of a dot, in envelope samples, from the marks of an envelope: the shorter
+// of two clusters of mark lengths, or of one, a dash's third when the spaces show it is
+// made of dashes. Marks and spaces shorter than two fifths of the dot guessed are noise.
+double StimaPunto(const std::vector<double> &inviluppo, const Livelli &livelli, double fe, double ipotesi);
+
+// The alphabet's patterns, as dots ('.') and dashes ('-').
+bool SegnoNoto(std::string_view segni);
+
+class Lettere {
+public:
+    // `fe` envelope samples a second; a first guess at the dot's length, and at the levels.
+    Lettere(double fe, double punto, Livelli livelli);
+
+    // Hears an envelope to learn the sender, keeping nothing of what it says.
+    void impara(const std::vector<double> &inviluppo);
+    // Starts hearing afresh with what has been learnt.
+    void riparti();
+
+    // Envelope sample number `n`.
+    void aggiungi(double e, std::uint64_t n);
+    // The end: a mark still sounding ends at `n`, and the last letter is decided.
+    void concludi(std::uint64_t n);
+
+    // How many envelope samples the envelope lags behind the sound now; a group's span
+    // is put back by it when the group is decided.
+    void impostaRitardo(std::uint64_t ritardo) { m_ritardo = ritardo; }
+
+    // Groups decided since the last call, their spans in envelope samples.
+    std::vector<GruppoRicevuto> prendi();
+
+    int spaziTraLettere() const { return m_spaziTraLettere; }
+    double punto() const { return m_punto; }
+    // How many times the marks' level is the noise's.
+    double rapporto() const { return m_segnaleLento / std::max(m_livelli.rumore, 1e-12); }
+    double wpm() const { return 1.2 * m_fe / unita(); }
+
+private:
+    static constexpr std::size_t massimoElementi = 16;
+    static constexpr std::size_t memoriaSpazi = 32;
+
+    struct Lettera {
+        std::size_t n = 0;
+        std::array<double, massimoElementi> marche{};
+        std::array<double, massimoElementi> spazi{}; // spazi[i]: between marks i and i+1
+        std::array<std::uint64_t, massimoElementi> inizi{}, fini{};
+        bool dopoParola = false;
+    };
+
+    void decidi(std::uint64_t n, std::uint64_t finestra);
+    void marcaGrezza(std::uint64_t inizio, std::uint64_t fine);
+    void silenzio(std::uint64_t n);
+    void chiudiMarca();
+    void chiudiLettera();
+    void scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo);
+    void aggiorna(const std::string &segni, std::size_t da);
+
+    double unita() const { return 0.5 * (m_punto + m_spazio); }
+    std::uint64_t anticipo() const { return static_cast<std::uint64_t>(std::clamp(std::lround(1.2 * m_punto), 2L, 900L)); }
+    double sogliaLinea() const { return std::sqrt(m_punto * m_linea); }
+    double sogliaLettera() const;
+    double sogliaParola() const;
+    // A mark shorter than half a dot is noise; a space shorter than a third of a gap is a
+    // dip in a mark.
+    double marcaMinima() const { return std::max(2.0, 0.5 * m_punto); }
+    double spazioMinimo() const { return std::max(2.0, 0.3 * std::min(m_punto, m_spazio)); }
+
+    double m_fe;
+    // What is learnt.
+    double m_punto, m_linea, m_spazio, m_spazioLettere;
+    Livelli m_livelli;
+    double m_segnaleLento; // the marks' level over the last seconds
+    std::array<double, memoriaSpazi> m_spaziLettere{}; // the last gaps between letters or words
+    std::size_t m_nSpazi = 0;
+    std::size_t m_posSpazi = 0;
+    int m_spaziTraLettere = 0;
+
+    // What is being heard.
+    std::array<double, 2048> m_ritardati{}; // the envelope not yet decided, as a ring
+    std::uint64_t m_prossimo = 0; // the next sample to decide
+    bool m_acceso = false;
+    std::uint64_t m_inizioGrezzo = 0;
+    std::uint64_t m_fineAcceso = 0; // where the last mark heard ended
+    bool m_haMarca = false;
+    std::uint64_t m_inizioMarca = 0, m_fineMarca = 0;
+    Lettera m_lettera;
+    std::uint64_t m_fineUltima = 0; // the end of the last mark of the letter being heard
+    bool m_haLetteraPrecedente = false;
+    std::uint64_t m_fineLetteraPrecedente = 0;
+    bool m_primoGruppo = true;
+    bool m_scrive = true;
+    std::uint64_t m_ritardo = 0;
+    std::vector<GruppoRicevuto> m_uscita;
+};
+
+} // namespace puntilinea

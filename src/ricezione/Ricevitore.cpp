@@ -1,0 +1,398 @@
+// The decoder's stages, from the samples to the groups; see Ricevitore.h for the path.
+#include "ricezione/Ricevitore.h"
+
+#include "ricezione/CercaTono.h"
+#include "ricezione/Lettere.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <stdexcept>
+
+namespace puntilinea {
+
+namespace {
+
+using Complesso = std::complex<double>;
+
+// The envelope's rate, about 1 kHz: a millisecond is fine enough for 60 WPM dots
+// (20 ms), and the work after mixing costs nothing beside the mixing itself.
+constexpr double frequenzaInviluppo = 1000.0;
+
+// The first seconds: how long is searched for the tone, and how much at most is heard
+// twice while the sender is learnt.
+constexpr double secondiRicerca = 3.0;
+constexpr double secondiApprendimento = 8.0;
+// Enough gaps between letters to tell them from gaps between words.
+constexpr int spaziPerImparare = 4;
+
+// A moving sum over the last L values, whose length can change; recomputed whole now
+// and then, so rounding never piles up.
+class SommaMobile {
+public:
+    static constexpr std::size_t capienza = 512;
+
+    void imposta(std::size_t lunghezza)
+    {
+        m_lunghezza = std::clamp<std::size_t>(lunghezza, 1, capienza - 1);
+        ricalcola();
+    }
+    std::size_t lunghezza() const { return m_lunghezza; }
+
+    Complesso passo(Complesso v)
+    {
+        m_valori[m_pos] = v;
+        m_somma += v - m_valori[(m_pos + capienza - m_lunghezza) % capienza];
+        m_pos = (m_pos + 1) % capienza;
+        if (++m_daRicalcolo == 4096)
+            ricalcola();
+        return m_somma / static_cast<double>(m_lunghezza);
+    }
+
+private:
+    void ricalcola()
+    {
+        m_daRicalcolo = 0;
+        m_somma = 0;
+        for (std::size_t k = 1; k <= m_lunghezza; ++k)
+            m_somma += m_valori[(m_pos + capienza - k) % capienza];
+    }
+
+    std::array<Complesso, capienza> m_valori{};
+    std::size_t m_pos = 0;
+    std::size_t m_lunghezza = 1;
+    std::size_t m_daRicalcolo = 0;
+    Complesso m_somma = 0;
+};
+
+// From the samples to the envelope: mixing with the tone, a first low-pass that also
+// brings the rate down to about 1 kHz (a sum over D samples, then the mean of two such
+// sums, whose nulls fall on every alias), then two moving means as long as a third of a
+// dot, together close to the filter matched to a dot. The tone is followed by the turn of
+// the phase from one envelope sample to the next, weighted by the signal's own power, so
+// noise adds nothing on average and no decision is needed.
+class Percorso {
+public:
+    Percorso(int campionamento, double frequenza, int decimazione)
+        : m_campionamento(campionamento), m_decimazione(decimazione), m_frequenzaIniziale(frequenza)
+    {
+        impostaFrequenza(frequenza);
+        m_media1.imposta(1);
+        m_media2.imposta(1);
+    }
+
+    // Means sized for a dot of `punto` envelope samples, and for a signal `rapporto` times
+    // as loud as the noise: the first mean a third of a dot long in a clear signal, for
+    // sharp edges, growing to half a dot in a noisy one, for less noise (the matched
+    // filter would be a whole dot long, but then the gaps between signs fill in).
+    void impostaPunto(double punto, double rapporto)
+    {
+        const double rumoroso = std::clamp((8 - rapporto) / 4, 0.0, 1.0);
+        const auto l1 = lunghezza((0.3 + 0.2 * rumoroso) * punto);
+        const auto l2 = lunghezza(0.3 * punto);
+        if (l1 != m_media1.lunghezza())
+            m_media1.imposta(l1);
+        if (l2 != m_media2.lunghezza())
+            m_media2.imposta(l2);
+    }
+    // Envelope samples the envelope lags behind the sound: half of each mean.
+    std::size_t ritardo() const { return (m_media1.lunghezza() - 1 + m_media2.lunghezza() - 1) / 2; }
+    double frequenza() const { return m_frequenza; }
+
+    // One sample; true when it completes an envelope sample, left in `inviluppo`.
+    bool passo(float x, double &inviluppo)
+    {
+        m_accumulo += Complesso(x * m_cos, -x * m_sen);
+        const double c = m_cos * m_cosPasso - m_sen * m_senPasso;
+        m_sen = m_sen * m_cosPasso + m_cos * m_senPasso;
+        m_cos = c;
+        if (++m_nelBlocco < m_decimazione)
+            return false;
+        m_nelBlocco = 0;
+        const double norma = 1.0 / std::hypot(m_cos, m_sen);
+        m_cos *= norma;
+        m_sen *= norma;
+
+        const Complesso blocco = m_accumulo / static_cast<double>(m_decimazione);
+        m_accumulo = 0;
+        const Complesso z = 0.5 * (blocco + m_bloccoPrecedente);
+        m_bloccoPrecedente = blocco;
+        const Complesso y = m_media2.passo(m_media1.passo(z));
+        segui(y);
+        inviluppo = std::abs(y);
+        return true;
+    }
+
+private:
+    static std::size_t lunghezza(double l) { return static_cast<std::size_t>(std::clamp(std::lround(l), 1L, 400L)); }
+
+    void impostaFrequenza(double f)
+    {
+        m_frequenza = f;
+        const double passo = 2 * std::numbers::pi * f / m_campionamento;
+        m_cosPasso = std::cos(passo);
+        m_senPasso = std::sin(passo);
+    }
+
+    // A quarter of a second of phase turns; a correction of half the offset measured,
+    // at most 2 Hz at a time (a drift, not a jump: silence and fades say nothing of the
+    // tone) and within 100 Hz of the tone found.
+    void segui(Complesso y)
+    {
+        m_giro += y * std::conj(m_precedente);
+        m_precedente = y;
+        if (++m_campioniGiro < 250)
+            return;
+        m_campioniGiro = 0;
+        if (std::abs(m_giro) > 0) {
+            const double fe = static_cast<double>(m_campionamento) / m_decimazione;
+            const double scarto = std::arg(m_giro) * fe / (2 * std::numbers::pi);
+            const double nuova = std::clamp(m_frequenza + std::clamp(0.5 * scarto, -2.0, 2.0), m_frequenzaIniziale - 100,
+                                            m_frequenzaIniziale + 100);
+            impostaFrequenza(nuova);
+        }
+        m_giro = 0;
+    }
+
+    int m_campionamento;
+    int m_decimazione;
+    double m_frequenzaIniziale;
+    double m_frequenza = 0;
+    double m_cos = 1, m_sen = 0;
+    double m_cosPasso = 1, m_senPasso = 0;
+    Complesso m_accumulo = 0;
+    Complesso m_bloccoPrecedente = 0;
+    int m_nelBlocco = 0;
+    SommaMobile m_media1;
+    SommaMobile m_media2;
+    Complesso m_giro = 0;
+    Complesso m_precedente = 0;
+    int m_campioniGiro = 0;
+};
+
+} // namespace
+
+class Ricevitore::Dentro {
+public:
+    explicit Dentro(int campionamento)
+        : m_campionamento(campionamento),
+          m_decimazione(std::max(1, static_cast<int>(std::lround(campionamento / frequenzaInviluppo)))),
+          m_fe(static_cast<double>(campionamento) / m_decimazione),
+          m_cerca(campionamento, secondiRicerca)
+    {
+        const std::size_t capienza =
+            static_cast<std::size_t>(std::ceil(secondiApprendimento * campionamento)) + 4 * m_cerca.lunghezzaFinestra();
+        m_memoria.assign(capienza, 0.0f);
+    }
+
+    void aggiungi(float x)
+    {
+        ++m_letti;
+        switch (m_fase) {
+        case Fase::Cerca:
+            memorizza(x);
+            if (m_cerca.aggiungi(x) && m_cerca.trovato())
+                inizia(m_cerca.inizioFinestra());
+            break;
+        case Fase::Impara:
+            memorizza(x);
+            if (m_letti - m_inizio >= m_prossimaProva)
+                prova(false);
+            break;
+        case Fase::Ascolta:
+            ascolta(x);
+            break;
+        case Fase::Finito:
+            break;
+        }
+    }
+
+    void concludi()
+    {
+        if (m_fase == Fase::Finito)
+            return;
+        if (m_fase == Fase::Cerca && m_cerca.concludi() && m_cerca.trovato()) {
+            inizia(m_cerca.inizioFinestra());
+        }
+        if (m_fase == Fase::Impara)
+            prova(true);
+        if (m_fase == Fase::Ascolta)
+            m_lettere.concludi(m_campioniInviluppo);
+        m_fase = Fase::Finito;
+    }
+
+    std::vector<GruppoRicevuto> prendi()
+    {
+        std::vector<GruppoRicevuto> gruppi = m_lettere.prendi();
+        for (GruppoRicevuto &g : gruppi) {
+            g.inizio = inCampioni(g.inizio);
+            g.fine = inCampioni(g.fine);
+        }
+        m_gruppi += gruppi.size();
+        return gruppi;
+    }
+
+    StatoRicezione stato() const
+    {
+        StatoRicezione s;
+        s.tonoTrovato = m_fase == Fase::Ascolta || (m_fase == Fase::Finito && m_percorso);
+        s.frequenza = m_percorso ? m_percorso->frequenza() : 0.0;
+        s.wpm = s.tonoTrovato ? m_lettere.wpm() : 0.0;
+        s.campioni = m_letti;
+        s.gruppi = m_gruppi;
+        return s;
+    }
+
+    int campionamento() const { return m_campionamento; }
+
+private:
+    enum class Fase { Cerca, Impara, Ascolta, Finito };
+
+    void memorizza(float x)
+    {
+        m_memoria[m_scrittura] = x;
+        m_scrittura = (m_scrittura + 1) % m_memoria.size();
+    }
+
+    // Sample `assoluto` of the sound, still held.
+    float memorizzato(std::uint64_t assoluto) const
+    {
+        const std::uint64_t indietro = m_letti - assoluto; // 1 for the last one
+        return m_memoria[(m_scrittura + m_memoria.size() - static_cast<std::size_t>(indietro)) % m_memoria.size()];
+    }
+
+    // The tone is found: what was searched is held from `inizio` on, to be heard again.
+    void inizia(std::uint64_t inizio)
+    {
+        m_frequenzaTrovata = m_cerca.frequenza();
+        // The tone may have begun between the last two judgements, before the frames
+        // that found it.
+        const auto prima = static_cast<std::uint64_t>(0.5 * m_campionamento) + m_cerca.lunghezzaFinestra();
+        inizio = inizio > prima ? inizio - prima : 0;
+        m_inizio = std::max(inizio, m_letti > m_memoria.size() ? m_letti - m_memoria.size() : 0);
+        m_fase = Fase::Impara;
+        m_prossimaProva = 0;
+        prova(false);
+    }
+
+    // The envelope of the sound held since m_inizio, through a new path with means sized
+    // for a dot of `punto` envelope samples.
+    std::vector<double> inviluppoMemorizzato(double punto, double rapporto, std::unique_ptr<Percorso> &percorso)
+    {
+        percorso = std::make_unique<Percorso>(m_campionamento, m_frequenzaTrovata, m_decimazione);
+        percorso->impostaPunto(punto, rapporto);
+        std::vector<double> e;
+        e.reserve(static_cast<std::size_t>((m_letti - m_inizio) / static_cast<std::uint64_t>(m_decimazione)) + 1);
+        for (std::uint64_t k = m_inizio; k < m_letti; ++k) {
+            double v;
+            if (percorso->passo(memorizzato(k), v))
+                e.push_back(v);
+        }
+        return e;
+    }
+
+    // Learns the sender from what is held; when that is enough (or nothing more will
+    // come, or there is no room for more), hears it again for real and goes on live.
+    void prova(bool fine)
+    {
+        const std::uint64_t tenuti = m_letti - m_inizio;
+        const bool pieno = tenuti + static_cast<std::uint64_t>(m_campionamento) >= m_memoria.size();
+
+        // The speed: a guess, and the means sized for it, until the two agree.
+        std::unique_ptr<Percorso> percorso;
+        double punto = 0.04 * m_fe;
+        double rapporto = 8;
+        for (int volta = 0; volta < 4; ++volta) {
+            const std::vector<double> prova = inviluppoMemorizzato(punto, rapporto, percorso);
+            const Livelli livelli = Livelli::da(prova);
+            rapporto = livelli.segnale / std::max(livelli.rumore, 1e-12);
+            const double stima = StimaPunto(prova, livelli, m_fe, punto);
+            const bool daccordo = stima < 1.3 * punto && punto < 1.3 * stima;
+            punto = stima;
+            if (daccordo)
+                break;
+        }
+
+        // The envelope as it will be heard, and the sender learnt from it.
+        const std::vector<double> inviluppo = inviluppoMemorizzato(punto, rapporto, percorso);
+        Lettere lettere(m_fe, punto, Livelli::da(inviluppo));
+        lettere.impara(inviluppo);
+        if (!fine && !pieno && lettere.spaziTraLettere() < spaziPerImparare) {
+            m_prossimaProva = tenuti + static_cast<std::uint64_t>(m_campionamento);
+            return;
+        }
+
+        m_lettere = std::move(lettere);
+        m_lettere.riparti();
+        m_percorso = std::move(percorso);
+        m_decimatiPrima = m_inizio; // envelope sample 0 is the block that starts here
+        m_campioniInviluppo = 0;
+        m_lettere.impostaRitardo(m_percorso->ritardo());
+        for (double v : inviluppo)
+            m_lettere.aggiungi(v, m_campioniInviluppo++);
+        m_fase = Fase::Ascolta;
+    }
+
+    void ascolta(float x)
+    {
+        double v;
+        if (!m_percorso->passo(x, v))
+            return;
+        m_lettere.aggiungi(v, m_campioniInviluppo++);
+        m_percorso->impostaPunto(m_lettere.punto(), m_lettere.rapporto());
+        m_lettere.impostaRitardo(m_percorso->ritardo());
+    }
+
+    // An envelope sample's position in the sound.
+    std::uint64_t inCampioni(std::uint64_t n) const
+    {
+        return m_decimatiPrima + n * static_cast<std::uint64_t>(m_decimazione);
+    }
+
+    int m_campionamento;
+    int m_decimazione;
+    double m_fe;
+    CercaTono m_cerca;
+    std::vector<float> m_memoria;
+    std::size_t m_scrittura = 0;
+    std::uint64_t m_letti = 0;
+    Fase m_fase = Fase::Cerca;
+    double m_frequenzaTrovata = 0;
+    std::uint64_t m_inizio = 0;
+    std::uint64_t m_prossimaProva = 0;
+    std::uint64_t m_decimatiPrima = 0;
+    std::uint64_t m_campioniInviluppo = 0;
+    std::uint64_t m_gruppi = 0;
+    std::unique_ptr<Percorso> m_percorso;
+    Lettere m_lettere{frequenzaInviluppo, 60, Livelli{}};
+};
+
+Ricevitore::Ricevitore(int campionamento)
+{
+    if (campionamento < campionamentoMinimoRicezione || campionamento > campionamentoMassimoRicezione)
+        throw std::invalid_argument("sample rate out of range");
+    m_dentro = std::make_unique<Dentro>(campionamento);
+}
+
+Ricevitore::~Ricevitore() = default;
+
+void Ricevitore::aggiungi(std::span<const float> campioni)
+{
+    for (float x : campioni)
+        m_dentro->aggiungi(x);
+}
+
+void Ricevitore::aggiungi(std::span<const std::int16_t> campioni)
+{
+    for (std::int16_t x : campioni)
+        m_dentro->aggiungi(static_cast<float>(x) * (1.0f / 32768.0f));
+}
+
+void Ricevitore::concludi() { m_dentro->concludi(); }
+std::vector<GruppoRicevuto> Ricevitore::prendi() { return m_dentro->prendi(); }
+StatoRicezione Ricevitore::stato() const { return m_dentro->stato(); }
+int Ricevitore::campionamento() const { return m_dentro->campionamento(); }
+
+} // namespace puntilinea
