@@ -64,7 +64,7 @@ void riga(const char *cosa, std::size_t byte, int ripetizioni, const std::functi
             std::printf(" %9s", "-");
             continue;
         }
-        const double secondi = migliorTempo(ripetizioni, lavoro);
+        const double secondi = migliorTempoProcessore(ripetizioni, lavoro);
         migliore = std::max(migliore, static_cast<double>(byte) / secondi);
         std::printf(" %9.0f", static_cast<double>(byte) / mega / secondi);
     }
@@ -85,7 +85,8 @@ void misuraMotore(const std::string &testo, const std::string &morse)
     Motore motore;
     ProgressoSemplice progresso;
     std::printf("Engine in process, one core, %zu MB of text and its %zu MB of Morse (%zu MB in UTF-8),\n"
-                "MB/s of input, best of %d                     plain      SSE2      AVX2  best\n",
+                "MB/s of input by this thread's processor time, best of %d\n"
+                "                                                  plain      SSE2      AVX2  best\n",
                 testo.size() / mega, morse.size() / mega, morseUtf8.size() / mega, ripetizioni);
     riga("text -> Morse  whole text (the window)", testo.size(), ripetizioni, [&] {
         motore.AggiustaTesto(testo, progresso);
@@ -105,7 +106,7 @@ void misuraMotore(const std::string &testo, const std::string &morse)
          [&] { aPezzi<FlussoTesto>(morseUtf8, Codifica::Utf8); });
 
     // The same content in both encodings, by time: UTF-8 over Windows-1252.
-    const auto tempo = [&](auto &&lavoro) { return migliorTempo(ripetizioni, lavoro); };
+    const auto tempo = [&](auto &&lavoro) { return migliorTempoProcessore(ripetizioni, lavoro); };
     const double morseCp = tempo([&] { aPezzi<FlussoMorse>(testo, Codifica::Windows1252); });
     const double morseU8 = tempo([&] { aPezzi<FlussoMorse>(testo, Codifica::Utf8); });
     const double testoCp = tempo([&] { aPezzi<FlussoTesto>(morse, Codifica::Windows1252); });

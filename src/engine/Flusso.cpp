@@ -93,8 +93,13 @@ std::string_view Flusso::traduci(std::string_view pezzo)
     if (righe.empty())
         return {};
     const std::string_view scritto = traduciRighe(righe);
-    m_scritti += caratteri(scritto, m_codifica);
+    m_scritti += caratteriScritti(scritto);
     return scritto;
+}
+
+std::uint64_t Flusso::caratteriScritti(std::string_view scritto) const
+{
+    return caratteri(scritto, m_codifica);
 }
 
 std::string_view Flusso::concludi()
@@ -140,7 +145,19 @@ std::string_view FlussoMorse::traduciRighe(std::string_view righe)
     }
     o = utf8 ? vettori::scriviMorseUtf8(byteDi(aggiustato), da, m, o)
              : vettori::scriviMorse(byteDi(aggiustato), da, m, o);
+    // A character is a byte of the Windows-1252 Morse: summed from the normalized text,
+    // a fifth of the size of the UTF-8 written, rather than counted in it.
+    if (utf8)
+        m_caratteri = static_cast<std::size_t>(o - inizio) == 0
+                          ? 0
+                          : (da == 1 ? cicli::morseDelPrimo(byteDi(aggiustato)[0]).size() : 0)
+                                + vettori::lunghezzaMorse(byteDi(aggiustato), da, m);
     return {inizio, static_cast<std::size_t>(o - inizio)};
+}
+
+std::uint64_t FlussoMorse::caratteriScritti(std::string_view scritto) const
+{
+    return m_codifica == Codifica::Utf8 ? m_caratteri : scritto.size();
 }
 
 std::string_view FlussoMorse::concludiRighe()

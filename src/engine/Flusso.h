@@ -43,6 +43,9 @@ protected:
     // output's encoding.
     virtual std::string_view traduciRighe(std::string_view righe) = 0;
     virtual std::string_view concludiRighe() = 0;
+    // The characters in what traduciRighe() last gave: in UTF-8, those of its bytes that
+    // begin one, unless the translator knows the count from its own work.
+    virtual std::uint64_t caratteriScritti(std::string_view scritto) const;
 
     // Makes m_uscita at least n bytes long and gives its start.
     char *uscita(std::size_t n);
@@ -70,12 +73,14 @@ public:
 protected:
     std::string_view traduciRighe(std::string_view righe) override;
     std::string_view concludiRighe() override;
+    std::uint64_t caratteriScritti(std::string_view scritto) const override;
 
 private:
     std::string m_aggiustato;
     unsigned char m_precedente = 0; // the text byte before the piece; 0 is no letter
     bool m_barraInSospeso = false;  // a "/" kept unless its separator is the last byte
     bool m_iniziato = false;        // the first letter, written without "/ ", is out
+    std::uint64_t m_caratteri = 0;  // characters in the last piece's Morse
 };
 
 // What FlussoTesto and FlussoAggiusta share: Morse pane bytes into Aggiustato's bytes.
