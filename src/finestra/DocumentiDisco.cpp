@@ -68,12 +68,8 @@ void Documenti::fileCambiato(const QString &percorso)
     if (detta != m_segnalate.end() && detta->second == segnalata)
         return;
     m_segnalate[percorso] = segnalata;
-    impostaMessaggio(ora ? tr("Il file %1 è stato modificato da un altro programma: salvando verrà chiesto se "
-                              "sovrascriverlo.")
-                               .arg(PercorsoBreve(percorso))
-                         : tr("Il file %1 è stato spostato o eliminato da un altro programma: salvando verrà "
-                              "scritto di nuovo.")
-                               .arg(PercorsoBreve(percorso)));
+    impostaMessaggio(ora ? tr("Il file %1 è stato modificato da un altro programma.").arg(NomeFile(percorso))
+                         : tr("Il file %1 è stato spostato o eliminato da un altro programma.").arg(NomeFile(percorso)));
 }
 
 } // namespace puntilinea

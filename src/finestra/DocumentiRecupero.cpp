@@ -90,21 +90,15 @@ void Documenti::offriRecupero()
             copiaPannello(i, {copia->file});
     }
     const qsizetype rimaste = copie.size() - ripristinate;
+    // Short enough for the message line to show whole.
     if (ripristinate == 0)
-        impostaMessaggio(tr("Nessuna copia di recupero ripristinata: sono più grandi di quanto un pannello possa "
-                            "contenere. Restano in %1 per il prossimo avvio.")
-                             .arg(recupero::cartellaStato()));
+        impostaMessaggio(tr("Copie di recupero troppo grandi per i pannelli: restano per il prossimo avvio."));
     else if (rimaste == 0)
         impostaMessaggio(tr("Testo ripristinato dalle copie di recupero: salvarlo per conservarlo."));
     else if (rimaste == 1)
-        impostaMessaggio(tr("Testo ripristinato dalle copie di recupero più recenti: salvarlo per conservarlo. Un'altra "
-                            "copia resta in %1 e sarà riproposta al prossimo avvio.")
-                             .arg(recupero::cartellaStato()));
+        impostaMessaggio(tr("Ripristinate le copie più recenti; un'altra resta per il prossimo avvio."));
     else
-        impostaMessaggio(tr("Testo ripristinato dalle copie di recupero più recenti: salvarlo per conservarlo. Altre %1 "
-                            "copie restano in %2 e saranno riproposte al prossimo avvio.")
-                             .arg(rimaste)
-                             .arg(recupero::cartellaStato()));
+        impostaMessaggio(tr("Ripristinate le copie più recenti; altre %1 restano per il prossimo avvio.").arg(rimaste));
 }
 
 } // namespace puntilinea

@@ -116,12 +116,11 @@ void TestDocumentiDisco::sorveglianza_data()
 {
     QTest::addColumn<QString>("cambio"); // what is done to the bound file
     QTest::addColumn<QString>("detto");  // what the message line then says; "" nothing new
-    const QString modificato = QStringLiteral("Il file %1 è stato modificato da un altro programma: salvando verrà chiesto "
-                                              "se sovrascriverlo.");
+    const QString modificato = QStringLiteral("Il file t.txt è stato modificato da un altro programma.");
     QTest::newRow("another program writes it") << "scrivi" << modificato;
     QTest::newRow("another program renames a new file over it") << "rinomina" << modificato;
     QTest::newRow("another program removes it")
-        << "togli" << QStringLiteral("Il file %1 è stato spostato o eliminato da un altro programma: salvando verrà scritto di nuovo.");
+        << "togli" << QStringLiteral("Il file t.txt è stato spostato o eliminato da un altro programma.");
     QTest::newRow("this program saves it") << "salva" << "";
 }
 
@@ -158,7 +157,7 @@ void TestDocumentiDisco::sorveglianza()
         QTest::qWait(500);
         QCOMPARE(messaggio(), quiete);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(messaggio(), detto.arg(TFormMain::PercorsoBreve(file)), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(messaggio(), detto, 10000);
     }
     if (cambio == u"togli")
         return;
@@ -166,11 +165,7 @@ void TestDocumentiDisco::sorveglianza()
     // Watched still: another change, of another size, is told again.
     f.StatusBar1->impostaMessaggio(quiete);
     scriviFile(QStringLiteral("t.txt"), "cambiato ancora una volta, e più lungo");
-    QTRY_COMPARE_WITH_TIMEOUT(messaggio(),
-                              QStringLiteral("Il file %1 è stato modificato da un altro programma: salvando verrà chiesto se "
-                                             "sovrascriverlo.")
-                                  .arg(TFormMain::PercorsoBreve(file)),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(messaggio(), QStringLiteral("Il file t.txt è stato modificato da un altro programma."), 10000);
 }
 
 QTEST_MAIN(TestDocumentiDisco)

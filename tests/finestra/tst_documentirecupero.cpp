@@ -200,9 +200,7 @@ void TestDocumentiRecupero::piuCopieDiQuanteNeStiano()
     QCOMPARE(m_finestra->MemoTesto->testo(), si ? QStringLiteral("testo recente") : QString());
     QCOMPARE(m_finestra->MemoMorse->testo(), si ? QStringLiteral("-- --- .-. ... .") : QString());
     if (si)
-        QCOMPARE(messaggio(), QStringLiteral("Testo ripristinato dalle copie di recupero più recenti: salvarlo per "
-                                             "conservarlo. Un'altra copia resta in %1 e sarà riproposta al prossimo avvio.")
-                                  .arg(stato));
+        QCOMPARE(messaggio(), QStringLiteral("Ripristinate le copie più recenti; un'altra resta per il prossimo avvio."));
     m_finestra->istanzaRecupero().attendi();
     // Restored copies are this run's now, written before the crashed run's went.
     if (si) {
