@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
@@ -28,6 +30,9 @@ private slots:
     void cambiatoSulDisco();
     void sorveglianza_data();
     void sorveglianza();
+    void salvaSuNonRegolare_data();
+    void salvaSuNonRegolare();
+    void causaDellErrore();
 
 private:
     QString percorso(const QString &nome) const { return m_cartella->filePath(nome); }
@@ -166,6 +171,50 @@ void TestDocumentiDisco::sorveglianza()
     f.StatusBar1->impostaMessaggio(quiete);
     scriviFile(QStringLiteral("t.txt"), "cambiato ancora una volta, e più lungo");
     QTRY_COMPARE_WITH_TIMEOUT(messaggio(), QStringLiteral("Il file t.txt è stato modificato da un altro programma."), 10000);
+}
+
+void TestDocumentiDisco::salvaSuNonRegolare_data()
+{
+    QTest::addColumn<QString>("cosa");
+    QTest::newRow("a pipe named like a text file") << "tubo";
+    QTest::newRow("a link to a device") << "dispositivo";
+}
+
+void TestDocumentiDisco::salvaSuNonRegolare()
+{
+    // Saving onto a pipe, or a link to a device, is refused with a box naming the file;
+    // what was there stays what it was, and no question about replacing it is asked.
+    QFETCH(QString, cosa);
+    TFormMain &f = *m_finestra;
+    const QString file = percorso(QStringLiteral("x.txt"));
+    if (cosa == u"tubo")
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), file));
+    f.MemoTesto->impostaTesto(QStringLiteral("testo"));
+    m_dialoghi->fileScelti = {file};
+    f.SalvaTesto1->trigger();
+    QCOMPARE(m_dialoghi->registro,
+             (QStringList{QStringLiteral("salva: Salva il Testo come"),
+                          QStringLiteral("errore: Impossibile salvare in %1: non è un file regolare, e non viene sostituito.").arg(file)}));
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(file).constData(), &st), 0);
+    QVERIFY(cosa == u"tubo" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+    QCOMPARE(::stat("/dev/null", &st), 0);
+    QVERIFY(S_ISCHR(st.st_mode));
+}
+
+void TestDocumentiDisco::causaDellErrore()
+{
+    // A failed save keeps its own text and adds, on a line of its own, the file and the
+    // system's reason.
+    TFormMain &f = *m_finestra;
+    const QString file = percorso(QStringLiteral("manca/t.txt"));
+    f.MemoTesto->impostaTesto(QStringLiteral("testo"));
+    m_dialoghi->fileScelti = {file};
+    f.SalvaTesto1->trigger();
+    QCOMPARE(m_dialoghi->registro.filter(QStringLiteral("errore: ")),
+             QStringList{QStringLiteral("errore: Cannot create file %1.\n%1: %2.").arg(file, QString::fromLocal8Bit(std::strerror(ENOENT)))});
 }
 
 QTEST_MAIN(TestDocumentiDisco)

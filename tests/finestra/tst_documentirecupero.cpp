@@ -25,6 +25,7 @@ private slots:
     void init();
     void cleanup();
 
+    void copieDiRecupero_data();
     void copieDiRecupero();
     void copiaMentreSiScrive();
     void recuperoDopoUnCrash_data();
@@ -50,10 +51,18 @@ void TestDocumentiRecupero::cleanup()
     m_cartella.reset();
 }
 
+void TestDocumentiRecupero::copieDiRecupero_data()
+{
+    QTest::addColumn<QString>("poi");
+    QTest::newRow("saved") << "salva";
+    QTest::newRow("emptied") << "svuota";
+}
+
 void TestDocumentiRecupero::copieDiRecupero()
 {
     // A changed pane is copied a few seconds after the change, and the copy goes once
-    // the pane is saved.
+    // the pane is saved, or emptied.
+    QFETCH(QString, poi);
     TFormMain &f = *m_finestra;
     const QString copia = f.istanzaRecupero().cartella() + QStringLiteral("/testo");
     f.MemoTesto->impostaTesto(QStringLiteral("non ancora salvato"));
@@ -63,9 +72,15 @@ void TestDocumentiRecupero::copieDiRecupero()
     QFile letta(copia);
     QVERIFY(letta.open(QIODevice::ReadOnly));
     QVERIFY(letta.readAll().endsWith("non ancora salvato"));
-    m_dialoghi->fileScelti = {percorso(QStringLiteral("t.txt"))};
-    f.SalvaTesto1->trigger();
-    f.istanzaRecupero().attendi();
+    if (poi == u"salva") {
+        m_dialoghi->fileScelti = {percorso(QStringLiteral("t.txt"))};
+        f.SalvaTesto1->trigger();
+        f.istanzaRecupero().attendi();
+    } else {
+        f.MemoTesto->impostaTesto(QString());
+        // Removed as any later copy would be written: a few seconds after the change.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(copia), 10000);
+    }
     QVERIFY(!QFile::exists(copia));
 }
 
