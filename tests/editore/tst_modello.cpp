@@ -4,9 +4,9 @@
 #include "editore/ModelloTesto.h"
 
 #include <QRandomGenerator>
-#include <QSemaphore>
 #include <QTest>
 
+#include <semaphore>
 #include <thread>
 
 using namespace puntilinea;
@@ -167,8 +167,9 @@ void TestModello::istantaneaMentreSiModifica()
 
         const QString atteso = modello.testo().tutto();
         const TestoAPezzi istantanea = modello.istantanea();
-        QSemaphore aMeta;
-        QSemaphore modificato;
+        // Standard semaphores, which ThreadSanitizer sees through, as it does not Qt's.
+        std::binary_semaphore aMeta(0);
+        std::binary_semaphore modificato(0);
         QString letto;
         std::thread lettore([&] {
             const qsizetype meta = istantanea.lunghezza() / 2;
