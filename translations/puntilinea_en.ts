@@ -530,6 +530,30 @@
         <source>Caricamento di %1 non riuscito.</source>
         <translation>Loading %1 failed.</translation>
     </message>
+    <message>
+        <source>Il file %1 è stato modificato da un altro programma.</source>
+        <translation>The file %1 was changed by another program.</translation>
+    </message>
+    <message>
+        <source>Il file %1 è stato spostato o eliminato da un altro programma.</source>
+        <translation>The file %1 was moved or deleted by another program.</translation>
+    </message>
+    <message>
+        <source>Una o più sessioni precedenti si sono chiuse senza salvare: ci sono %1 copie di recupero di testi non salvati, più di quante ne stiano nei due pannelli. Ripristinare le più recenti nei pannelli (senza file associato) e conservare le altre per il prossimo avvio? No le elimina tutte, Annulla le conserva tutte per il prossimo avvio.</source>
+        <translation>One or more earlier sessions ended without saving: there are %1 recovery copies of unsaved texts, more than the two panes can hold. Restore the newest into the panes (with no file bound) and keep the others for the next start? No deletes them all, Cancel keeps them all for the next start.</translation>
+    </message>
+    <message>
+        <source>Copie di recupero troppo grandi per i pannelli: restano per il prossimo avvio.</source>
+        <translation>Recovery copies too large for the panes: kept for the next start.</translation>
+    </message>
+    <message>
+        <source>Ripristinate le copie più recenti; un&apos;altra resta per il prossimo avvio.</source>
+        <translation>The newest copies restored; one more is kept for the next start.</translation>
+    </message>
+    <message>
+        <source>Ripristinate le copie più recenti; altre %1 restano per il prossimo avvio.</source>
+        <translation>The newest copies restored; %1 more are kept for the next start.</translation>
+    </message>
 </context>
 <context>
     <name>puntilinea::Editore</name>

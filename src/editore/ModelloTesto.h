@@ -28,6 +28,11 @@ public:
     qsizetype lunghezza() const { return m_testo.lunghezza(); }
     // Starts over from `testo` (normalised already), forgetting undo.
     void imposta(const QString &testo);
+    // The text as it is now, for another thread to read while this one goes on editing.
+    // The copy shares the buffers, which no edit writes into while they are shared (typing
+    // then opens a buffer of its own), and copies only the list of pieces: its cost is the
+    // number of pieces, never the length of the text.
+    TestoAPezzi istantanea() const { return m_testo; }
 
     // Replaces [inizio, fine) with `nuovo` (normalised already) as one step, or as part of
     // the one before; the cursor and anchor are those to put back on undoing it. False

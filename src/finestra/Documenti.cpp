@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <sys/stat.h>
 
 namespace puntilinea {
 
@@ -83,6 +82,8 @@ Documenti::Documenti(Dialoghi &dialoghi, const Finestra &finestra)
             m_daCopiare[i] = true;
             m_attesaCopie.start(); // a few seconds after the last change, not at each
         });
+    QObject::connect(&m_sorvegliante, &QFileSystemWatcher::fileChanged, &m_sorvegliante,
+                     [this](const QString &percorso) { fileCambiato(percorso); });
 }
 
 const Documenti::Documento &Documenti::documento(const Pannello *pannello) const
@@ -98,85 +99,6 @@ void Documenti::mostraFile(const QString &percorso)
     m_finestra.finestra.setWindowTitle(testo.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
 }
 
-namespace {
-
-// What tells a file changed by someone else: its size and when it was last written.
-std::optional<std::pair<qint64, qint64>> improntaDi(const QString &percorso)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(percorso).constData(), &st) != 0)
-        return std::nullopt;
-    return std::pair{static_cast<qint64>(st.st_size), static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-} // namespace
-
-void Documenti::copiaPannelli()
-{
-    for (std::size_t i = 0; i < m_documenti.size(); ++i) {
-        if (!std::exchange(m_daCopiare[i], false))
-            continue;
-        const Documento &d = m_documenti[i];
-        const recupero::Tipo tipo = i == 0 ? recupero::Tipo::Testo : recupero::Tipo::Morse;
-        if (d.pannello->vuoto())
-            m_istanza->togli(tipo);
-        else
-            m_istanza->salva(tipo, *d.file, d.pannello->testo());
-    }
-}
-
-void Documenti::offriRecupero()
-{
-    const QList<recupero::Copia> copie = m_istanza->orfane();
-    if (copie.isEmpty())
-        return;
-    const Risposta risposta = m_dialoghi.domanda(
-        &m_finestra.finestra,
-        copie.size() == 1 ? tr("Una sessione precedente si è chiusa senza salvare: c'è una copia di recupero di un testo "
-                               "non salvato. Ripristinarla nel suo pannello (senza file associato)? No la elimina, Annulla la "
-                               "conserva per il prossimo avvio.")
-                          : tr("Una sessione precedente si è chiusa senza salvare: ci sono %1 copie di recupero di testi "
-                               "non salvati. Ripristinarle nei pannelli (senza file associato)? No le elimina, Annulla le "
-                               "conserva per il prossimo avvio.")
-                                .arg(copie.size()));
-    if (risposta == Risposta::No)
-        m_istanza->scartaOrfane();
-    if (risposta != Risposta::Si)
-        return;
-    // The newest copy for each pane; a file's old bytes go to the pane of its kind.
-    std::array<bool, 2> riempito{};
-    for (const recupero::Copia &copia : copie) {
-        std::size_t i = copia.tipo == recupero::Tipo::Morse ? 1 : 0;
-        if (copia.tipo == recupero::Tipo::File)
-            i = copia.percorso.endsWith(QLatin1String("mrs")) ? 1 : 0;
-        if (std::exchange(riempito[i], true))
-            continue;
-        const QString testo = copia.tipo == recupero::Tipo::File
-                                  ? filePannello::leggi({copia.byte.constData(), static_cast<std::size_t>(copia.byte.size())}).testo
-                                  : QString::fromUtf8(copia.byte);
-        m_documenti[i].pannello->impostaTesto(testo);
-    }
-    impostaMessaggio(tr("Testo ripristinato dalle copie di recupero: salvarlo per conservarlo."));
-}
-
-void Documenti::ricordaImpronta(const QString &percorso)
-{
-    if (const auto impronta = improntaDi(percorso))
-        m_impronte[percorso] = *impronta;
-    else
-        m_impronte.erase(percorso);
-}
-
-bool Documenti::cambiatoSulDisco(const QString &percorso) const
-{
-    const auto nota = m_impronte.find(percorso);
-    if (nota == m_impronte.end())
-        return false;
-    // A file that is gone is written anew: nothing of anyone's is lost.
-    const auto ora = improntaDi(percorso);
-    return ora && *ora != nota->second;
-}
-
 void Documenti::impostaMessaggio(const QString &testo)
 {
     m_finestra.stato.impostaMessaggio(testo);
@@ -189,6 +111,7 @@ void Documenti::slegaTutto()
     CodificaTesto = puntilinea::Codifica::Windows1252;
     CodificaMorse = puntilinea::Codifica::Windows1252;
     mostraFile({});
+    sorveglia();
 }
 
 void Documenti::slegaMorse()
@@ -196,6 +119,7 @@ void Documenti::slegaMorse()
     FileMorse.clear();
     CodificaMorse = puntilinea::Codifica::Windows1252;
     mostraFile(FileTesto);
+    sorveglia();
 }
 
 // --- Saving -------------------------------------------------------------------------------
@@ -259,6 +183,7 @@ bool Documenti::scriviPannello(const Documento &documento)
     case scrittura::Esito::Scritto: {
         m_recenti.aggiungi(percorso);
         ricordaImpronta(percorso);
+        sorveglia();
         // Saved: its recovery copy has done its work.
         const bool morse = documento.pannello == &m_finestra.morse;
         m_daCopiare[morse ? 1 : 0] = false;
@@ -409,6 +334,7 @@ void Documenti::carica(const QString &percorso)
         // As it was before the read: a change made while it was read counts as a change.
         if (impronta)
             m_impronte[percorso] = *impronta;
+        sorveglia();
     }
     mostraFile(percorso);
     impostaMessaggio(tr("Caricamento di %1 eseguito.").arg(breve));

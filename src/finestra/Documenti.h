@@ -13,6 +13,7 @@
 #include "piattaforma/ScritturaFile.h"
 
 #include <QCoreApplication>
+#include <QFileSystemWatcher>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <optional>
 #include <utility>
 
 class QWidget;
@@ -124,10 +126,19 @@ private:
     void carica(const QString &percorso);
 
     // Before writing over a bound file: whether it changed since this program last read
-    // or wrote it, as far as its size and time tell.
+    // or wrote it, as far as its size and time tell (DocumentiDisco.cpp).
+    using Impronta = std::pair<qint64, qint64>; // size, and mtime in ns
+    static std::optional<Impronta> improntaDi(const QString &percorso);
     void ricordaImpronta(const QString &percorso);
     bool cambiatoSulDisco(const QString &percorso) const;
+    // The bound files are watched, and a change another program makes to one is told on
+    // the message line as it happens, not only at the next save.
+    void sorveglia();
+    void fileCambiato(const QString &percorso);
 
+    // Recovery copies (DocumentiRecupero.cpp). `sostituite` are a crashed run's copies,
+    // restored into the pane, to remove once its own copy is whole.
+    void copiaPannello(std::size_t i, const QStringList &sostituite = {});
     void copiaPannelli(); // the panes changed since their last copy
 
     Dialoghi &m_dialoghi;
@@ -135,7 +146,9 @@ private:
     std::unique_ptr<recupero::Istanza> m_istanza;
     QTimer m_attesaCopie;
     std::array<bool, 2> m_daCopiare{}; // text pane, Morse pane
-    std::map<QString, std::pair<qint64, qint64>> m_impronte; // size and mtime in ns, by path
+    std::map<QString, Impronta> m_impronte; // by path
+    std::map<QString, Impronta> m_segnalate; // the change last told of, by path
+    QFileSystemWatcher m_sorvegliante;
     std::array<Documento, 2> m_documenti; // text pane, Morse pane
     FileRecenti m_recenti;
 };

@@ -72,6 +72,16 @@ QString Pannello::testo() const
     return conCrLf(Editore::testo());
 }
 
+recupero::Fonte Pannello::istantanea() const
+{
+    return [testo = modello().istantanea()](const recupero::Tratto &tratto) {
+        testo.scorri(0, testo.lunghezza(), [&](const char16_t *dati, qsizetype n, qsizetype) {
+            tratto(QStringView(dati, n));
+            return true;
+        });
+    };
+}
+
 std::string Pannello::byte() const
 {
     return cp1252::aByte(Editore::testo());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editore/Editore.h"
+#include "piattaforma/Recupero.h"
 
 #include <QString>
 
@@ -24,6 +25,11 @@ public:
     // text is no change and fires nothing. A different text larger than the capacity is
     // refused, the pane unchanged: false.
     bool impostaTesto(const QString &testo);
+
+    // The text as it is now, lines ending in '\n', for the recovery copy's writer to read
+    // run by run on its own thread while the pane goes on being edited. Taking it costs
+    // the number of pieces the text is in, not its length.
+    recupero::Fonte istantanea() const;
 
     // The text as the engine reads it: Windows-1252, one byte per character, lines joined
     // by CR LF. A character the code page cannot hold is a '?', which the engine takes

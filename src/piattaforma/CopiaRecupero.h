@@ -6,7 +6,8 @@
 // A copy is a short header, then its bytes:
 //   "PUNTILINEA-COPIA\n" kind "\n" length-of-path "\n" path "\n" bytes
 // kind is "file" (the path's old bytes, as they were on disk), "testo" or "morse" (a
-// pane's text in UTF-8; the path is the file it was bound to, or empty).
+// pane's text in UTF-8, its lines ending in LF as the pane holds them, or in CR LF as
+// earlier versions wrote them; the path is the file it was bound to, or empty).
 #pragma once
 
 #include <QByteArray>

@@ -6,6 +6,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <semaphore>
+#include <thread>
+
 using namespace puntilinea;
 
 namespace {
@@ -30,6 +33,7 @@ class TestModello : public QObject {
 
 private slots:
     void modificheEStoria();
+    void istantaneaMentreSiModifica();
 };
 
 // Each round: a seeded run of edits, undos, redos and width changes; after each step the
@@ -121,6 +125,80 @@ void TestModello::modificheEStoria()
             QFAIL(qPrintable(QStringLiteral("seme %1, giro %2: ripetere tutto non torna al piu' avanti").arg(base).arg(giro)));
         if (modello.indice() != modello.avvolgiDaCapo())
             QFAIL(qPrintable(QStringLiteral("seme %1, giro %2: indice dopo ripetere").arg(base).arg(giro)));
+    }
+}
+
+// A snapshot read on another thread while this one edits the model: half of it read,
+// then the model edited (typing, a large paste, deleting, undo, the text set anew, which
+// drops every buffer the model held), then the rest read while the edits go on. The
+// snapshot must give the text as it was when taken, whole.
+void TestModello::istantaneaMentreSiModifica()
+{
+    bool dato = false;
+    const quint32 seme = qEnvironmentVariable("PUNTILINEA_SEME").toUInt(&dato);
+    const quint32 base = !dato ? 1u : seme != 0 ? seme : QRandomGenerator::global()->generate();
+    for (quint32 giro = 0; giro < 20; ++giro) {
+        QRandomGenerator caso(base + giro);
+        ModelloTesto modello;
+        const auto testoACaso = [&](int quanti) {
+            QString t;
+            while (t.size() < quanti)
+                t += pezzi[caso.bounded(static_cast<int>(pezzi.size()))];
+            return t;
+        };
+        const auto modificaACaso = [&] {
+            const qsizetype n = modello.lunghezza();
+            const qsizetype da = caso.bounded(2) ? 0 : caso.bounded(static_cast<int>(n) + 1);
+            const qsizetype a = std::min<qsizetype>(n, da + caso.bounded(3) * caso.bounded(50));
+            switch (caso.bounded(5)) {
+            case 0:
+                modello.annulla();
+                break;
+            case 1: // a paste past the size that gets a buffer of its own
+                modello.modifica(da, a, testoACaso(5000), ModelloTesto::Tipo::Accoglie, da, da);
+                break;
+            default:
+                modello.modifica(da, a, testoACaso(1 + caso.bounded(3)), ModelloTesto::Tipo::Battitura, da, da);
+            }
+        };
+        modello.imposta(testoACaso(caso.bounded(2) ? 0 : 20000));
+        for (int i = caso.bounded(40); i > 0; --i)
+            modificaACaso();
+
+        const QString atteso = modello.testo().tutto();
+        const TestoAPezzi istantanea = modello.istantanea();
+        // Standard semaphores, which ThreadSanitizer sees through, as it does not Qt's.
+        std::binary_semaphore aMeta(0);
+        std::binary_semaphore modificato(0);
+        QString letto;
+        std::thread lettore([&] {
+            const qsizetype meta = istantanea.lunghezza() / 2;
+            const auto leggi = [&](qsizetype da, qsizetype a) {
+                istantanea.scorri(da, a, [&](const char16_t *p, qsizetype n, qsizetype) {
+                    letto.append(QStringView(p, n));
+                    return true;
+                });
+            };
+            leggi(0, meta);
+            aMeta.release();
+            modificato.acquire();
+            leggi(meta, istantanea.lunghezza());
+        });
+        aMeta.acquire();
+        for (int i = 0; i < 20; ++i)
+            modificaACaso();
+        modello.imposta(testoACaso(100));
+        modificato.release();
+        for (int i = 0; i < 200; ++i)
+            modificaACaso();
+        lettore.join();
+        if (letto != atteso)
+            QFAIL(qPrintable(QStringLiteral("seme %1, giro %2 (PUNTILINEA_SEME=%1): l'istantanea letta (%3 caratteri) non "
+                                            "e' il testo di quando fu presa (%4)")
+                                 .arg(base)
+                                 .arg(giro)
+                                 .arg(letto.size())
+                                 .arg(atteso.size())));
     }
 }
 

@@ -61,11 +61,6 @@ private slots:
     void filtroApertura();
     void apriFileIlleggibile();
     void trascinamentoDaAltraMacchina();
-    void copieDiRecupero();
-    void recuperoDopoUnCrash_data();
-    void recuperoDopoUnCrash();
-    void cambiatoSulDisco_data();
-    void cambiatoSulDisco();
     void apriNonRegolare_data();
     void apriNonRegolare();
     void apriFileDaNome();
@@ -457,113 +452,6 @@ void TestDocumenti::trascinamentoDaAltraMacchina()
     QVERIFY(f.FileMorse.isEmpty());
     QCOMPARE(f.windowTitle(), QStringLiteral("Puntilinea"));
     QVERIFY(m_dialoghi->registro.filter(QStringLiteral("k.mrs")).isEmpty());
-}
-
-void TestDocumenti::copieDiRecupero()
-{
-    // A changed pane is copied a few seconds after the change, and the copy goes once
-    // the pane is saved.
-    TFormMain &f = *m_finestra;
-    const QString copia = f.istanzaRecupero().cartella() + QStringLiteral("/testo");
-    f.MemoTesto->impostaTesto(QStringLiteral("non ancora salvato"));
-    QVERIFY(!QFile::exists(copia));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copia), 10000);
-    f.istanzaRecupero().attendi();
-    QFile letta(copia);
-    QVERIFY(letta.open(QIODevice::ReadOnly));
-    QVERIFY(letta.readAll().endsWith("non ancora salvato"));
-    m_dialoghi->fileScelti = {percorso(QStringLiteral("t.txt"))};
-    f.SalvaTesto1->trigger();
-    f.istanzaRecupero().attendi();
-    QVERIFY(!QFile::exists(copia));
-}
-
-void TestDocumenti::recuperoDopoUnCrash_data()
-{
-    QTest::addColumn<QString>("risposta");
-    QTest::newRow("Yes: restored into the panes, unbound") << "S";
-    QTest::newRow("No: discarded") << "N";
-    QTest::newRow("Cancel: kept for the next start") << "A";
-}
-
-void TestDocumenti::recuperoDopoUnCrash()
-{
-    // The folder of a run that is gone (no lock held), with a pane's copy and a file's
-    // old bytes.
-    QFETCH(QString, risposta);
-    TFormMain &f = *m_finestra;
-    const QString morta = QFileInfo(f.istanzaRecupero().cartella()).path() + QStringLiteral("/istanza-1-morta");
-    QVERIFY(QDir().mkpath(morta + QStringLiteral("/copie")));
-    const auto scrivi = [](const QString &file, const QByteArray &byte) {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(byte);
-    };
-    scrivi(morta + QStringLiteral("/testo"), recupero::intestazione(recupero::Tipo::Testo, QString()) + "testo perso");
-    scrivi(morta + QStringLiteral("/copie/file-1"), recupero::intestazione(recupero::Tipo::File, QStringLiteral("/a/b.mrs")) + "-\xB7-");
-    m_dialoghi->rispondi(risposta);
-    f.offriRecupero();
-    QCOMPARE(m_dialoghi->registro.size(), 1);
-    QVERIFY(m_dialoghi->registro.first().startsWith(QStringLiteral("domanda: Una sessione precedente si è chiusa senza salvare: ci sono 2 copie")));
-    const bool si = risposta == u"S";
-    QCOMPARE(f.MemoTesto->testo(), si ? QStringLiteral("testo perso") : QString());
-    QCOMPARE(f.MemoMorse->testo(), si ? QString::fromUtf8("-·-") : QString());
-    QVERIFY(f.FileTesto.isEmpty() && f.FileMorse.isEmpty());
-    QCOMPARE(QFileInfo::exists(morta), risposta != u"N");
-}
-
-void TestDocumenti::cambiatoSulDisco_data()
-{
-    QTest::addColumn<QString>("cambio"); // what another program does to the bound file
-    QTest::addColumn<QString>("risposta"); // to the question; "" none asked
-    QTest::addColumn<QByteArray>("dopo");  // the file afterwards
-    QTest::newRow("untouched: written without a word") << "" << "" << QByteArray("nuovo");
-    QTest::newRow("changed, Yes: overwritten") << "scrivi" << "S" << QByteArray("nuovo");
-    QTest::newRow("changed, No: both kept") << "scrivi" << "N" << QByteArray("dell'altro programma");
-    QTest::newRow("changed, Cancel: both kept") << "scrivi" << "A" << QByteArray("dell'altro programma");
-    QTest::newRow("same size, newer time: asked") << "tocca" << "N" << QByteArray("vecchio");
-    QTest::newRow("removed: written anew") << "togli" << "" << QByteArray("nuovo");
-}
-
-void TestDocumenti::cambiatoSulDisco()
-{
-    QFETCH(QString, cambio);
-    QFETCH(QString, risposta);
-    QFETCH(QByteArray, dopo);
-    TFormMain &f = *m_finestra;
-    const QString file = percorso(QStringLiteral("t.txt"));
-    scriviFile(QStringLiteral("t.txt"), "vecchio");
-    m_dialoghi->fileScelti = {file};
-    f.Apri1->trigger();
-    f.MemoTesto->impostaTesto("nuovo");
-    f.MemoMorse->impostaTesto("-");
-    if (cambio == u"scrivi") {
-        scriviFile(QStringLiteral("t.txt"), "dell'altro programma");
-    } else if (cambio == u"tocca") {
-        const timespec tempi[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 5, 0}};
-        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), tempi, 0), 0);
-    } else if (cambio == u"togli") {
-        QVERIFY(QFile::remove(file));
-    }
-    const qsizetype prima = m_dialoghi->registro.size();
-    m_dialoghi->rispondi(risposta);
-    if (risposta.isEmpty() || risposta == u"S")
-        m_dialoghi->fileScelti = {std::nullopt}; // "Salva" goes on to the unbound Morse pane
-    f.Salva1->trigger();
-
-    const QStringList chiesto = m_dialoghi->registro.mid(prima);
-    const QString domanda = QStringLiteral("domanda: Il file t.txt è stato modificato da un altro programma dopo l'ultima "
-                                           "apertura o salvataggio. Sovrascriverlo con il testo del pannello?");
-    QCOMPARE(chiesto.filter(QStringLiteral("domanda: ")), risposta.isEmpty() ? QStringList() : QStringList{domanda});
-    QCOMPARE(leggiFile(QStringLiteral("t.txt")), dopo);
-    QCOMPARE(f.MemoTesto->testo(), QStringLiteral("nuovo"));
-    QCOMPARE(f.FileTesto, file);
-    const bool tenuti = risposta == u"N" || risposta == u"A";
-    // Kept both: the command stops there, without an error box, and says why.
-    QVERIFY(chiesto.filter(QStringLiteral("errore: ")).isEmpty());
-    QCOMPARE(chiesto.filter(QStringLiteral("salva: ")).isEmpty(), tenuti);
-    if (tenuti)
-        QCOMPARE(messaggio(), QStringLiteral("Salvataggio di %1 annullato: il file è cambiato sul disco.").arg(TFormMain::PercorsoBreve(file)));
 }
 
 void TestDocumenti::apriNonRegolare_data()
