@@ -103,15 +103,24 @@ void misuraMotore(const std::string &testo, const std::string &morse)
     riga("Morse -> text  streaming, utf-8", morseUtf8.size(), ripetizioni,
          [&] { aPezzi<FlussoTesto>(morseUtf8, Codifica::Utf8); });
 
-    // The same content in both encodings, by time: UTF-8 over Windows-1252.
-    const auto tempo = [&](auto &&lavoro) { return medianaTempoProcessore(ripetizioni, lavoro); };
-    const double morseCp = tempo([&] { aPezzi<FlussoMorse>(testo, Codifica::Windows1252); });
-    const double morseU8 = tempo([&] { aPezzi<FlussoMorse>(testo, Codifica::Utf8); });
-    const double testoCp = tempo([&] { aPezzi<FlussoTesto>(morse, Codifica::Windows1252); });
-    const double testoU8 = tempo([&] { aPezzi<FlussoTesto>(morseUtf8, Codifica::Utf8); });
-    std::printf("UTF-8 time over Windows-1252 time, streaming, same content: text -> Morse %.2fx, "
-                "Morse -> text %.2fx\n\n",
-                morseU8 / morseCp, testoU8 / testoCp);
+    // The same content in both encodings, by time: UTF-8 over Windows-1252, the two run
+    // in turn so that each pair meets the same load, and the median of the pairs' ratios.
+    const auto rapporto = [&](const std::function<void()> &cp1252, const std::function<void()> &utf8) {
+        std::vector<double> rapporti;
+        for (int r = 0; r < ripetizioni; ++r) {
+            const double prima = migliorTempoProcessore(1, cp1252);
+            rapporti.push_back(migliorTempoProcessore(1, utf8) / prima);
+        }
+        std::sort(rapporti.begin(), rapporti.end());
+        return rapporti[rapporti.size() / 2];
+    };
+    const double versoMorse = rapporto([&] { aPezzi<FlussoMorse>(testo, Codifica::Windows1252); },
+                                       [&] { aPezzi<FlussoMorse>(testo, Codifica::Utf8); });
+    const double versoTesto = rapporto([&] { aPezzi<FlussoTesto>(morse, Codifica::Windows1252); },
+                                       [&] { aPezzi<FlussoTesto>(morseUtf8, Codifica::Utf8); });
+    std::printf("UTF-8 time over Windows-1252 time, streaming, same content, median of pairs run in turn:\n"
+                "text -> Morse %.2fx, Morse -> text %.2fx\n\n",
+                versoMorse, versoTesto);
 }
 
 bool scriviFile(const std::filesystem::path &percorso, const std::string &dati)

@@ -11,7 +11,8 @@
 //   FlussoTesto     Tradotto after AggiustaMorse and TraduciInTesto
 //   FlussoAggiusta  the Morse pane that AggiustaMorse gives back
 // and, as in the window, nothing at all when Aggiustato stays empty. The output comes in
-// Windows-1252 bytes like those, or in their UTF-8.
+// Windows-1252 bytes like those, or in their UTF-8; the input may come in UTF-8 too,
+// read through the decoder, which the Morse readers mostly do without.
 #pragma once
 
 #include "engine/Codifica.h"
