@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 // Best wall time of several runs, in seconds: the least disturbed by whatever else the
 // machine does.
@@ -36,4 +37,15 @@ inline double migliorTempoProcessore(int ripetizioni, const std::function<void()
         migliore = std::min(migliore, adesso() - inizio);
     }
     return migliore;
+}
+
+// Median processor time of this thread over several runs, in seconds: on a machine
+// others share, a figure that neither the one lucky run nor the one disturbed run moves.
+inline double medianaTempoProcessore(int ripetizioni, const std::function<void()> &lavoro)
+{
+    std::vector<double> tempi;
+    for (int r = 0; r < ripetizioni; ++r)
+        tempi.push_back(migliorTempoProcessore(1, lavoro));
+    std::sort(tempi.begin(), tempi.end());
+    return tempi[tempi.size() / 2];
 }

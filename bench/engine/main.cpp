@@ -35,7 +35,7 @@ constexpr std::size_t mega = 1'000'000;
 constexpr std::uint32_t seme = 1949;
 
 // The input as the converter hands it to a translator: read 128 KiB at a time and, in
-// UTF-8, read back to Windows-1252 first.
+// UTF-8, read through the decoder.
 constexpr std::size_t pezzo = std::size_t{128} << 10;
 
 template <typename F>
@@ -45,10 +45,8 @@ std::size_t aPezzi(const std::string &ingresso, puntilinea::Codifica codifica)
     puntilinea::DaUtf8 lettore;
     std::size_t scritti = 0;
     for (std::size_t i = 0; i < ingresso.size(); i += pezzo) {
-        std::string_view p = std::string_view(ingresso).substr(i, pezzo);
-        if (codifica == puntilinea::Codifica::Utf8)
-            p = lettore.converti(p);
-        scritti += flusso.traduci(p).size();
+        const std::string_view p = std::string_view(ingresso).substr(i, pezzo);
+        scritti += (codifica == puntilinea::Codifica::Utf8 ? flusso.traduci(p, lettore) : flusso.traduci(p)).size();
     }
     return scritti + flusso.concludi().size();
 }
@@ -64,7 +62,7 @@ void riga(const char *cosa, std::size_t byte, int ripetizioni, const std::functi
             std::printf(" %9s", "-");
             continue;
         }
-        const double secondi = migliorTempoProcessore(ripetizioni, lavoro);
+        const double secondi = medianaTempoProcessore(ripetizioni, lavoro);
         migliore = std::max(migliore, static_cast<double>(byte) / secondi);
         std::printf(" %9.0f", static_cast<double>(byte) / mega / secondi);
     }
@@ -78,14 +76,14 @@ void misuraMotore(const std::string &testo, const std::string &morse)
     using puntilinea::Codifica;
     using puntilinea::FlussoMorse;
     using puntilinea::FlussoTesto;
-    // Many runs: the machine is shared, and the best run is the one least disturbed.
-    const int ripetizioni = 20;
+    // Many runs: the machine is shared, and the median is what a run takes.
+    const int ripetizioni = 15;
     std::string buffer;
     const std::string morseUtf8(puntilinea::AUtf8(morse, buffer));
     Motore motore;
     ProgressoSemplice progresso;
     std::printf("Engine in process, one core, %zu MB of text and its %zu MB of Morse (%zu MB in UTF-8),\n"
-                "MB/s of input by this thread's processor time, best of %d\n"
+                "MB/s of input by this thread's processor time, median of %d\n"
                 "                                                  plain      SSE2      AVX2  best\n",
                 testo.size() / mega, morse.size() / mega, morseUtf8.size() / mega, ripetizioni);
     riga("text -> Morse  whole text (the window)", testo.size(), ripetizioni, [&] {
@@ -105,15 +103,24 @@ void misuraMotore(const std::string &testo, const std::string &morse)
     riga("Morse -> text  streaming, utf-8", morseUtf8.size(), ripetizioni,
          [&] { aPezzi<FlussoTesto>(morseUtf8, Codifica::Utf8); });
 
-    // The same content in both encodings, by time: UTF-8 over Windows-1252.
-    const auto tempo = [&](auto &&lavoro) { return migliorTempoProcessore(ripetizioni, lavoro); };
-    const double morseCp = tempo([&] { aPezzi<FlussoMorse>(testo, Codifica::Windows1252); });
-    const double morseU8 = tempo([&] { aPezzi<FlussoMorse>(testo, Codifica::Utf8); });
-    const double testoCp = tempo([&] { aPezzi<FlussoTesto>(morse, Codifica::Windows1252); });
-    const double testoU8 = tempo([&] { aPezzi<FlussoTesto>(morseUtf8, Codifica::Utf8); });
-    std::printf("UTF-8 time over Windows-1252 time, streaming, same content: text -> Morse %.2fx, "
-                "Morse -> text %.2fx\n\n",
-                morseU8 / morseCp, testoU8 / testoCp);
+    // The same content in both encodings, by time: UTF-8 over Windows-1252, the two run
+    // in turn so that each pair meets the same load, and the median of the pairs' ratios.
+    const auto rapporto = [&](const std::function<void()> &cp1252, const std::function<void()> &utf8) {
+        std::vector<double> rapporti;
+        for (int r = 0; r < ripetizioni; ++r) {
+            const double prima = migliorTempoProcessore(1, cp1252);
+            rapporti.push_back(migliorTempoProcessore(1, utf8) / prima);
+        }
+        std::sort(rapporti.begin(), rapporti.end());
+        return rapporti[rapporti.size() / 2];
+    };
+    const double versoMorse = rapporto([&] { aPezzi<FlussoMorse>(testo, Codifica::Windows1252); },
+                                       [&] { aPezzi<FlussoMorse>(testo, Codifica::Utf8); });
+    const double versoTesto = rapporto([&] { aPezzi<FlussoTesto>(morse, Codifica::Windows1252); },
+                                       [&] { aPezzi<FlussoTesto>(morseUtf8, Codifica::Utf8); });
+    std::printf("UTF-8 time over Windows-1252 time, streaming, same content, median of pairs run in turn:\n"
+                "text -> Morse %.2fx, Morse -> text %.2fx\n\n",
+                versoMorse, versoTesto);
 }
 
 bool scriviFile(const std::filesystem::path &percorso, const std::string &dati)
@@ -196,25 +203,26 @@ Corsa corsaDaSola(const std::string &sestesso, const std::string &cli, const std
     return c;
 }
 
-Corsa migliorCorsa(const std::string &sestesso, const std::string &programma, const std::vector<std::string> &argomenti,
-                   const std::string &file, int copie, int ripetizioni)
+// The median of what several runs took, wall time and processor time each on its own,
+// with the highest peak memory of them.
+Corsa mediana(std::vector<Corsa> corse)
 {
-    Corsa migliore;
-    migliore.secondi = 1e300;
-    long picco = 0;
-    double processore = 1e300;
-    for (int r = 0; r < ripetizioni; ++r) {
-        const Corsa c = corsaDaSola(sestesso, programma, argomenti, file, copie);
-        if (!c.riuscita)
-            return c;
-        picco = std::max(picco, c.piccoKiB);
-        processore = std::min(processore, c.processore);
-        if (c.secondi < migliore.secondi)
-            migliore = c;
+    Corsa m;
+    m.riuscita = !corse.empty();
+    for (const Corsa &c : corse) {
+        m.riuscita = m.riuscita && c.riuscita;
+        m.piccoKiB = std::max(m.piccoKiB, c.piccoKiB);
     }
-    migliore.piccoKiB = picco;
-    migliore.processore = processore;
-    return migliore;
+    if (!m.riuscita)
+        return m;
+    const std::size_t mezzo = corse.size() / 2;
+    std::nth_element(corse.begin(), corse.begin() + mezzo, corse.end(),
+                     [](const Corsa &a, const Corsa &b) { return a.secondi < b.secondi; });
+    m.secondi = corse[mezzo].secondi;
+    std::nth_element(corse.begin(), corse.begin() + mezzo, corse.end(),
+                     [](const Corsa &a, const Corsa &b) { return a.processore < b.processore; });
+    m.processore = corse[mezzo].processore;
+    return m;
 }
 
 bool misuraCli(const std::string &sestesso, const std::string &cli, const std::string &testo, const std::string &morse)
@@ -234,7 +242,7 @@ bool misuraCli(const std::string &sestesso, const std::string &cli, const std::s
 
     // The text is ASCII, the same bytes in both encodings; the Morse's dots are not. cat
     // reads whichever is larger, the input or the output: the Morse, either way.
-    const int ripetizioni = 7;
+    const int ripetizioni = 9;
     const struct Prova {
         const char *nome;
         std::vector<std::string> argomenti;
@@ -249,15 +257,21 @@ bool misuraCli(const std::string &sestesso, const std::string &cli, const std::s
     };
     // On a shared machine the wall time also holds the waits for a processor; the processor
     // time the process itself used is printed beside it.
-    std::printf("Whole process, output to /dev/null, best of %d, beside cat of the larger of input and output;\n"
+    std::printf("Whole process, output to /dev/null, median of %d, beside cat of the larger of input and output;\n"
                 "wall time, and in brackets the processor time (user + system) the process used\n"
                 "                                  input MB         cli ms   cat MB         cat ms       cli/cat\n",
                 ripetizioni);
     for (const Prova &p : prove) {
         if (!riuscito)
             break;
-        const Corsa c = migliorCorsa(sestesso, cli, p.argomenti, p.file, 0, ripetizioni);
-        const Corsa g = migliorCorsa(sestesso, cat, {}, p.perCat, 0, ripetizioni);
+        // The converter and cat take turns, so that both meet the same load.
+        std::vector<Corsa> corse, corseCat;
+        for (int r = 0; r < ripetizioni; ++r) {
+            corse.push_back(corsaDaSola(sestesso, cli, p.argomenti, p.file, 0));
+            corseCat.push_back(corsaDaSola(sestesso, cat, {}, p.perCat, 0));
+        }
+        const Corsa c = mediana(corse);
+        const Corsa g = mediana(corseCat);
         riuscito = c.riuscita && g.riuscita;
         if (riuscito)
             std::printf("%-34s %6zu  %6.1f (%5.1f)   %6zu  %6.1f (%5.1f)  %5.2fx (%5.2fx)\n", p.nome, p.byte / mega,
@@ -281,7 +295,7 @@ bool misuraCli(const std::string &sestesso, const std::string &cli, const std::s
     for (const Flusso &f : flussi) {
         if (!riuscito)
             break;
-        const Corsa c = migliorCorsa(sestesso, cli, f.argomenti, f.file, 16, 1);
+        const Corsa c = corsaDaSola(sestesso, cli, f.argomenti, f.file, 16);
         riuscito = c.riuscita;
         if (riuscito)
             std::printf("%-44s %5zu MB: %7.0f MB/s, peak %5.1f MB resident\n", f.nome, f.byte / mega,

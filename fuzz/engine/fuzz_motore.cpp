@@ -1,7 +1,8 @@
 // libFuzzer target: both directions of the engine on any bytes, checked against the
 // rules written out plainly, one byte at a time, and against the shape of the results;
-// the streaming translators too, on the input cut in pieces. Every input runs on each
-// byte loop path this processor has (plain, SSE2, AVX2), one after the other.
+// the streaming translators too, on the input cut in pieces, and reading UTF-8
+// themselves. Every input runs on each byte loop path this processor has (plain, SSE2,
+// AVX2), one after the other.
 #include "engine/Flusso.h"
 #include "engine/Motore.h"
 #include "Regole.h"
@@ -45,6 +46,35 @@ std::string aPezzi(Flusso &&flusso, std::string_view ingresso)
     return uscita;
 }
 
+// The translator reading UTF-8 itself against the same fed by the decoder, over the
+// same pieces: the same output, verdict and counts.
+template <typename F>
+void comeIlDecodificatore(std::string_view ingresso)
+{
+    using namespace puntilinea;
+    const std::size_t n = ingresso.size();
+    const std::size_t a = n > 0 ? static_cast<unsigned char>(ingresso.back()) * 13 % (n + 1) : 0;
+    F diretto(Codifica::Utf8), atteso(Codifica::Utf8);
+    DaUtf8 lettore, lettoreAtteso;
+    std::string uscita, uscitaAttesa;
+    for (const std::string_view pezzo : {ingresso.substr(0, a), ingresso.substr(a)}) {
+        uscita += diretto.traduci(pezzo, lettore);
+        uscitaAttesa += atteso.traduci(lettoreAtteso.converti(pezzo));
+        if (!lettore.valido() || !lettoreAtteso.valido())
+            break;
+    }
+    lettore.concludi();
+    lettoreAtteso.concludi();
+    if (lettore.valido()) {
+        uscita += diretto.concludi();
+        uscitaAttesa += atteso.concludi();
+    }
+    if (uscita != uscitaAttesa || lettore.valido() != lettoreAtteso.valido()
+        || lettore.posizioneErrore() != lettoreAtteso.posizioneErrore() || diretto.letti() != atteso.letti()
+        || diretto.scritti() != atteso.scritti())
+        verifica("a translator reading UTF-8 differs from the same fed by the decoder");
+}
+
 void controlla(std::string_view ingresso);
 
 } // namespace
@@ -82,6 +112,13 @@ void controlla(std::string_view ingresso)
             verifica("FlussoTesto differs from the rules");
         if (aPezzi(FlussoAggiusta(), ingresso) != regole::pannello(aggiustatoMorse))
             verifica("FlussoAggiusta differs from the rules");
+        // The input as UTF-8, and its bytes written in UTF-8, which makes Morse's dots C2 B7.
+        const std::string utf8 = regole::aUtf8(ingresso);
+        for (const std::string_view u : {ingresso, std::string_view(utf8)}) {
+            comeIlDecodificatore<FlussoMorse>(u);
+            comeIlDecodificatore<FlussoTesto>(u);
+            comeIlDecodificatore<FlussoAggiusta>(u);
+        }
     }
 }
 

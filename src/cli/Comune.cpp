@@ -81,8 +81,7 @@ std::optional<Uscita> scriviUscita(std::string_view dati)
     return Uscita{1};
 }
 
-int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(std::string_view)> &consuma,
-                  const std::function<std::optional<Uscita>()> &concludi)
+int leggiIngresso(const Argomenti &a, const Consuma &consuma, const std::function<std::optional<Uscita>()> &concludi)
 {
     const bool daStandardInput = a.percorso == "-";
     int fd = STDIN_FILENO;
@@ -126,13 +125,10 @@ int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(
         if (zero)
             grezzo = grezzo.substr(0, static_cast<std::size_t>(zero - grezzo.data()));
 
-        std::string_view righe = grezzo;
-        if (utf8) {
-            righe = decodifica.converti(grezzo);
-            if (zero)
-                decodifica.concludi(); // the zero byte may cut a character short
-        }
-        if (const std::optional<Uscita> errore = consuma(righe))
+        const std::optional<Uscita> errore = consuma(grezzo, utf8 ? &decodifica : nullptr);
+        if (utf8 && zero)
+            decodifica.concludi(); // the zero byte may cut a character short
+        if (errore)
             return errore->codice;
         if (!decodifica.valido())
             return erroreUtf8();

@@ -87,11 +87,12 @@ std::string perTerminale(std::string_view nome);
 // away (a closed pipe, with SIGPIPE ignored) wants no more and is no error.
 std::optional<Uscita> scriviUscita(std::string_view dati);
 
-// Reads the input a piece at a time and hands each piece to `consuma` as pane bytes in
-// Windows-1252, whatever the input's encoding; then `concludi`. Input errors end it with
-// their message, after what came before the faulty byte has been handed on. The status
-// to exit with.
-int leggiIngresso(const Argomenti &a, const std::function<std::optional<Uscita>(std::string_view)> &consuma,
-                  const std::function<std::optional<Uscita>()> &concludi);
+// Reads the input a piece at a time and hands each piece to `consuma` as read, with the
+// decoder it is to be read through when the input is UTF-8 (null in Windows-1252, whose
+// bytes are the pane's already); then `concludi`. Input errors end it with their
+// message, after what came before the faulty byte has been handed on. The status to
+// exit with.
+using Consuma = std::function<std::optional<Uscita>(std::string_view pezzo, DaUtf8 *decodifica)>;
+int leggiIngresso(const Argomenti &a, const Consuma &consuma, const std::function<std::optional<Uscita>()> &concludi);
 
 } // namespace puntilinea::cli

@@ -56,7 +56,8 @@ int suona(const Argomenti &a)
     std::string righe;
     const int codice = leggiIngresso(
         a,
-        [&](std::string_view pezzo) -> std::optional<Uscita> {
+        [&](std::string_view letto, DaUtf8 *decodifica) -> std::optional<Uscita> {
+            const std::string_view pezzo = decodifica ? decodifica->converti(letto) : letto;
             righe.clear();
             for (std::size_t da = 0; da < pezzo.size();) {
                 const std::size_t a = std::min(pezzo.find_first_of("\r\n", da), pezzo.size());

@@ -7,7 +7,10 @@ int traduci(const Argomenti &a)
 {
     const std::unique_ptr<Flusso> flusso = a.comando->crea(a.codifica);
     const int codice = leggiIngresso(
-        a, [&](std::string_view righe) { return scriviUscita(flusso->traduci(righe)); },
+        a,
+        [&](std::string_view pezzo, DaUtf8 *decodifica) {
+            return scriviUscita(decodifica ? flusso->traduci(pezzo, *decodifica) : flusso->traduci(pezzo));
+        },
         [&] { return scriviUscita(flusso->concludi()); });
     if (codice == 0 && a.dettagli)
         scriviErrore(formato(::ngettext("%1 caratteri tradotti in %2.", "%1 caratteri tradotti in %2.", flusso->letti()),

@@ -4,6 +4,7 @@
 #include "engine/Memoria.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace puntilinea::cicli {
 
@@ -13,9 +14,16 @@ void pannelloDa(std::string_view aggiustato, std::string &pannello)
 {
     const auto *a = reinterpret_cast<const unsigned char *>(aggiustato.data());
     const std::size_t m = aggiustato.size();
-    std::size_t fini = m > 0 && a[m - 1] == '/';
-    for (std::size_t k = 0; k + 1 < m; ++k)
-        fini += (a[k] == '/') & (a[k + 1] != '/');
+    // A run ends at a "/" whose next byte is none, the last byte's run included.
+    const auto fineDelleRun = [&](std::size_t blocco) {
+        const std::uint64_t barre = mascheraBarre(a, blocco, std::min(blocco + 64, m));
+        const bool barraDopo = blocco + 64 < m && a[blocco + 64] == '/';
+        return barre & ~((barre >> 1) | (std::uint64_t{barraDopo} << 63));
+    };
+    // The spaces first, counted a block at a time, so that the text is sized once.
+    std::size_t fini = 0;
+    for (std::size_t blocco = 0; blocco < m; blocco += 64)
+        fini += static_cast<std::size_t>(std::popcount(fineDelleRun(blocco)));
 
     constexpr std::size_t parola = sizeof(std::uint64_t);
     const std::size_t base = pannello.size();
@@ -23,10 +31,7 @@ void pannelloDa(std::string_view aggiustato, std::string &pannello)
     char *p = pannello.data() + base;
     std::size_t inizio = 0; // the first byte of Aggiustato not copied yet
     for (std::size_t blocco = 0; blocco < m; blocco += 64) {
-        std::uint64_t barre = mascheraBarre(a, blocco, std::min(blocco + 64, m));
-        const bool barraDopo = blocco + 64 < m && a[blocco + 64] == '/';
-        std::uint64_t fineRun = barre & ~((barre >> 1) | (std::uint64_t{barraDopo} << 63));
-        for (; fineRun != 0; fineRun &= fineRun - 1) {
+        for (std::uint64_t fineRun = fineDelleRun(blocco); fineRun != 0; fineRun &= fineRun - 1) {
             const std::size_t fine = blocco + static_cast<std::size_t>(std::countr_zero(fineRun)) + 1;
             const std::size_t lunghezza = fine - inizio;
             if (fine + parola <= m + 1) { // whole words read only within Aggiustato

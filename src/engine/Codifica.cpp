@@ -126,7 +126,12 @@ std::string_view DaUtf8::converti(std::string_view pezzo)
         return {};
     const auto *in = reinterpret_cast<const unsigned char *>(pezzo.data());
     const std::size_t n = pezzo.size();
-    char *inizio = almeno(m_uscita, n + 8);
+    // ASCII reads the same in both: a piece of nothing else is not copied at all.
+    if (m_sospesi == 0 && vettori::ascii(in, n) == n) {
+        m_letti += n;
+        return pezzo;
+    }
+    char *inizio = m_uscita.almeno(n + 8);
     char *o = inizio;
     std::size_t i = 0;
     char32_t u = 0;
@@ -203,12 +208,11 @@ void DaUtf8::concludi()
     }
 }
 
-std::string_view AUtf8(std::string_view byte, std::string &buffer)
+namespace {
+
+// The UTF-8 of the n bytes at `in`, into `o`, which has room for 3 n + 8; gives its end.
+char *scriviUtf8(const unsigned char *in, std::size_t n, char *o)
 {
-    const auto *in = reinterpret_cast<const unsigned char *>(byte.data());
-    const std::size_t n = byte.size();
-    char *inizio = almeno(buffer, 3 * n + 8);
-    char *o = inizio;
     std::size_t i = 0;
     while (i < n) {
         if (copiaOttoAscii(in, i, n, o))
@@ -218,7 +222,23 @@ std::string_view AUtf8(std::string_view byte, std::string &buffer)
         std::memcpy(o, s.data(), 4);
         o += s[3];
     }
-    return {inizio, static_cast<std::size_t>(o - inizio)};
+    return o;
+}
+
+} // namespace
+
+std::string_view AUtf8(std::string_view byte, std::string &buffer)
+{
+    char *inizio = almeno(buffer, 3 * byte.size() + 8);
+    const char *fine = scriviUtf8(reinterpret_cast<const unsigned char *>(byte.data()), byte.size(), inizio);
+    return {inizio, static_cast<std::size_t>(fine - inizio)};
+}
+
+std::string_view AUtf8(std::string_view byte, Spazio &buffer)
+{
+    char *inizio = buffer.almeno(3 * byte.size() + 8);
+    const char *fine = scriviUtf8(reinterpret_cast<const unsigned char *>(byte.data()), byte.size(), inizio);
+    return {inizio, static_cast<std::size_t>(fine - inizio)};
 }
 
 } // namespace puntilinea

@@ -2,6 +2,8 @@
 // ways and a piece at a time.
 #pragma once
 
+#include "engine/Memoria.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,19 +33,25 @@ int SequenzaUtf8(const unsigned char *p, std::size_t n, char32_t &u);
 //   DaUtf8 d; d.converti("perch\xC3\xA9") == "perch\xE9"
 class DaUtf8 {
 public:
-    // The Windows-1252 bytes of the piece, valid until the next call. A character cut
-    // by the piece's end is completed by the next piece. After bytes that are not
-    // UTF-8 it gives what comes before them, and valido() turns false.
+    // The Windows-1252 bytes of the piece, valid until the next call and while the
+    // piece lives (a piece of ASCII alone is given back as it is). A character cut by
+    // the piece's end is completed by the next piece. After bytes that are not UTF-8 it
+    // gives what comes before them, and valido() turns false.
     std::string_view converti(std::string_view pezzo);
     // The end of the input: a character left incomplete is not UTF-8 either.
     void concludi();
 
     bool valido() const { return m_valido; }
+    // Whether the bytes read so far end inside a character.
+    bool inAttesa() const { return m_sospesi > 0; }
+    // Counts as read `byte` bytes of whole characters that the caller decoded itself,
+    // while no character was left open.
+    void giaLetti(std::size_t byte) { m_letti += byte; }
     // Where the first byte that is no UTF-8 lies, counted from 0 at the input's start.
     std::uint64_t posizioneErrore() const { return m_errore; }
 
 private:
-    std::string m_uscita;
+    Spazio m_uscita;
     unsigned char m_sospeso[4] = {};
     std::size_t m_sospesi = 0;
     std::uint64_t m_letti = 0; // bytes of the input before the current piece
@@ -55,5 +63,6 @@ private:
 // unassigned stand for the C1 controls of the same number, as in the window.
 //   AUtf8("\xB7-", b) == "\xC2\xB7-"
 std::string_view AUtf8(std::string_view byte, std::string &buffer);
+std::string_view AUtf8(std::string_view byte, Spazio &buffer);
 
 } // namespace puntilinea

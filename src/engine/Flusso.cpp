@@ -37,12 +37,11 @@ std::uint64_t caratteri(std::string_view uscita, Codifica codifica)
 
 char *Flusso::uscita(std::size_t n)
 {
-    return almeno(m_uscita, n);
+    return m_uscita.almeno(n);
 }
 
-std::string_view Flusso::inCodifica(std::size_t n)
+std::string_view Flusso::inCodifica(std::string_view byte)
 {
-    const std::string_view byte(m_uscita.data(), n);
     return m_codifica == Codifica::Utf8 ? AUtf8(byte, m_utf8) : byte;
 }
 
@@ -51,7 +50,7 @@ std::string_view Flusso::ascii(std::size_t n) const
     return {m_uscita.data(), n};
 }
 
-std::string_view Flusso::traduci(std::string_view pezzo)
+std::string_view Flusso::righe(std::string_view pezzo)
 {
     // Line breaks become CR LF as the window reads a file: a CR gives CR LF at once, and
     // the LF right after a CR is then already written. A piece whose line breaks are all
@@ -66,7 +65,7 @@ std::string_view Flusso::traduci(std::string_view pezzo)
             dopoCR = false;
     } else {
         std::size_t libero = vettori::senzaACapo(in, n);
-        char *r = almeno(m_righe, 2 * n + 8);
+        char *r = m_righe.almeno(2 * n + 8);
         char *o = r;
         std::size_t i = 0;
         while (i < n) {
@@ -88,13 +87,34 @@ std::string_view Flusso::traduci(std::string_view pezzo)
         righe = std::string_view(r, static_cast<std::size_t>(o - r));
     }
     m_dopoCR = dopoCR;
-
     m_letti += righe.size();
-    if (righe.empty())
+    return righe;
+}
+
+void Flusso::contaLetti(std::uint64_t caratteri)
+{
+    if (caratteri > 0)
+        m_dopoCR = false;
+    m_letti += caratteri;
+}
+
+std::string_view Flusso::scritto(std::string_view uscita)
+{
+    m_scritti += caratteriScritti(uscita);
+    return uscita;
+}
+
+std::string_view Flusso::traduci(std::string_view pezzo)
+{
+    const std::string_view r = righe(pezzo);
+    if (r.empty())
         return {};
-    const std::string_view scritto = traduciRighe(righe);
-    m_scritti += caratteriScritti(scritto);
-    return scritto;
+    return scritto(traduciRighe(r));
+}
+
+std::string_view Flusso::traduci(std::string_view pezzo, DaUtf8 &decodifica)
+{
+    return traduci(decodifica.converti(pezzo));
 }
 
 std::uint64_t Flusso::caratteriScritti(std::string_view scritto) const
@@ -116,7 +136,7 @@ std::string_view FlussoMorse::traduciRighe(std::string_view righe)
     const unsigned char *in = byteDi(righe.data());
     const std::size_t n = righe.size();
 
-    char *aggiustato = almeno(m_aggiustato, n + 1);
+    char *aggiustato = m_aggiustato.almeno(n + 1);
     char *a = aggiustato;
     if (m_barraInSospeso) // its separator was not the last byte after all
         *a++ = '/';
@@ -143,15 +163,15 @@ std::string_view FlussoMorse::traduciRighe(std::string_view righe)
         da = 1;
         m_iniziato = true;
     }
-    o = utf8 ? vettori::scriviMorseUtf8(byteDi(aggiustato), da, m, o)
-             : vettori::scriviMorse(byteDi(aggiustato), da, m, o);
-    // A character is a byte of the Windows-1252 Morse: summed from the normalized text,
-    // a fifth of the size of the UTF-8 written, rather than counted in it.
-    if (utf8)
-        m_caratteri = static_cast<std::size_t>(o - inizio) == 0
-                          ? 0
-                          : (da == 1 ? cicli::morseDelPrimo(byteDi(aggiustato)[0]).size() : 0)
-                                + vettori::lunghezzaMorse(byteDi(aggiustato), da, m);
+    if (utf8) {
+        // A character is a byte of the Windows-1252 Morse, summed from the slots as they
+        // are written rather than counted in the UTF-8 afterwards.
+        std::uint64_t caratteri = 0;
+        o = vettori::scriviMorseUtf8(byteDi(aggiustato), da, m, o, caratteri);
+        m_caratteri = o == inizio ? 0 : (da == 1 ? cicli::morseDelPrimo(byteDi(aggiustato)[0]).size() : 0) + caratteri;
+    } else {
+        o = vettori::scriviMorse(byteDi(aggiustato), da, m, o);
+    }
     return {inizio, static_cast<std::size_t>(o - inizio)};
 }
 
@@ -171,17 +191,60 @@ std::string_view FlussoMorse::concludiRighe()
 std::size_t FlussoDaMorse::aggiusta(std::string_view righe, std::size_t da)
 {
     const std::size_t n = righe.size();
-    char *aggiustato = almeno(m_aggiustato, da + 2 * n + 2);
+    char *aggiustato = m_aggiustato.almeno(da + 2 * n + 2, da);
     char *fine = vettori::aggiustaMorse(byteDi(righe.data()), 0, n, m_precedente, m_dopoBarra, aggiustato + da);
     m_precedente = static_cast<unsigned char>(righe.back());
     return static_cast<std::size_t>(fine - aggiustato);
 }
 
-std::string_view FlussoTesto::traduciRighe(std::string_view righe)
+std::string_view FlussoDaMorse::traduciRighe(std::string_view righe)
 {
-    const std::size_t m = aggiusta(righe, m_token);
-    const unsigned char *a = byteDi(m_aggiustato.data());
+    return daAggiustato(aggiusta(righe, inizioAggiustato()));
+}
 
+std::string_view FlussoDaMorse::traduci(std::string_view pezzo, DaUtf8 &decodifica)
+{
+    // The vectors tidy what they can of the UTF-8 itself; a block they leave, and the
+    // next after it, go through the decoder and the line breaks as any other piece, so
+    // that text they never take costs them little.
+    const unsigned char *in = byteDi(pezzo.data());
+    const std::size_t n = pezzo.size();
+    std::size_t fine = inizioAggiustato();
+    bool letto = false;
+    std::size_t i = 0;
+    while (i < n && decodifica.valido()) {
+        if (!decodifica.inAttesa()) {
+            char *aggiustato = m_aggiustato.almeno(fine + 2 * (n - i) + 2, fine);
+            char *o = aggiustato + fine;
+            const std::size_t da = i;
+            const std::uint64_t caratteri =
+                vettori::aggiustaMorseUtf8(in, i, n, m_precedente, m_dopoBarra, o);
+            if (i > da) {
+                decodifica.giaLetti(i - da);
+                contaLetti(caratteri);
+                m_precedente = in[i - 1];
+                fine = static_cast<std::size_t>(o - aggiustato);
+                letto = true;
+            }
+        }
+        if (i == n)
+            break;
+        const std::size_t tratto = std::min<std::size_t>(n - i, 128);
+        const std::string_view r = righe(decodifica.converti(pezzo.substr(i, tratto)));
+        i += tratto;
+        if (!r.empty()) {
+            fine = aggiusta(r, fine);
+            letto = true;
+        }
+    }
+    if (!letto)
+        return {};
+    return scritto(daAggiustato(fine));
+}
+
+std::string_view FlussoTesto::daAggiustato(std::size_t m)
+{
+    const unsigned char *a = byteDi(m_aggiustato.data());
     char *inizio = uscita(m);
     std::size_t inizioToken = 0;
     char *o = vettori::leggiTokens(a, m_token, m, inizioToken, inizio);
@@ -209,23 +272,22 @@ std::string_view FlussoTesto::concludiRighe()
     return ascii(1);
 }
 
-std::string_view FlussoAggiusta::traduciRighe(std::string_view righe)
+std::string_view FlussoAggiusta::daAggiustato(std::size_t m)
 {
-    const std::size_t m = aggiusta(righe, 0);
     if (m == 0)
         return {};
     const std::string_view aggiustato(m_aggiustato.data(), m);
 
     // A run of "/" that ended the last piece has ended for good if this one starts
     // with anything else; one that ends this piece may go on in the next.
-    m_uscita.clear();
+    m_pannello.clear();
     if (m_spazioInSospeso && aggiustato.front() != '/')
-        m_uscita += ' ';
-    cicli::pannelloDa(aggiustato, m_uscita);
+        m_pannello += ' ';
+    cicli::pannelloDa(aggiustato, m_pannello);
     m_spazioInSospeso = aggiustato.back() == '/';
     if (m_spazioInSospeso)
-        m_uscita.pop_back();
-    return inCodifica(m_uscita.size());
+        m_pannello.pop_back();
+    return inCodifica(m_pannello);
 }
 
 std::string_view FlussoAggiusta::concludiRighe()
@@ -233,8 +295,7 @@ std::string_view FlussoAggiusta::concludiRighe()
     if (!m_spazioInSospeso)
         return {};
     m_spazioInSospeso = false;
-    *uscita(1) = ' ';
-    return inCodifica(1);
+    return inCodifica(" ");
 }
 
 } // namespace puntilinea

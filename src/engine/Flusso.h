@@ -11,7 +11,8 @@
 //   FlussoTesto     Tradotto after AggiustaMorse and TraduciInTesto
 //   FlussoAggiusta  the Morse pane that AggiustaMorse gives back
 // and, as in the window, nothing at all when Aggiustato stays empty. The output comes in
-// Windows-1252 bytes like those, or in their UTF-8.
+// Windows-1252 bytes like those, or in their UTF-8; the input may come in UTF-8 too,
+// read through the decoder, which the Morse readers mostly do without.
 #pragma once
 
 #include "engine/Codifica.h"
@@ -30,6 +31,10 @@ public:
     // The output for one more piece; valid until the next call.
     //   FlussoMorse f(Codifica::Utf8); f.traduci("AB C") == "·-/ -···// -·-·"
     std::string_view traduci(std::string_view pezzo);
+    // The same for a piece of input in UTF-8, read through `decodifica`: the output
+    // traduci(decodifica.converti(pezzo)) gives, with the decoder left as that leaves it
+    // (check valido() after each piece, and call its concludi() at the end).
+    virtual std::string_view traduci(std::string_view pezzo, DaUtf8 &decodifica);
     // What only the end of the input decides (a final token, a final space).
     std::string_view concludi();
 
@@ -47,19 +52,26 @@ protected:
     // begin one, unless the translator knows the count from its own work.
     virtual std::uint64_t caratteriScritti(std::string_view scritto) const;
 
-    // Makes m_uscita at least n bytes long and gives its start.
+    // A piece's bytes with every line break made CR LF, counted as read.
+    std::string_view righe(std::string_view pezzo);
+    // Counts what a piece wrote, and gives it back.
+    std::string_view scritto(std::string_view uscita);
+    // The input read without righe(): `caratteri` characters with no line break in them.
+    void contaLetti(std::uint64_t caratteri);
+
+    // Gives m_uscita's start, with room for n bytes.
     char *uscita(std::size_t n);
-    // The first n bytes of m_uscita, Windows-1252, in the output's encoding.
-    std::string_view inCodifica(std::size_t n);
+    // Windows-1252 bytes in the output's encoding.
+    std::string_view inCodifica(std::string_view byte);
     // The first n bytes of m_uscita when they are all ASCII, the same in every encoding.
     std::string_view ascii(std::size_t n) const;
 
     const Codifica m_codifica;
-    std::string m_uscita;
+    Spazio m_uscita;
 
 private:
-    std::string m_utf8;
-    std::string m_righe;
+    Spazio m_utf8;
+    Spazio m_righe;
     bool m_dopoCR = false; // the last byte read is a CR: an LF right after it is its pair
     std::uint64_t m_letti = 0;
     std::uint64_t m_scritti = 0;
@@ -76,7 +88,7 @@ protected:
     std::uint64_t caratteriScritti(std::string_view scritto) const override;
 
 private:
-    std::string m_aggiustato;
+    Spazio m_aggiustato;
     unsigned char m_precedente = 0; // the text byte before the piece; 0 is no letter
     bool m_barraInSospeso = false;  // a "/" kept unless its separator is the last byte
     bool m_iniziato = false;        // the first letter, written without "/ ", is out
@@ -84,13 +96,24 @@ private:
 };
 
 // What FlussoTesto and FlussoAggiusta share: Morse pane bytes into Aggiustato's bytes.
+// Morse in UTF-8 is tidied straight from its bytes wherever the vectors can.
 class FlussoDaMorse : public Flusso {
+public:
+    using Flusso::traduci;
+    std::string_view traduci(std::string_view pezzo, DaUtf8 &decodifica) override;
+
 protected:
     using Flusso::Flusso;
 
+    std::string_view traduciRighe(std::string_view righe) final;
+    // Where a piece's Aggiustato goes in m_aggiustato, after what an earlier one left.
+    virtual std::size_t inizioAggiustato() const = 0;
+    // The output for m_aggiustato up to `fine`, the piece's Aggiustato appended.
+    virtual std::string_view daAggiustato(std::size_t fine) = 0;
+
     // Appends the piece's Aggiustato to m_aggiustato from `da` on; returns its new end.
     std::size_t aggiusta(std::string_view righe, std::size_t da);
-    std::string m_aggiustato;
+    Spazio m_aggiustato;
 
 private:
     unsigned char m_precedente = 0; // the pane byte before the piece
@@ -103,7 +126,8 @@ public:
     explicit FlussoTesto(Codifica uscita = Codifica::Windows1252) : FlussoDaMorse(uscita) {}
 
 protected:
-    std::string_view traduciRighe(std::string_view righe) override;
+    std::size_t inizioAggiustato() const override { return m_token; }
+    std::string_view daAggiustato(std::size_t fine) override;
     std::string_view concludiRighe() override;
 
 private:
@@ -119,10 +143,12 @@ public:
     explicit FlussoAggiusta(Codifica uscita = Codifica::Windows1252) : FlussoDaMorse(uscita) {}
 
 protected:
-    std::string_view traduciRighe(std::string_view righe) override;
+    std::size_t inizioAggiustato() const override { return 0; }
+    std::string_view daAggiustato(std::size_t fine) override;
     std::string_view concludiRighe() override;
 
 private:
+    std::string m_pannello;
     bool m_spazioInSospeso = false; // a run of "/" has ended the output so far
 };
 

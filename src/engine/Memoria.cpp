@@ -1,7 +1,9 @@
 // Large buffers on transparent huge pages (Linux); elsewhere a plain resize.
 #include "engine/Memoria.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -34,6 +36,20 @@ char *almeno(std::string &buffer, std::size_t n)
     if (buffer.size() < n)
         dimensiona(buffer, n);
     return buffer.data();
+}
+
+char *Spazio::almeno(std::size_t n, std::size_t tenuti)
+{
+    if (n > m_capacita) {
+        // Doubling: a stream whose pieces ask a little more each time grows a few times only.
+        const std::size_t capacita = std::max(n, 2 * m_capacita);
+        auto nuovo = std::make_unique_for_overwrite<char[]>(capacita);
+        if (tenuti > 0)
+            std::memcpy(nuovo.get(), m_byte.get(), std::min(tenuti, m_capacita));
+        m_byte = std::move(nuovo);
+        m_capacita = capacita;
+    }
+    return m_byte.get();
 }
 
 } // namespace puntilinea

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace puntilinea {
@@ -16,5 +17,23 @@ void dimensiona(std::string &buffer, std::size_t n);
 // only grow, and are never emptied between pieces, so that a piece costs no zeroing of
 // memory it overwrites.
 char *almeno(std::string &buffer, std::size_t n);
+
+// A buffer that serves piece after piece of a stream. It grows and never shrinks, and
+// writes nothing into the room it gains: fresh memory is then touched, and mapped by the
+// system a page fault per 4 KiB, only where a piece's bytes are actually written. A
+// std::string would zero all of it first, and copy all it held at every growth, which
+// for a converter run on a large file costs more than the translation of a piece.
+class Spazio {
+public:
+    // Its start, with room for at least n bytes; of what it held, the first `tenuti`
+    // bytes are kept.
+    char *almeno(std::size_t n, std::size_t tenuti = 0);
+    char *data() { return m_byte.get(); }
+    const char *data() const { return m_byte.get(); }
+
+private:
+    std::unique_ptr<char[]> m_byte;
+    std::size_t m_capacita = 0;
+};
 
 } // namespace puntilinea

@@ -175,4 +175,32 @@ void Motore::Azzera()
     LunghezzaMorse = 0;
 }
 
+bool traduzioneIntera(Motore &motore, Verso verso, std::string_view sorgente, Progresso &progresso,
+                      const std::function<void(std::string &&pannello)> &dopoAggiusta)
+{
+    std::string pannello;
+    if (verso == Verso::InMorse)
+        motore.AggiustaTesto(sorgente, progresso);
+    else
+        pannello = motore.AggiustaMorse(sorgente, progresso);
+    if (dopoAggiusta)
+        dopoAggiusta(std::move(pannello));
+    if (motore.Aggiustato.empty())
+        return false;
+    if (verso == Verso::InMorse)
+        motore.TraduciInMorse(progresso);
+    else
+        motore.TraduciInTesto(progresso);
+    return true;
+}
+
+std::string traduzioneIntera(Verso verso, std::string_view sorgente)
+{
+    Motore motore;
+    ProgressoSemplice progresso;
+    if (!traduzioneIntera(motore, verso, sorgente, progresso))
+        return {};
+    return std::move(motore.Tradotto);
+}
+
 } // namespace puntilinea

@@ -5,10 +5,14 @@
 #include "engine/Progresso.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace puntilinea {
+
+// The two ways a text goes: from the text pane into Morse, from the Morse pane into text.
+enum class Verso { InMorse, InTesto };
 
 class Motore {
 public:
@@ -28,5 +32,17 @@ public:
 
     void Azzera();
 };
+
+// A translate command's whole work on the source pane's bytes: the normalization for
+// `verso`, then, unless it leaves Aggiustato empty, the translation into Tradotto. Gives
+// whether anything was translated; when not, Tradotto is left as it was and the other
+// pane gets nothing. `dopoAggiusta` hears, between the two steps, what the normalization
+// gives back: the Morse pane's rebuilt text from Morse, an empty string from text.
+bool traduzioneIntera(Motore &motore, Verso verso, std::string_view sorgente, Progresso &progresso,
+                      const std::function<void(std::string &&pannello)> &dopoAggiusta = {});
+
+// The translation alone, what a translate command puts into the other pane:
+//   traduzioneIntera(Verso::InMorse, "SOS") == "\xB7\xB7\xB7/ ---/ \xB7\xB7\xB7"
+std::string traduzioneIntera(Verso verso, std::string_view sorgente);
 
 } // namespace puntilinea

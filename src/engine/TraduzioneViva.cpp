@@ -186,20 +186,7 @@ std::string TraduzioneViva::traduci(std::string_view sorgente)
     // The blocks from a run that only counts; the translation itself from the engine's
     // byte loops, which are many times faster than the stream.
     traduciDa(SorgenteByte{sorgente});
-    Motore motore;
-    ProgressoSemplice progresso;
-    if (m_verso == Verso::InMorse) {
-        motore.AggiustaTesto(sorgente, progresso);
-        if (motore.Aggiustato.empty())
-            return {};
-        motore.TraduciInMorse(progresso);
-    } else {
-        motore.AggiustaMorse(sorgente, progresso);
-        if (motore.Aggiustato.empty())
-            return {};
-        motore.TraduciInTesto(progresso);
-    }
-    return std::move(motore.Tradotto);
+    return traduzioneIntera(m_verso, sorgente);
 }
 
 std::string TraduzioneViva::traduci(const TestoPannello16 &sorgente)

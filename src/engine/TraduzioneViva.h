@@ -21,6 +21,8 @@
 // of the text.
 #pragma once
 
+#include "engine/Motore.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -55,7 +57,7 @@ struct TestoPannello16 {
 
 class TraduzioneViva {
 public:
-    enum class Verso { InMorse, InTesto };
+    using Verso = puntilinea::Verso;
 
     explicit TraduzioneViva(Verso verso) : m_verso(verso) {}
     Verso verso() const { return m_verso; }

@@ -133,22 +133,40 @@ char *scriviSlot8(const unsigned char *in, std::size_t da, std::size_t a, char *
     return cicli::scriviMorse(tabelle::scrittoPerByte, in, i, a, o);
 }
 
-char *scriviSlot16(const unsigned char *in, std::size_t da, std::size_t a, char *o)
+// The UTF-8 slot lengths, and in the high half the Windows-1252 ones: summed together,
+// the characters written come with the bytes at no extra step.
+constexpr std::array<std::uint64_t, 256> lunghezzeDoppie = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+        t[c] = lunghezzeUtf8[c] | std::uint64_t{tabelle::scrittoPerByte[c].lunghezza()} << 32;
+    return t;
+}();
+
+char *scriviSlot16(const unsigned char *in, std::size_t da, std::size_t a, char *o, std::uint64_t &caratteri)
 {
     const auto &slot = cicli::scrittoPerByteUtf8;
+    char *const inizio = o;
+    std::uint64_t somma = 0;
     std::size_t i = da;
     for (; i + 8 <= a; i += 8) {
         const std::uint64_t otto = cicli::parolaDa(in + i);
         for (unsigned k = 0; k < 8; k += 2) {
             const unsigned b0 = (otto >> (8 * k)) & 0xFF;
             const unsigned b1 = (otto >> (8 * k + 8)) & 0xFF;
-            const std::size_t l0 = lunghezzeUtf8[b0];
+            const std::uint64_t l0 = lunghezzeDoppie[b0];
+            const std::uint64_t l01 = l0 + lunghezzeDoppie[b1];
             std::memcpy(o, slot[b0].byte.data(), 16);
-            std::memcpy(o + l0, slot[b1].byte.data(), 16);
-            o += l0 + lunghezzeUtf8[b1];
+            std::memcpy(o + static_cast<std::uint32_t>(l0), slot[b1].byte.data(), 16);
+            o += static_cast<std::uint32_t>(l01);
+            somma += l01;
         }
     }
-    return cicli::scriviMorse(slot, in, i, a, o);
+    char *const fine = cicli::scriviMorse(slot, in, i, a, o);
+    for (; i < a; ++i)
+        somma += lunghezzeDoppie[in[i]];
+    // The low halves summed are the bytes written, carries into the high half included.
+    caratteri = (somma - static_cast<std::uint64_t>(fine - inizio)) >> 32;
+    return fine;
 }
 
 } // namespace
@@ -158,6 +176,7 @@ namespace sse2 {
 #define LARGHEZZA 16
 #define BERSAGLIO
 #include "engine/VettoriCorpo.h"
+#include "engine/VettoriUtf8.h"
 #undef BERSAGLIO
 #undef LARGHEZZA
 } // namespace sse2
@@ -166,6 +185,7 @@ namespace avx2 {
 #define LARGHEZZA 32
 #define BERSAGLIO __attribute__((target("avx2")))
 #include "engine/VettoriCorpo.h"
+#include "engine/VettoriUtf8.h"
 #undef BERSAGLIO
 #undef LARGHEZZA
 } // namespace avx2
@@ -257,11 +277,14 @@ char *scriviMorse(const unsigned char *in, std::size_t da, std::size_t a, char *
     return scriviSlot8(in, da, a, o);
 }
 
-char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, char *o)
+char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, char *o, std::uint64_t &caratteri)
 {
-    if (via() == Via::Semplice)
-        return cicli::scriviMorse(cicli::scrittoPerByteUtf8, in, da, a, o);
-    return scriviSlot16(in, da, a, o);
+    if (via() != Via::Semplice)
+        return scriviSlot16(in, da, a, o, caratteri);
+    caratteri = 0;
+    for (std::size_t i = da; i < a; ++i)
+        caratteri += tabelle::scrittoPerByte[in[i]].lunghezza();
+    return cicli::scriviMorse(cicli::scrittoPerByteUtf8, in, da, a, o);
 }
 
 char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
@@ -314,6 +337,12 @@ std::uint64_t seguitiSemplice(const unsigned char *p, std::size_t n)
 
 void daUtf8BreveSemplice(const unsigned char *, std::size_t &, std::size_t, char *&) {}
 
+std::uint64_t aggiustaMorseUtf8Semplice(const unsigned char *, std::size_t &, std::size_t, unsigned char, unsigned &,
+                                        char *&)
+{
+    return 0;
+}
+
 } // namespace
 
 std::size_t senzaACapo(const unsigned char *p, std::size_t n)
@@ -339,6 +368,12 @@ std::uint64_t seguiti(const unsigned char *p, std::size_t n)
 void daUtf8Breve(const unsigned char *in, std::size_t &i, std::size_t n, char *&o)
 {
     SCEGLI(daUtf8Breve, daUtf8BreveSemplice, in, i, n, o);
+}
+
+std::uint64_t aggiustaMorseUtf8(const unsigned char *in, std::size_t &i, std::size_t n, unsigned char precedente,
+                                unsigned &dopoBarra, char *&o)
+{
+    SCEGLI(aggiustaMorseUtf8, aggiustaMorseUtf8Semplice, in, i, n, precedente, dopoBarra, o);
 }
 
 } // namespace puntilinea::vettori

@@ -31,7 +31,9 @@ char *aggiustaTesto(const unsigned char *in, std::size_t da, std::size_t a, unsi
 // The length of the Morse scriviMorse writes for [da, a).
 std::uint64_t lunghezzaMorse(const unsigned char *in, std::size_t da, std::size_t a);
 char *scriviMorse(const unsigned char *in, std::size_t da, std::size_t a, char *o);
-char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, char *o);
+// The same in UTF-8, giving as well the characters written: as many as the bytes
+// scriviMorse writes.
+char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, char *o, std::uint64_t &caratteri);
 char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
                     unsigned &dopoBarra, char *o);
 char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::size_t &inizio, char *o);
@@ -50,5 +52,13 @@ std::size_t ascii(const unsigned char *p, std::size_t n);
 // these (or not UTF-8, or cut by the end), which the caller then reads one at a time.
 // Advances i and o past what it converted.
 void daUtf8Breve(const unsigned char *in, std::size_t &i, std::size_t n, char *&o);
+// aggiustaMorse on Morse in UTF-8, decoded in the same pass, for as many whole blocks of
+// 64 bytes from i on as hold only signs, slashes and spaces (the middle dot as C2 B7):
+// writes what aggiustaMorse writes for their Windows-1252 bytes, and stops before the
+// first block holding anything else, for the caller to read through the decoder; never
+// stops inside a character. `precedente` is the code page's byte before i. Advances i
+// and o; gives the characters taken. The plain path takes nothing.
+std::uint64_t aggiustaMorseUtf8(const unsigned char *in, std::size_t &i, std::size_t n, unsigned char precedente,
+                                unsigned &dopoBarra, char *&o);
 
 } // namespace puntilinea::vettori

@@ -23,11 +23,18 @@ void Traduzioni::traduci(const Direzione &direzione)
     direzione.destinazione.impostaByte({});
     if (direzione.sorgente.vuoto())
         return;
-    direzione.normalizza();
-    if (m_motore.Aggiustato.empty())
+    const bool daMorse = direzione.verso == Verso::InTesto;
+    const bool tradotto = traduzioneIntera(
+        m_motore, direzione.verso, direzione.sorgente.byte(), m_finestra.progresso,
+        [&](std::string &&pannello) {
+            // The Morse pane shows the layout its translation is read from.
+            if (daMorse && !direzione.sorgente.impostaByte(pannello))
+                throw ErroreComando::oltreLaCapacita();
+            if (!m_motore.Aggiustato.empty())
+                m_finestra.stato.impostaMessaggio(direzione.inCorso);
+        });
+    if (!tradotto)
         return;
-    m_finestra.stato.impostaMessaggio(direzione.inCorso);
-    direzione.traduci();
     if (!direzione.destinazione.impostaByte(m_motore.Tradotto)) {
         // The message line must not go on saying the translation is under way.
         m_finestra.progresso.impostaPosizione(0);
@@ -35,7 +42,7 @@ void Traduzioni::traduci(const Direzione &direzione)
         throw ErroreComando::oltreLaCapacita();
     }
     // The count only picks the translation's singular or plural; the numbers are written whole.
-    const auto letti = direzione.lunghezza();
+    const auto letti = daMorse ? m_motore.LunghezzaMorse : m_motore.LunghezzaTesto;
     const int forma = letti == 1 ? 1 : 2;
     m_dialoghi.riepilogo(tr("%1 caratteri tradotti in %2.", nullptr, forma)
                              .arg(QString::number(letti), QString::number(static_cast<qulonglong>(m_motore.Tradotto.size()))));
@@ -45,29 +52,15 @@ void Traduzioni::traduci(const Direzione &direzione)
 
 void Traduzioni::TraduciTesto()
 {
-    Pannello &testo = m_finestra.testo;
-    BarraProgresso &progresso = m_finestra.progresso;
-    traduci({testo, m_finestra.morse, tr(" prima di tradurre?"),
-             tr("Traduzione in Morse in corso..."), tr("Traduzione in Morse completata"),
-             tr("Traduzione in Morse non riuscita"),
-             [&] { m_motore.AggiustaTesto(testo.byte(), progresso); },
-             [&] { m_motore.TraduciInMorse(progresso); },
-             [this] { return m_motore.LunghezzaTesto; }});
+    traduci({Verso::InMorse, m_finestra.testo, m_finestra.morse, tr(" prima di tradurre?"), tr("Traduzione in Morse in corso..."),
+             tr("Traduzione in Morse completata"), tr("Traduzione in Morse non riuscita")});
 }
 
 void Traduzioni::Traducimorse()
 {
-    Pannello &morse = m_finestra.morse;
-    BarraProgresso &progresso = m_finestra.progresso;
-    traduci({morse, m_finestra.testo, tr(" prima di tradurre dal Morse?"),
+    traduci({Verso::InTesto, m_finestra.morse, m_finestra.testo, tr(" prima di tradurre dal Morse?"),
              tr("Traduzione in Testo in corso..."), tr("Traduzione in Testo completata"),
-             tr("Traduzione in Testo non riuscita"),
-             [&] {
-                 if (!morse.impostaByte(m_motore.AggiustaMorse(morse.byte(), progresso)))
-                     throw ErroreComando::oltreLaCapacita();
-             },
-             [&] { m_motore.TraduciInTesto(progresso); },
-             [this] { return m_motore.LunghezzaMorse; }});
+             tr("Traduzione in Testo non riuscita")});
 }
 
 } // namespace puntilinea

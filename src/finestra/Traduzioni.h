@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <cstdint>
-#include <functional>
 
 namespace puntilinea {
 
@@ -42,15 +40,13 @@ public:
 private:
     // What the two directions differ in.
     struct Direzione {
+        Verso verso;
         Pannello &sorgente;
         Pannello &destinazione;
         QString finaleDomanda;
         QString inCorso;
         QString completata;
         QString nonRiuscita;
-        std::function<void()> normalizza; // sets the count, builds Aggiustato
-        std::function<void()> traduci;    // builds Tradotto
-        std::function<std::int32_t()> lunghezza;
     };
     void traduci(const Direzione &direzione);
 

@@ -22,13 +22,13 @@ namespace {
 static_assert(std::is_same_v<decltype(std::declval<Flusso>().letti()), std::uint64_t>);
 static_assert(std::is_same_v<decltype(std::declval<Flusso>().scritti()), std::uint64_t>);
 
-enum Verso { versoMorse, versoTesto, versoAggiusta };
-constexpr Verso versi[] = {versoMorse, versoTesto, versoAggiusta};
+enum Genere { versoMorse, versoTesto, versoAggiusta };
+constexpr Genere versi[] = {versoMorse, versoTesto, versoAggiusta};
 const char *const nomiVersi[] = {"morse", "testo", "aggiusta"};
 
 constexpr Codifica codifiche[] = {Codifica::Windows1252, Codifica::Utf8};
 
-std::unique_ptr<Flusso> nuovoFlusso(Verso verso, Codifica codifica)
+std::unique_ptr<Flusso> nuovoFlusso(Genere verso, Codifica codifica)
 {
     switch (verso) {
     case versoMorse:
@@ -42,7 +42,7 @@ std::unique_ptr<Flusso> nuovoFlusso(Verso verso, Codifica codifica)
 }
 
 // The whole file through Motore, as the window's commands run it.
-QByteArray intero(Verso verso, const QByteArray &file)
+QByteArray intero(Genere verso, const QByteArray &file)
 {
     const std::string testo = TestoDaFile(vista(file));
     Motore motore;
@@ -69,7 +69,7 @@ QByteArray intero(Verso verso, const QByteArray &file)
 // The file cut before each position in `tagli` (ascending, repeats give empty pieces),
 // checked against the whole translation, written in either encoding; empty when they
 // agree, else what went wrong.
-QByteArray confronta(Verso verso, Codifica codifica, const QByteArray &file, const std::vector<qsizetype> &tagli)
+QByteArray confronta(Genere verso, Codifica codifica, const QByteArray &file, const std::vector<qsizetype> &tagli)
 {
     const std::unique_ptr<Flusso> flusso = nuovoFlusso(verso, codifica);
     QByteArray uscita;
@@ -167,7 +167,7 @@ void TestFlusso::ogniTaglio()
     }
     tagli.push_back(ognuno); // one byte a piece
 
-    for (const Verso verso : versi)
+    for (const Genere verso : versi)
         for (const Codifica codifica : codifiche)
             for (const auto &t : tagli) {
                 const QByteArray errore = confronta(verso, codifica, file, t);
@@ -195,7 +195,7 @@ void TestFlusso::tagliACaso()
             t = qsizetype(caso() % std::size_t(lunghezza + 1));
         std::sort(tagli.begin(), tagli.end());
 
-        for (const Verso verso : versi)
+        for (const Genere verso : versi)
             for (const Codifica codifica : codifiche) {
                 const QByteArray errore = confronta(verso, codifica, file, tagli);
                 QVERIFY2(errore.isEmpty(), errore.constData());

@@ -18,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 
 using namespace puntilinea;
 
@@ -224,6 +225,61 @@ const char *confrontaFlussi(std::string file, std::size_t a, std::size_t b)
     return nullptr;
 }
 
+// The translators reading UTF-8 themselves against the same translators given the
+// decoder's bytes, on `ingresso` cut at a and b, stopping at the first piece the decoder
+// refuses, as the converter does: the same output, the same verdict on the input (where
+// it stops being UTF-8 included) and the same counts. Gives the first that differs.
+const char *confrontaUtf8(std::string_view ingresso, std::size_t a, std::size_t b)
+{
+    const auto nuovo = [](int tipo) -> std::unique_ptr<Flusso> {
+        if (tipo == 0)
+            return std::make_unique<FlussoMorse>(Codifica::Utf8);
+        if (tipo == 1)
+            return std::make_unique<FlussoTesto>(Codifica::Utf8);
+        return std::make_unique<FlussoAggiusta>(Codifica::Utf8);
+    };
+    static const char *const nomi[] = {"FlussoMorse reading UTF-8", "FlussoTesto reading UTF-8",
+                                       "FlussoAggiusta reading UTF-8"};
+    for (int tipo = 0; tipo < 3; ++tipo) {
+        const std::unique_ptr<Flusso> diretto = nuovo(tipo);
+        const std::unique_ptr<Flusso> atteso = nuovo(tipo);
+        DaUtf8 lettore, lettoreAtteso;
+        std::string uscita, uscitaAttesa;
+        for (const std::string_view pezzo : {ingresso.substr(0, a), ingresso.substr(a, b - a), ingresso.substr(b)}) {
+            uscita += diretto->traduci(pezzo, lettore);
+            uscitaAttesa += atteso->traduci(lettoreAtteso.converti(pezzo));
+            if (!lettore.valido() || !lettoreAtteso.valido())
+                break;
+        }
+        lettore.concludi();
+        lettoreAtteso.concludi();
+        if (lettore.valido())
+            uscita += diretto->concludi();
+        if (lettoreAtteso.valido())
+            uscitaAttesa += atteso->concludi();
+        if (uscita != uscitaAttesa || lettore.valido() != lettoreAtteso.valido()
+            || lettore.posizioneErrore() != lettoreAtteso.posizioneErrore() || diretto->letti() != atteso->letti()
+            || diretto->scritti() != atteso->scritti())
+            return nomi[tipo];
+    }
+    return nullptr;
+}
+
+// Morse in UTF-8 as the fast path takes it whole: few line breaks, and now and then a
+// byte that breaks the UTF-8 or stands for another character.
+std::string morseUtf8(std::mt19937 &caso, const std::string &file)
+{
+    std::string m;
+    for (const char c : file)
+        if ((c != '\r' && c != '\n') || caso() % 16 == 0)
+            m += c;
+    m = regole::aUtf8(m);
+    static const char *const guasti[] = {"\xC2", "\xB7", "\xC2\xA0", "\xFF", "\xE2\x80\xA2", "\xC3\xA8"};
+    if (!m.empty() && caso() % 4 == 0)
+        m.insert(caso() % m.size(), guasti[caso() % std::size(guasti)]);
+    return m;
+}
+
 } // namespace
 
 class TestRegole : public QObject {
@@ -278,7 +334,8 @@ void TestRegole::motoreComeLeRegole()
 
 // The streaming translators and the UTF-8 reader against the rules, for the input cut in
 // three where its seed says (0 and the whole length among the cuts): the pieces' outputs
-// joined are the whole file's translation.
+// joined are the whole file's translation. The translators reading UTF-8 themselves
+// against the same fed by the reader.
 void TestRegole::flussiComeLeRegole()
 {
     QFETCH(Genere, genere);
@@ -302,6 +359,20 @@ void TestRegole::flussiComeLeRegole()
                 return confrontaFlussi(prova, std::min(a, prova.size()), std::min(b, prova.size())) != nullptr;
             });
             QFAIL(riproduzione(errore, via, seme, file, breve).constData());
+        }
+        // The same translators reading UTF-8 themselves: the file's own bytes taken as
+        // UTF-8 (any bytes, for the one kind, are seldom valid), and its Morse in UTF-8
+        // cut where the cuts fall, often inside a middle dot.
+        const std::string utf8 = morseUtf8(caso, file);
+        const std::size_t c = caso() % (utf8.size() + 1);
+        const std::size_t d = c + caso() % (utf8.size() - c + 1);
+        for (const auto &[ingresso, x, y] : {std::tuple(std::string_view(file), a, b), std::tuple(std::string_view(utf8), c, d)}) {
+            if (const char *errore = confrontaUtf8(ingresso, x, y)) {
+                const std::string breve = riduci(std::string(ingresso), [&, x = x, y = y](const std::string &prova) {
+                    return confrontaUtf8(prova, std::min(x, prova.size()), std::min(y, prova.size())) != nullptr;
+                });
+                QFAIL(riproduzione(errore, via, seme, ingresso, breve).constData());
+            }
         }
     }
 }

@@ -21,23 +21,11 @@ using Verso = TraduzioneViva::Verso;
 
 namespace {
 
-// What the translate command leaves in the other pane for `sorgente`.
+// What the translate command leaves in the other pane for `sorgente`: the whole
+// translation, with none of the blocks and states the live one keeps.
 std::string intera(Verso verso, std::string_view sorgente)
 {
-    Motore motore;
-    ProgressoSemplice progresso;
-    if (verso == Verso::InMorse) {
-        motore.AggiustaTesto(sorgente, progresso);
-        if (motore.Aggiustato.empty())
-            return {};
-        motore.TraduciInMorse(progresso);
-    } else {
-        motore.AggiustaMorse(sorgente, progresso);
-        if (motore.Aggiustato.empty())
-            return {};
-        motore.TraduciInTesto(progresso);
-    }
-    return motore.Tradotto;
+    return traduzioneIntera(verso, sorgente);
 }
 
 // The pane's text as it hands it to the engine, written out plainly: a line end is

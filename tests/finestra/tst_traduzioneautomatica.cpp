@@ -44,19 +44,7 @@ namespace {
 // What the translate command would put into the other pane.
 QString intera(const Pannello &sorgente, bool daMorse)
 {
-    puntilinea::Motore motore;
-    puntilinea::ProgressoSemplice progresso;
-    if (daMorse)
-        motore.AggiustaMorse(sorgente.byte(), progresso);
-    else
-        motore.AggiustaTesto(sorgente.byte(), progresso);
-    if (motore.Aggiustato.empty())
-        return {};
-    if (daMorse)
-        motore.TraduciInTesto(progresso);
-    else
-        motore.TraduciInMorse(progresso);
-    return cp1252::daByte(motore.Tradotto);
+    return cp1252::daByte(traduzioneIntera(daMorse ? Verso::InTesto : Verso::InMorse, sorgente.byte()));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // "Trascrivi audio..." and "Ascolta il microfono" on the scripted dialogs and the
 // stand-in microphone: the question before the Morse pane is replaced, the Morse written
-// as it is heard, the progress, stopping with what was heard kept, the errors, and no
-// microphone.
+// as it is heard, the progress, stopping with what was heard kept, the errors, no
+// microphone, and live translation keeping up with what is heard.
 #include "ProvaFinestra.h"
 
+#include "engine/Motore.h"
 #include "engine/Suono.h"
 #include "engine/Wav.h"
+#include "piattaforma/Cp1252.h"
 
 #include <QAction>
 #include <QFile>
@@ -56,6 +58,8 @@ private slots:
     void fileNonAudio();
     void microfono();
     void senzaMicrofono();
+    void traduzioneAutomatica_data();
+    void traduzioneAutomatica();
 
 private:
     // The program's own WAV export of `morse`, in the test's folder.
@@ -226,6 +230,67 @@ void TestTrascrizione::senzaMicrofono()
     m_finestra->AscoltaMicrofono1->trigger();
     QCOMPARE(m_dialoghi->registro.last(), QStringLiteral("errore: Impossibile ascoltare il microfono."));
     QVERIFY(!m_finestra->inTrascrizione());
+}
+
+void TestTrascrizione::traduzioneAutomatica_data()
+{
+    QTest::addColumn<bool>("microfono");
+    QTest::addColumn<bool>("daMorse"); // live translation turned on from the Morse pane
+    QTest::newRow("file, on from the text pane") << false << false;
+    QTest::newRow("file, on from the Morse pane") << false << true;
+    QTest::newRow("microphone, on from the text pane") << true << false;
+    QTest::newRow("microphone, on from the Morse pane") << true << true;
+}
+
+// With live translation on, the groups the decoder writes are edits of the Morse pane like
+// any other: while the sound goes on and when it ends, the text pane holds exactly the
+// whole translation of the Morse pane, whichever pane it was turned on from; and what
+// was in the text pane before is replaced, never added to.
+void TestTrascrizione::traduzioneAutomatica()
+{
+    QFETCH(bool, microfono);
+    QFETCH(bool, daMorse);
+    const auto tradotto = [this] {
+        return puntilinea::cp1252::daByte(
+            puntilinea::traduzioneIntera(puntilinea::Verso::InTesto, m_finestra->MemoMorse->byte()));
+    };
+    if (daMorse)
+        m_finestra->MemoMorse->setFocus();
+    m_finestra->TraduzioneAutomatica1->trigger();
+    QVERIFY(m_finestra->TraduzioneAutomatica1->isChecked());
+    m_finestra->MemoMorse->sostituisci(0, 0, QStringLiteral("··· --- ···"));
+    QCOMPARE(m_finestra->MemoTesto->testo(), QStringLiteral("Sos"));
+    m_dialoghi->rispondi(u"N"); // the Morse pane's changes are not kept
+
+    if (microfono) {
+        m_finestra->AscoltaMicrofono1->trigger();
+        QVERIFY(m_ingresso->inAscolto());
+        QCOMPARE(m_finestra->MemoTesto->testo(), tradotto());
+        puntilinea::GeneratoreSuono g(lunga, suono(8000));
+        std::vector<std::int16_t> interi(g.campioniTotali() + 8000);
+        g.genera(interi.data(), interi.size());
+        std::vector<float> campioni(interi.size());
+        for (std::size_t k = 0; k < interi.size(); ++k)
+            campioni[k] = interi[k] / 32768.0f;
+        const std::span<const float> tutto(campioni);
+        for (std::size_t da = 0; da < tutto.size(); da += 800) {
+            m_ingresso->invia(tutto.subspan(da, std::min<std::size_t>(800, tutto.size() - da)));
+            QCOMPARE(m_finestra->MemoTesto->testo(), tradotto());
+        }
+        m_finestra->Ferma1->trigger();
+    } else {
+        m_dialoghi->fileScelti.push_back(wav(lunga));
+        m_finestra->TrascriviAudio1->trigger();
+        while (m_finestra->inTrascrizione()) {
+            QCoreApplication::processEvents();
+            QCOMPARE(m_finestra->MemoTesto->testo(), tradotto());
+        }
+    }
+    QVERIFY(!m_finestra->inTrascrizione());
+    QCOMPARE(m_finestra->MemoMorse->testo(), inPannello(lunga));
+    QCOMPARE(m_finestra->MemoTesto->testo(), tradotto());
+    QVERIFY(m_finestra->MemoTesto->testo().startsWith(QStringLiteral("Cq de ik2abc t")));
+    QVERIFY(m_finestra->TraduzioneAutomatica1->isChecked());
 }
 
 QTEST_MAIN(TestTrascrizione)
