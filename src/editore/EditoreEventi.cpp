@@ -137,6 +137,11 @@ qsizetype Editore::passo(qsizetype posizione, bool avanti, QTextLayout::CursorMo
     return da + (avanti ? disposizione.nextCursorPosition(qui, modo) : disposizione.previousCursorPosition(qui, modo));
 }
 
+bool Editore::destraASinistra(qsizetype posizione) const
+{
+    return paragrafoIntorno(posizione).second.isRightToLeft();
+}
+
 qsizetype Editore::grafemaDopo(qsizetype posizione) const
 {
     return passo(posizione, true, QTextLayout::SkipCharacters);
@@ -176,7 +181,7 @@ qsizetype Editore::suRighe(qsizetype posizione, int quante, bool estendi)
     if (arrivo == riga)
         return estendi ? (quante < 0 ? 0 : lunghezza()) : -1;
     if (m_xVoluta < 0)
-        m_xVoluta = xIn(riga, posizione);
+        m_xVoluta = xPerRighe(posizione);
     const qreal y = margine() + (arrivo - primaRigaVisibile() + 0.5) * m_altezzaRiga;
     return posizioneIn(QPointF(margine() + m_xVoluta, y));
 }
@@ -243,7 +248,11 @@ bool Editore::tasto(QKeyEvent *evento)
                 const bool estendi = e(movimento.seleziona);
                 if (!estendi && !e(movimento.muovi))
                     continue;
-                const int verso = avanti == 0 ? 1 : -1;
+                int verso = avanti == 0 ? 1 : -1;
+                // Right and Left go with the paragraph's own direction: in a right-to-left
+                // one, Right goes back through the text, as in the desktop's fields.
+                if ((movimento.verso == Carattere || movimento.verso == Parola) && destraASinistra(m_cursore))
+                    verso = -verso;
                 qsizetype arrivo = m_cursore;
                 bool tieniX = false;
                 switch (movimento.verso) {
@@ -271,7 +280,8 @@ bool Editore::tasto(QKeyEvent *evento)
                         if (passo == 0)
                             passo = righe();
                     }
-                    arrivo = suRighe(m_cursore, verso * passo, estendi);
+                    // A page key with no line left that way stays, Shift or not.
+                    arrivo = suRighe(m_cursore, verso * passo, estendi && movimento.verso == Riga);
                     if (arrivo < 0)
                         return true;
                     tieniX = true;

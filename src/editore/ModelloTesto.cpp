@@ -2,6 +2,7 @@
 #include "editore/ModelloTesto.h"
 
 #include <QChar>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <climits>
@@ -20,12 +21,6 @@ bool spazio(char16_t c)
 bool lettera(char16_t c)
 {
     return QChar::isLetter(c);
-}
-
-// Whether a hyphen after `c` opens a word.
-bool apreParola(char16_t c)
-{
-    return spazio(c) || c == u'-' || c == u'\n';
 }
 
 } // namespace
@@ -187,6 +182,129 @@ qint32 ModelloTesto::avanzo64(char16_t carattere) const
     return avanzo;
 }
 
+// --- Paragraphs a text layout breaks -----------------------------------------------------
+
+bool ModelloTesto::complesso(char16_t c)
+{
+    if (c < 0x0300)
+        return c == 0x00AD; // the soft hyphen: a place to break that shows a hyphen
+    // Greek, Cyrillic, Armenian, the Latin and Greek supplements, punctuation, currency,
+    // letter-like signs, arrows and mathematics draw one glyph a character, left to right;
+    // their marks and format characters do not.
+    static const std::vector<bool> tavola = [] {
+        std::vector<bool> t(0x10000, true);
+        for (char32_t u = 0x0300; u < 0x10000; ++u) {
+            if (!((u >= 0x0370 && u < 0x0590) || (u >= 0x1E00 && u < 0x2300)))
+                continue;
+            switch (QChar::category(u)) {
+            case QChar::Mark_NonSpacing:
+            case QChar::Mark_SpacingCombining:
+            case QChar::Mark_Enclosing:
+            case QChar::Other_Format:
+                break;
+            default:
+                t[u] = false;
+            }
+        }
+        return t;
+    }();
+    return tavola[c];
+}
+
+void ModelloTesto::impostaLimiteDisposizione(qsizetype limite)
+{
+    m_limiteDisposizione = std::max<qsizetype>(1, limite);
+    m_indiceValido = false;
+}
+
+ModelloTesto::Paragrafo ModelloTesto::paragrafo(qsizetype posizione) const
+{
+    const qsizetype limite = m_limiteDisposizione;
+    const auto segnaComplesso = [](char16_t c, bool &complessi) {
+        if ((c >= 0x0300 || c == 0x00AD) && complesso(c))
+            complessi = true;
+    };
+    Paragrafo par;
+    bool complessi = false;
+    bool lungo = false;
+    // Back to the line break before it, but no further than the limit.
+    par.inizio = posizione;
+    if (posizione > 0 && m_testo.at(posizione - 1) != u'\n') {
+        const qsizetype da = std::max<qsizetype>(0, posizione - limite - 1);
+        qsizetype capo = -1;
+        m_testo.scorri(da, posizione, [&](const char16_t *dati, qsizetype n, qsizetype base) {
+            for (qsizetype i = 0; i < n; ++i) {
+                if (dati[i] == u'\n') {
+                    capo = base + i;
+                    complessi = false;
+                } else {
+                    segnaComplesso(dati[i], complessi);
+                }
+            }
+            return true;
+        });
+        if (capo >= 0 || da == 0)
+            par.inizio = capo + 1;
+        else
+            lungo = true;
+    }
+    // On to the line break after it, as far as the limit allows.
+    const qsizetype fino = std::min(lunghezza(), par.inizio + limite + 1);
+    par.fine = -1;
+    if (!lungo)
+        m_testo.scorri(posizione, fino, [&](const char16_t *dati, qsizetype n, qsizetype base) {
+            for (qsizetype i = 0; i < n; ++i) {
+                if (dati[i] == u'\n') {
+                    par.fine = base + i;
+                    return false;
+                }
+                segnaComplesso(dati[i], complessi);
+            }
+            return true;
+        });
+    if (par.fine < 0) {
+        lungo = lungo || fino < lunghezza();
+        par.fine = fino;
+    }
+    par.disposto = !lungo && par.fine - par.inizio <= limite && complessi && m_misure.righe;
+    return par;
+}
+
+qsizetype ModelloTesto::confinePrima(qsizetype dopo, qsizetype posizione) const
+{
+    // A cluster is looked at in a window around the place: one longer than it is cut,
+    // which is no worse than what such text gets anywhere.
+    const qsizetype da = std::max<qsizetype>(0, posizione - 64);
+    const qsizetype a = std::min(lunghezza(), posizione + 64);
+    const QString finestra = m_testo.testo(da, a);
+    QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, finestra);
+    // Qt's finder may call the middle of a surrogate pair a boundary when an Indic letter
+    // follows: such a place is never taken.
+    const auto traMeta = [&](qsizetype p) {
+        return p > 0 && p < finestra.size() && finestra[p].isLowSurrogate() && finestra[p - 1].isHighSurrogate();
+    };
+    qsizetype p = posizione - da;
+    confini.setPosition(static_cast<int>(p));
+    while (da + p > dopo && (!confini.isAtBoundary() || traMeta(p))) {
+        p = confini.toPreviousBoundary();
+        if (p < 0)
+            return -1;
+    }
+    return da + p > dopo ? da + p : -1;
+}
+
+qint64 ModelloTesto::larghezzaTra(qsizetype da, qsizetype a) const
+{
+    qint64 x = 0;
+    char16_t prima = 0;
+    for (qsizetype i = da; i < a; ++i) {
+        const char16_t c = m_testo.at(i);
+        x += QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima) ? m_misure.coppia(prima, c) : avanzo64(c);
+        prima = c;
+    }
+    return x;
+}
+
 // Greedy wrapping from `da`, the start of a screen line: calls nuovaRiga(p) with the
 // start of every following screen line, in order, while it returns true. A line breaks
 // after its last run of spaces (which may hang past the edge) or after a hyphen inside a
@@ -213,7 +331,28 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
     qsizetype rottura = -1;
     char16_t prima = 0;
     qsizetype posizione = da;
+    qsizetype guarda = da; // where a paragraph is looked at: the start, and after each '\n'
     while (posizione < lunghezza) {
+        if (posizione == guarda) {
+            guarda = -1;
+            const Paragrafo par = paragrafo(posizione);
+            if (par.disposto) {
+                // Broken where the layout that draws it breaks it.
+                for (qsizetype r : m_misure.righe(m_testo.testo(par.inizio, par.fine), utile))
+                    if (par.inizio + r > posizione && !nuovaRiga(par.inizio + r))
+                        return;
+                if (par.fine >= lunghezza)
+                    return;
+                posizione = par.fine + 1;
+                if (!nuovaRiga(posizione))
+                    return;
+                inizio = guarda = posizione;
+                x = xDaRottura = 0;
+                rottura = -1;
+                prima = 0;
+                continue;
+            }
+        }
         const QStringView tratto = m_testo.tratto(posizione);
         const char16_t *dati = tratto.utf16() - posizione; // indexed by position in the text
         const qsizetype fineTratto = posizione + tratto.size();
@@ -242,11 +381,11 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
             if (c == u'\n') {
                 if (!nuovaRiga(posizione + 1))
                     return;
-                inizio = ++posizione;
+                inizio = guarda = ++posizione;
                 x = xDaRottura = 0;
                 rottura = -1;
                 prima = 0;
-                continue;
+                break;
             }
             const bool bianco = spazio(c);
             qint64 w;
@@ -258,16 +397,15 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                 w = avanzo64(c);
             }
             // After a hyphen before a letter, as in "well-known" or a Morse sign run into a
-            // word, but not after one that opens a word (after a space, a hyphen or at the
-            // start of the paragraph), as Qt's breaker has it.
-            if (!bianco && prima == u'-' && lettera(c) && posizione >= 2 && apreParola(m_testo.at(posizione - 2)) == false) {
+            // word; Qt's breaker allows it after a hyphen that opens a word too.
+            if (!bianco && prima == u'-' && lettera(c)) {
                 rottura = posizione;
                 xDaRottura = 0;
             }
-            // Spaces never overflow: they hang past the edge; nor does a character beyond
-            // U+FFFF alone on its line, which has nowhere else to go.
-            const bool secondaMeta = QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima);
-            while (!bianco && x + w > utile && posizione > inizio && !(secondaMeta && posizione - 1 == inizio)) {
+            // Spaces never overflow: they hang past the edge; nor does a grapheme cluster
+            // alone on its line (a character beyond U+FFFF, a letter and its marks, a flag),
+            // which has nowhere else to go.
+            while (!bianco && x + w > utile && posizione > inizio) {
                 qsizetype a;
                 // Spaces that open a line are no place to break it, as Qt's breaker has
                 // it too; looked at only here, where a line overflows.
@@ -275,9 +413,11 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                     a = rottura;
                     x = xDaRottura;
                 } else {
-                    // Never between the halves of a surrogate pair.
-                    a = secondaMeta ? posizione - 1 : posizione;
-                    x = a < posizione ? avanzo64(prima) : 0;
+                    // Never inside a grapheme cluster.
+                    a = complesso(c) || complesso(prima) ? confinePrima(inizio, posizione) : posizione;
+                    if (a <= inizio)
+                        break;
+                    x = a < posizione ? larghezzaTra(a, posizione) : 0;
                 }
                 inizio = a;
                 rottura = -1;
@@ -342,7 +482,10 @@ void ModelloTesto::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype
     avvolgi(m_inizi[da], [&](qsizetype inizio) {
         while (k < m_inizi.size() && m_inizi[k] + spostamento < inizio)
             ++k;
-        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio) {
+        // Clusters after a run of complex characters (a flag's halves, an emoji sequence)
+        // are told apart from the run's start: only after a simple character is the rest
+        // sure to wrap as before.
+        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio && !complesso(m_testo.at(inizio - 1))) {
             ritrovato = true;
             return false;
         }
