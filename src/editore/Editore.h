@@ -210,6 +210,7 @@ private:
     void muovi(qsizetype posizione, bool estendi, bool tieniX = false);
     bool tasto(QKeyEvent *evento);
     void iniziaTrascinamento();
+    void autoscorri();
     void mettiInSelezioneX11() const;
     void riavviaLampeggio();
 
@@ -253,6 +254,9 @@ private:
 
     QBasicTimer m_lampeggio;
     QBasicTimer m_triplo; // a press while it runs is a triple click
+    QBasicTimer m_autoscorri; // scrolls while a selecting drag is held outside the view
+    static constexpr int intervalloAutoscorri = 50;
+    QPointF m_puntoMouse;
     QPoint m_puntoDoppio;
     QPoint puntoNelTesto(QPointF punto) const
     {

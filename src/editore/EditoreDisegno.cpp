@@ -184,6 +184,8 @@ void Editore::timerEvent(QTimerEvent *evento)
         m_triplo.stop();
         return;
     }
+    if (evento->timerId() == m_autoscorri.timerId())
+        return autoscorri();
     if (evento->timerId() != m_lampeggio.timerId())
         return QAbstractScrollArea::timerEvent(evento);
     m_cursoreAcceso = !m_cursoreAcceso;

@@ -474,13 +474,28 @@ void Editore::mouseMoveEvent(QMouseEvent *evento)
     }
     if (!m_selezionaConMouse || !(evento->buttons() & Qt::LeftButton))
         return;
-    // Dragging past the top or the bottom scrolls on, a line at a time.
-    const qreal y = evento->position().y();
-    if (y < 0)
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    else if (y > viewport()->height())
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    muovi(posizioneIn(evento->position()), true);
+    // Held past the top or the bottom, the view scrolls on by itself, a line a tick, and
+    // the selection with it, until the pointer comes back or the button is let go.
+    m_puntoMouse = evento->position();
+    const qreal y = m_puntoMouse.y();
+    if (y < 0 || y > viewport()->height()) {
+        if (!m_autoscorri.isActive())
+            m_autoscorri.start(intervalloAutoscorri, this);
+    } else {
+        m_autoscorri.stop();
+    }
+    muovi(posizioneIn(m_puntoMouse), true);
+}
+
+void Editore::autoscorri()
+{
+    if (!m_selezionaConMouse) {
+        m_autoscorri.stop();
+        return;
+    }
+    verticalScrollBar()->triggerAction(m_puntoMouse.y() < 0 ? QAbstractSlider::SliderSingleStepSub
+                                                           : QAbstractSlider::SliderSingleStepAdd);
+    muovi(posizioneIn(m_puntoMouse), true);
 }
 
 void Editore::mouseReleaseEvent(QMouseEvent *evento)
@@ -489,6 +504,7 @@ void Editore::mouseReleaseEvent(QMouseEvent *evento)
         m_forseTrascina = false;
         muovi(posizioneIn(evento->position()), false);
     }
+    m_autoscorri.stop();
     if (m_selezionaConMouse) {
         m_selezionaConMouse = false;
         mettiInSelezioneX11();

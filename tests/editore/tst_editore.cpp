@@ -120,6 +120,7 @@ private slots:
     void segnaleCambiato_data();
     void segnaleCambiato();
     void selezioneColMouse();
+    void scorrimentoTrascinando();
     void clicDopoUnCarattereDoppio();
     void appunti_data();
     void appunti();
@@ -459,6 +460,37 @@ void TestEditore::selezioneColMouse()
 }
 
 // --- Clipboard ---------------------------------------------------------------------------------
+
+// Held below the view while selecting, the pointer scrolls it on by itself, without
+// moving, extending the selection, as the desktop's fields do; let go, it stops.
+void TestEditore::scorrimentoTrascinando()
+{
+    QStringList righe;
+    for (int i = 0; i < 200; ++i)
+        righe << QStringLiteral("riga %1").arg(i);
+    auto editore = nuovoEditore(righe.join(u'\n'));
+    QWidget *vista = editore->viewport();
+    QTest::mousePress(vista, Qt::LeftButton, {}, QPoint(10, 10));
+    const qsizetype premuto = editore->cursore();
+    QTest::mouseMove(vista, QPoint(10, vista->height() + 20));
+    const int dopoIlMoto = editore->verticalScrollBar()->value();
+    QTRY_VERIFY(editore->verticalScrollBar()->value() >= dopoIlMoto + 5);
+    QCOMPARE(editore->ancora(), premuto);
+    QVERIFY(editore->rigaDi(editore->cursore()) >= editore->primaRigaVisibile() + editore->righeVisibili() - 1);
+    QTest::mouseRelease(vista, Qt::LeftButton, {}, QPoint(10, vista->height() + 20));
+    const int fermo = editore->verticalScrollBar()->value();
+    QTest::qWait(200);
+    QCOMPARE(editore->verticalScrollBar()->value(), fermo);
+    // Above the view, back up (pressed elsewhere, so as not to be a double click, and
+    // outside a selection, so as not to drag it).
+    editore->impostaCursore(editore->inizioRiga(editore->primaRigaVisibile() + 1));
+    QCOMPARE(editore->verticalScrollBar()->value(), fermo);
+    QTest::mousePress(vista, Qt::LeftButton, {}, QPoint(40, vista->height() / 2));
+    QTest::mouseMove(vista, QPoint(10, -20));
+    QTRY_VERIFY(editore->verticalScrollBar()->value() <= fermo - 5);
+    QTest::mouseRelease(vista, Qt::LeftButton, {}, QPoint(10, -20));
+    QVERIFY(editore->haSelezione());
+}
 
 void TestEditore::clicDopoUnCarattereDoppio()
 {

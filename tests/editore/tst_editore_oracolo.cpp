@@ -15,10 +15,15 @@
 // - CR, CR LF, U+2028 and U+2029 all become '\n', as a file's line breaks do, where the
 //   oracle keeps U+2028 as a break inside its paragraph: it is handed what arrives with
 //   its breaks already made '\n'.
-// - Up and Down aim at the x where the cursor is now, kept only across a run of Up and
-//   Down; the oracle keeps an x of its own through typing and changes of layout, which
-//   setting its cursor again does not always refresh. The named scripts press Up and
-//   Down where both agree on the x; the random run leaves them out.
+// - Up, Down and the Page keys aim at the x where the cursor is now, kept across a run
+//   of them (and keys that change nothing) and dropped at a new width or font; the
+//   oracle keeps an x of its own through typing and changes of layout, which setting its
+//   cursor again does not always refresh: at the start of such a run it is set again.
+// - A Page key turns the view by the lines wholly in view under the editor's fixed top
+//   margin, where the oracle has a margin above its first line only and counts one below
+//   its last, so that its page may be a line longer or shorter: the oracle is taken as
+//   many lines with Up or Down as the editor's page went, and where the cursor lands on
+//   that line, and what it selects, are compared.
 // - Undo and redo put back the selection there was before the step, where the oracle
 //   leaves a bare cursor at the edit: after either, the oracle is given the editor's
 //   cursor and selection, and only the text is compared.
@@ -460,9 +465,7 @@ QString elenco(const Copione &copione)
 // --- The random run ------------------------------------------------------------------------
 
 // Pieces of text, heavy on what edges are made of: words longer than a narrow pane,
-// hyphens inside words, Morse, runs of spaces. Clusters, emoji and complex scripts are
-// left to the named scripts: lines holding them are measured a character at a time,
-// where the oracle shapes them, so their widths and wrapping differ.
+// hyphens inside words, Morse, runs of spaces.
 const QStringList pezziCasuali = {
     QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("z"), QStringLiteral(" "), QStringLiteral("  "),
     QStringLiteral("."), QStringLiteral("é"), QStringLiteral("ciao"), QStringLiteral("precipitevolissimevolmente"),
