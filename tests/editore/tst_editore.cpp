@@ -1,6 +1,7 @@
 // The editor the panes are made of: wrapping against Qt's own line breaker, the kept
 // wrap index against one built from scratch, editing, undo, selection, clipboard, input
 // methods, accessibility, the change signal, and a book-sized text.
+#include "ProvaEditore.h"
 #include "editore/Editore.h"
 
 #include <QAccessible>
@@ -21,28 +22,6 @@
 using namespace puntilinea;
 
 namespace {
-
-QFont fontPannello(int punti)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::Monospace);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setPointSize(punti);
-    return font;
-}
-
-std::unique_ptr<Editore> nuovoEditore(const QString &testo = QString(), int larghezza = 300, int punti = 10)
-{
-    auto editore = std::make_unique<Editore>();
-    editore->setFont(fontPannello(punti));
-    editore->resize(larghezza, 200);
-    editore->impostaTesto(testo);
-    editore->show();
-    editore->setFocus();
-    editore->activateWindow();
-    return editore;
-}
 
 qreal larghezzaUtile(const Editore &editore)
 {

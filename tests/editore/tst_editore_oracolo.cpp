@@ -27,6 +27,7 @@
 // - Undo and redo put back the selection there was before the step, where the oracle
 //   leaves a bare cursor at the edit: after either, the oracle is given the editor's
 //   cursor and selection, and only the text is compared.
+#include "ProvaEditore.h"
 #include "editore/Editore.h"
 
 #include <QAccessible>
@@ -54,17 +55,6 @@ namespace {
 
 // Short, so that the random run waits little after a double click before clicking again.
 constexpr int intervalloDoppio = 60;
-
-QFont fontPannello(int punti)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::Monospace);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setPointSize(punti);
-    font.setKerning(false);
-    return font;
-}
 
 // The oracle keeps one pixel less of its viewport, the one the editor keeps for the
 // caret at the right edge, so that both wrap at the same width.
@@ -274,8 +264,10 @@ public:
             break;
         case Azione::Clic: {
             // A click soon after a double click would be a third click to either field.
-            if (m_dopoDoppio.isValid() && m_dopoDoppio.elapsed() <= intervalloDoppio)
-                QTest::qWait(intervalloDoppio + 5 - static_cast<int>(m_dopoDoppio.elapsed()));
+            // Its timers are let run out, and their events delivered, however slow the
+            // steps in between were.
+            if (m_dopoDoppio.isValid())
+                QTest::qWait(static_cast<int>(std::max<qint64>(1, intervalloDoppio + 20 - m_dopoDoppio.elapsed())));
             if (a.volte > 1)
                 m_dopoDoppio.start();
             else

@@ -25,6 +25,15 @@ const QStringList pezzi = {QStringLiteral("a"),  QStringLiteral(" "),   QStringL
                            QStringLiteral("precipitevolissimevolmente"), QStringLiteral("\t"), QStringLiteral("é"),
                            QStringLiteral("\U0001F600"), QStringLiteral("e\u0301")};
 
+// The same seed every time, so that a run that passed keeps passing; PUNTILINEA_SEME
+// replays another, and PUNTILINEA_SEME=0 draws a new one to explore with.
+quint32 semeBase()
+{
+    bool dato = false;
+    const quint32 seme = qEnvironmentVariable("PUNTILINEA_SEME").toUInt(&dato);
+    return !dato ? 1u : seme != 0 ? seme : QRandomGenerator::global()->generate();
+}
+
 } // namespace
 
 class TestModello : public QObject {
@@ -40,9 +49,7 @@ private slots:
 // at the end, undoing everything gives the first text back and redoing it the furthest.
 void TestModello::modificheEStoria()
 {
-    bool dato = false;
-    const quint32 seme = qEnvironmentVariable("PUNTILINEA_SEME").toUInt(&dato);
-    const quint32 base = !dato ? 1u : seme != 0 ? seme : QRandomGenerator::global()->generate();
+    const quint32 base = semeBase();
     for (quint32 giro = 0; giro < 200; ++giro) {
         QRandomGenerator caso(base + giro);
         ModelloTesto modello;
@@ -141,9 +148,7 @@ void TestModello::grappoliInteri()
          QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"), QStringLiteral("x"), QStringLiteral(" ")},
         {QStringLiteral("e\u0301"), QStringLiteral("a\u0301\u0323"), QStringLiteral("\u0915\u094D\u0937\u093F"),
          QStringLiteral("\u0928\u092E\u0938\u094D\u0924\u0947"), QStringLiteral("x"), QStringLiteral(" ")}};
-    bool dato = false;
-    const quint32 seme = qEnvironmentVariable("PUNTILINEA_SEME").toUInt(&dato);
-    const quint32 base = !dato ? 1u : seme != 0 ? seme : QRandomGenerator::global()->generate();
+    const quint32 base = semeBase();
     for (quint32 giro = 0; giro < 200; ++giro) {
         QRandomGenerator caso(base + giro);
         ModelloTesto modello;
