@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t n)
     Lettore lettore(dati, n);
     ModelloTesto modello;
     modello.impostaMisure({[](char16_t c) { return qint32(c == u' ' ? 5 * 64 : (6 + c % 8) * 64); },
-                           [](char16_t, char16_t) { return qint32(16 * 64); }});
+                           [](char16_t, char16_t) { return qint32(16 * 64); },
+                           {}});
     modello.impostaLarghezza(qint64(1 + lettore.byte()) * 64, 80 * 64);
     QString atteso;
     modello.imposta(atteso);

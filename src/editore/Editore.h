@@ -18,9 +18,13 @@
 #include <QPoint>
 #include <QTextLayout>
 
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QMenu;
+class QPainter;
 class QMimeData;
 
 namespace puntilinea {
@@ -174,10 +178,29 @@ private:
     qsizetype fineVisibile(int riga) const;
     qreal margine() const { return 4; }
 
+    // Lines that a text layout draws and measures (EditoreDisposizione.cpp): the layout
+    // holding the screen line `riga`, which of its lines that is, and the text position
+    // the layout starts at; none for a line of plain left-to-right text.
+    struct Disposizione {
+        const QTextLayout *layout = nullptr;
+        int linea = 0;
+        qsizetype base = 0;
+    };
+    std::optional<Disposizione> disposizione(int riga) const;
+    std::unique_ptr<QTextLayout> disponi(const QString &testo, bool aCapo, qreal larghezza) const;
+    std::vector<qsizetype> righeDisposte(const QString &paragrafo, qint64 larghezza) const;
+    void dimenticaDisposizioni() const;
+    // A plain screen line as a single Qt text line, for hit-testing and Up/Down's aim.
+    std::unique_ptr<QTextLayout> comeRigaQt(int riga) const;
+    // The x Up and Down aim at from `posizione`, measured as the desktop's fields do.
+    qreal xPerRighe(qsizetype posizione) const;
+    void disegnaDisposta(QPainter &pittore, const Disposizione &d, qreal y) const;
+
     // Movement.
     qsizetype precedente(qsizetype posizione) const;
     std::pair<qsizetype, QString> paragrafoIntorno(qsizetype posizione) const;
     qsizetype passo(qsizetype posizione, bool avanti, QTextLayout::CursorMode modo) const;
+    bool destraASinistra(qsizetype posizione) const; // the paragraph's own direction
     qsizetype grafemaDopo(qsizetype posizione) const;
     qsizetype grafemaPrima(qsizetype posizione) const;
     qsizetype inizioGrafema(qsizetype posizione) const; // the cluster's start
@@ -187,6 +210,7 @@ private:
     void muovi(qsizetype posizione, bool estendi, bool tieniX = false);
     bool tasto(QKeyEvent *evento);
     void iniziaTrascinamento();
+    void autoscorri();
     void mettiInSelezioneX11() const;
     void riavviaLampeggio();
 
@@ -200,7 +224,7 @@ private:
     const TestoAPezzi &m_testo = m_modello.testo();
     qsizetype m_cursore = 0;
     qsizetype m_ancora = 0;
-    qreal m_xVoluta = -1; // where up and down aim, kept across short lines
+    mutable qreal m_xVoluta = -1; // where up and down aim, kept across short lines
     // While one gesture makes several edits (a drop that moves text), their change signal
     // waits to be fired once.
     bool m_rimandaCambiato = false;
@@ -208,6 +232,15 @@ private:
 
     mutable qsizetype m_primaPosizione = 0; // kept in view across a re-wrap
     QString m_toltoPerAccessibilita;
+    // The layouts of the lines in view, a few at most, and what is known of the paragraph
+    // of each line start looked at; both forgotten at any change.
+    struct Disposta {
+        qsizetype inizio = 0;
+        qsizetype fine = 0;
+        std::unique_ptr<QTextLayout> layout;
+    };
+    mutable std::vector<Disposta> m_disposte;
+    mutable std::unordered_map<qsizetype, ModelloTesto::Paragrafo> m_paragrafi;
     QFontMetricsF m_metriche;
     QFont m_fontDisegno;
     qreal m_altezzaRiga = 1;
@@ -221,6 +254,9 @@ private:
 
     QBasicTimer m_lampeggio;
     QBasicTimer m_triplo; // a press while it runs is a triple click
+    QBasicTimer m_autoscorri; // scrolls while a selecting drag is held outside the view
+    static constexpr int intervalloAutoscorri = 50;
+    QPointF m_puntoMouse;
     QPoint m_puntoDoppio;
     QPoint puntoNelTesto(QPointF punto) const
     {

@@ -22,12 +22,6 @@ bool lettera(char16_t c)
     return QChar::isLetter(c);
 }
 
-// Whether a hyphen after `c` opens a word.
-bool apreParola(char16_t c)
-{
-    return spazio(c) || c == u'-' || c == u'\n';
-}
-
 } // namespace
 
 ModelloTesto::ModelloTesto()
@@ -213,7 +207,28 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
     qsizetype rottura = -1;
     char16_t prima = 0;
     qsizetype posizione = da;
+    qsizetype guarda = da; // where a paragraph is looked at: the start, and after each '\n'
     while (posizione < lunghezza) {
+        if (posizione == guarda) {
+            guarda = -1;
+            const Paragrafo par = paragrafo(posizione);
+            if (par.disposto) {
+                // Broken where the layout that draws it breaks it.
+                for (qsizetype r : m_misure.righe(m_testo.testo(par.inizio, par.fine), utile))
+                    if (par.inizio + r > posizione && !nuovaRiga(par.inizio + r))
+                        return;
+                if (par.fine >= lunghezza)
+                    return;
+                posizione = par.fine + 1;
+                if (!nuovaRiga(posizione))
+                    return;
+                inizio = guarda = posizione;
+                x = xDaRottura = 0;
+                rottura = -1;
+                prima = 0;
+                continue;
+            }
+        }
         const QStringView tratto = m_testo.tratto(posizione);
         const char16_t *dati = tratto.utf16() - posizione; // indexed by position in the text
         const qsizetype fineTratto = posizione + tratto.size();
@@ -242,11 +257,11 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
             if (c == u'\n') {
                 if (!nuovaRiga(posizione + 1))
                     return;
-                inizio = ++posizione;
+                inizio = guarda = ++posizione;
                 x = xDaRottura = 0;
                 rottura = -1;
                 prima = 0;
-                continue;
+                break;
             }
             const bool bianco = spazio(c);
             qint64 w;
@@ -258,16 +273,15 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                 w = avanzo64(c);
             }
             // After a hyphen before a letter, as in "well-known" or a Morse sign run into a
-            // word, but not after one that opens a word (after a space, a hyphen or at the
-            // start of the paragraph), as Qt's breaker has it.
-            if (!bianco && prima == u'-' && lettera(c) && posizione >= 2 && apreParola(m_testo.at(posizione - 2)) == false) {
+            // word; Qt's breaker allows it after a hyphen that opens a word too.
+            if (!bianco && prima == u'-' && lettera(c)) {
                 rottura = posizione;
                 xDaRottura = 0;
             }
-            // Spaces never overflow: they hang past the edge; nor does a character beyond
-            // U+FFFF alone on its line, which has nowhere else to go.
-            const bool secondaMeta = QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima);
-            while (!bianco && x + w > utile && posizione > inizio && !(secondaMeta && posizione - 1 == inizio)) {
+            // Spaces never overflow: they hang past the edge; nor does a grapheme cluster
+            // alone on its line (a character beyond U+FFFF, a letter and its marks, a flag),
+            // which has nowhere else to go.
+            while (!bianco && x + w > utile && posizione > inizio) {
                 qsizetype a;
                 // Spaces that open a line are no place to break it, as Qt's breaker has
                 // it too; looked at only here, where a line overflows.
@@ -275,9 +289,11 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                     a = rottura;
                     x = xDaRottura;
                 } else {
-                    // Never between the halves of a surrogate pair.
-                    a = secondaMeta ? posizione - 1 : posizione;
-                    x = a < posizione ? avanzo64(prima) : 0;
+                    // Never inside a grapheme cluster.
+                    a = complesso(c) || complesso(prima) ? confinePrima(inizio, posizione) : posizione;
+                    if (a <= inizio)
+                        break;
+                    x = a < posizione ? larghezzaTra(a, posizione) : 0;
                 }
                 inizio = a;
                 rottura = -1;
@@ -342,7 +358,10 @@ void ModelloTesto::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype
     avvolgi(m_inizi[da], [&](qsizetype inizio) {
         while (k < m_inizi.size() && m_inizi[k] + spostamento < inizio)
             ++k;
-        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio) {
+        // Clusters after a run of complex characters (a flag's halves, an emoji sequence)
+        // are told apart from the run's start: only after a simple character is the rest
+        // sure to wrap as before.
+        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio && !complesso(m_testo.at(inizio - 1))) {
             ritrovato = true;
             return false;
         }

@@ -65,12 +65,34 @@ public:
     struct Misure {
         std::function<qint32(char16_t)> carattere;
         std::function<qint32(char16_t, char16_t)> coppia;
+        // A paragraph that needs a real text layout (right-to-left text, marks, complex
+        // scripts, emoji) is broken into lines by it: the starts of its lines after the
+        // first, from 0, at the width given in 1/64 px. Without it, such a paragraph is
+        // wrapped from the advances like any other.
+        std::function<std::vector<qsizetype>(const QString &paragrafo, qint64 larghezza)> righe;
     };
     void impostaMisure(Misure misure);
     // The width lines wrap at, and the distance between tab stops, both in 1/64 px.
     void impostaLarghezza(qint64 utile, qint64 tabulazione);
     qint64 larghezza() const { return m_utile; }
     qint32 avanzo64(char16_t carattere) const;
+
+    // Whether a character can only be drawn, measured and broken right by a text layout:
+    // a mark, a format character, a right-to-left letter, any script beyond the simple
+    // alphabets, and everything beyond U+FFFF.
+    static bool complesso(char16_t carattere);
+    // The paragraph around `posizione` (its '\n' excluded), and whether it is laid out by
+    // Misure::righe: it holds a complex character and is no longer than the limit; a
+    // longer one (a book on one line) is wrapped from the advances, still never inside a
+    // grapheme cluster.
+    struct Paragrafo {
+        qsizetype inizio = 0;
+        qsizetype fine = 0;
+        bool disposto = false;
+    };
+    Paragrafo paragrafo(qsizetype posizione) const;
+    void impostaLimiteDisposizione(qsizetype limite);
+    qsizetype limiteDisposizione() const { return m_limiteDisposizione; }
 
     bool indiceValido() const { return m_indiceValido; }
     void invalidaIndice() { m_indiceValido = false; }
@@ -96,6 +118,9 @@ private:
     template <typename F>
     void avvolgi(qsizetype da, F &&nuovaRiga) const;
     bool soloSpazi(qsizetype da, qsizetype a) const;
+    // The last grapheme cluster boundary in (dopo, posizione], or -1.
+    qsizetype confinePrima(qsizetype dopo, qsizetype posizione) const;
+    qint64 larghezzaTra(qsizetype da, qsizetype a) const;
 
     TestoAPezzi m_testo;
     std::vector<Passo> m_annullabili;
@@ -109,6 +134,7 @@ private:
     qint64 m_tabulazione = 80 * 64;
     mutable std::vector<qsizetype> m_inizi;
     mutable bool m_indiceValido = false;
+    qsizetype m_limiteDisposizione = 16 * 1024;
 };
 
 } // namespace puntilinea

@@ -1,6 +1,7 @@
 // The editor the panes are made of: wrapping against Qt's own line breaker, the kept
 // wrap index against one built from scratch, editing, undo, selection, clipboard, input
 // methods, accessibility, the change signal, and a book-sized text.
+#include "ProvaEditore.h"
 #include "editore/Editore.h"
 
 #include <QAccessible>
@@ -21,28 +22,6 @@
 using namespace puntilinea;
 
 namespace {
-
-QFont fontPannello(int punti)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::Monospace);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setPointSize(punti);
-    return font;
-}
-
-std::unique_ptr<Editore> nuovoEditore(const QString &testo = QString(), int larghezza = 300, int punti = 10)
-{
-    auto editore = std::make_unique<Editore>();
-    editore->setFont(fontPannello(punti));
-    editore->resize(larghezza, 200);
-    editore->impostaTesto(testo);
-    editore->show();
-    editore->setFocus();
-    editore->activateWindow();
-    return editore;
-}
 
 qreal larghezzaUtile(const Editore &editore)
 {
@@ -120,6 +99,7 @@ private slots:
     void segnaleCambiato_data();
     void segnaleCambiato();
     void selezioneColMouse();
+    void scorrimentoTrascinando();
     void clicDopoUnCarattereDoppio();
     void appunti_data();
     void appunti();
@@ -459,6 +439,37 @@ void TestEditore::selezioneColMouse()
 }
 
 // --- Clipboard ---------------------------------------------------------------------------------
+
+// Held below the view while selecting, the pointer scrolls it on by itself, without
+// moving, extending the selection, as the desktop's fields do; let go, it stops.
+void TestEditore::scorrimentoTrascinando()
+{
+    QStringList righe;
+    for (int i = 0; i < 200; ++i)
+        righe << QStringLiteral("riga %1").arg(i);
+    auto editore = nuovoEditore(righe.join(u'\n'));
+    QWidget *vista = editore->viewport();
+    QTest::mousePress(vista, Qt::LeftButton, {}, QPoint(10, 10));
+    const qsizetype premuto = editore->cursore();
+    QTest::mouseMove(vista, QPoint(10, vista->height() + 20));
+    const int dopoIlMoto = editore->verticalScrollBar()->value();
+    QTRY_VERIFY(editore->verticalScrollBar()->value() >= dopoIlMoto + 5);
+    QCOMPARE(editore->ancora(), premuto);
+    QVERIFY(editore->rigaDi(editore->cursore()) >= editore->primaRigaVisibile() + editore->righeVisibili() - 1);
+    QTest::mouseRelease(vista, Qt::LeftButton, {}, QPoint(10, vista->height() + 20));
+    const int fermo = editore->verticalScrollBar()->value();
+    QTest::qWait(200);
+    QCOMPARE(editore->verticalScrollBar()->value(), fermo);
+    // Above the view, back up (pressed elsewhere, so as not to be a double click, and
+    // outside a selection, so as not to drag it).
+    editore->impostaCursore(editore->inizioRiga(editore->primaRigaVisibile() + 1));
+    QCOMPARE(editore->verticalScrollBar()->value(), fermo);
+    QTest::mousePress(vista, Qt::LeftButton, {}, QPoint(40, vista->height() / 2));
+    QTest::mouseMove(vista, QPoint(10, -20));
+    QTRY_VERIFY(editore->verticalScrollBar()->value() <= fermo - 5);
+    QTest::mouseRelease(vista, Qt::LeftButton, {}, QPoint(10, -20));
+    QVERIFY(editore->haSelezione());
+}
 
 void TestEditore::clicDopoUnCarattereDoppio()
 {

@@ -15,19 +15,27 @@
 // - CR, CR LF, U+2028 and U+2029 all become '\n', as a file's line breaks do, where the
 //   oracle keeps U+2028 as a break inside its paragraph: it is handed what arrives with
 //   its breaks already made '\n'.
-// - Up and Down aim at the x where the cursor is now, kept only across a run of Up and
-//   Down; the oracle keeps an x of its own through typing and changes of layout, which
-//   setting its cursor again does not always refresh. The named scripts press Up and
-//   Down where both agree on the x; the random run leaves them out.
+// - Up, Down and the Page keys aim at the x where the cursor is now, kept across a run
+//   of them (and keys that change nothing) and dropped at a new width or font; the
+//   oracle keeps an x of its own through typing and changes of layout, which setting its
+//   cursor again does not always refresh: at the start of such a run it is set again.
+// - A Page key turns the view by the lines wholly in view under the editor's fixed top
+//   margin, where the oracle has a margin above its first line only and counts one below
+//   its last, so that its page may be a line longer or shorter: the oracle is taken as
+//   many lines with Up or Down as the editor's page went, and where the cursor lands on
+//   that line, and what it selects, are compared.
 // - Undo and redo put back the selection there was before the step, where the oracle
 //   leaves a bare cursor at the edit: after either, the oracle is given the editor's
 //   cursor and selection, and only the text is compared.
+#include "ProvaEditore.h"
 #include "editore/Editore.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QStyleHints>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -45,16 +53,8 @@ using namespace puntilinea;
 
 namespace {
 
-QFont fontPannello(int punti)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::Monospace);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setPointSize(punti);
-    font.setKerning(false);
-    return font;
-}
+// Short, so that the random run waits little after a double click before clicking again.
+constexpr int intervalloDoppio = 60;
 
 // The oracle keeps one pixel less of its viewport, the one the editor keeps for the
 // caret at the right edge, so that both wrap at the same width.
@@ -202,12 +202,36 @@ public:
 
     void esegui(const Azione &a)
     {
+        // A key that changes nothing (a copy, an arrow at the end) leaves the x that Up
+        // and Down aim at as it was, in both.
+        const bool suEGiuPrima = m_suEGiu;
+        const auto stato = [this] { return std::tuple(e.cursore(), e.ancora(), e.testo()); };
+        const auto prima = stato();
+        esegui1(a);
+        if (a.tipo == Azione::Tasto && !m_suEGiu && stato() == prima)
+            m_suEGiu = suEGiuPrima;
+    }
+
+    void esegui1(const Azione &a)
+    {
         switch (a.tipo) {
         case Azione::Tasto: {
-            const bool suEGiu = a.tasto == Qt::Key_Up || a.tasto == Qt::Key_Down;
+            const bool pagina = a.tasto == Qt::Key_PageUp || a.tasto == Qt::Key_PageDown;
+            const bool suEGiu = pagina || a.tasto == Qt::Key_Up || a.tasto == Qt::Key_Down;
             if (suEGiu && !m_suEGiu)
                 riponi(q);
             m_suEGiu = suEGiu;
+            if (pagina) {
+                // How far a page goes is the editor's own (see the top); the oracle is
+                // taken as many lines with Up or Down, so where the cursor lands on the
+                // line, and what it selects, are compared.
+                const int prima = e.rigaDi(e.cursore());
+                mandaTasto(&e, a.tasto, a.modi, {});
+                const int dopo = e.rigaDi(e.cursore());
+                for (int i = 0; i < std::abs(dopo - prima); ++i)
+                    mandaTasto(&q, dopo > prima ? Qt::Key_Down : Qt::Key_Up, a.modi, {});
+                break;
+            }
             const QString testo = testoDelTasto(a.tasto, a.modi);
             mandaTasto(&e, a.tasto, a.modi, testo);
             mandaTasto(&q, a.tasto, a.modi, testo);
@@ -239,21 +263,43 @@ public:
             }
             break;
         case Azione::Clic: {
+            // A click soon after a double click would be a third click to either field.
+            // Its timers are let run out, and their events delivered, however slow the
+            // steps in between were.
+            if (m_dopoDoppio.isValid())
+                QTest::qWait(static_cast<int>(std::max<qint64>(1, intervalloDoppio + 20 - m_dopoDoppio.elapsed())));
+            if (a.volte > 1)
+                m_dopoDoppio.start();
+            else
+                m_dopoDoppio.invalidate();
             // The same character in each, clicked a quarter of its width in from the
-            // side asked for, on the line the editor shows it on.
+            // side asked for, on the line the editor shows it on. A character's box is
+            // where the caret stands before and after it, whichever is further left:
+            // right to left, its start is its right edge.
             const qsizetype p = std::clamp<qsizetype>(a.numero, 0, e.lunghezza());
             e.mostraPosizione(p);
+            // The oracle scrolled to the same line as the editor; moved away first, since
+            // after a new width its bar may already show the value while its view does not.
+            QScrollBar *barra = q.verticalScrollBar();
+            const int valore = e.verticalScrollBar()->value();
+            barra->setValue(valore > 0 ? valore - 1 : valore + 1);
+            barra->setValue(valore);
+            const QRect re = e.rettangoloCarattere(p);
             QTextCursor c(q.document());
             c.setPosition(static_cast<int>(p));
-            const QRect re = e.rettangoloCarattere(p);
-            const QRect rq = q.cursorRect(c);
-            // The oracle scrolled to the same line as the editor.
-            q.verticalScrollBar()->setValue(e.verticalScrollBar()->value());
-            const QRect rq2 = q.cursorRect(c);
-            const int dx = a.destra ? re.width() * 3 / 4 : re.width() / 4;
-            const QPoint pe(re.left() + dx, re.center().y());
-            const QPoint pq(rq2.left() + dx, rq2.center().y());
-            Q_UNUSED(rq);
+            QRect rq = q.cursorRect(c);
+            rq.setWidth(re.width());
+            const qsizetype dopo = e.successivo(p);
+            if (dopo > p && e.rigaDi(dopo) == e.rigaDi(p)) {
+                c.setPosition(static_cast<int>(dopo));
+                const int x = q.cursorRect(c).left();
+                const int prima = rq.left();
+                rq.setLeft(std::min(prima, x));
+                rq.setWidth(std::max(1, std::abs(x - prima)));
+            }
+            const auto dentro = [&](const QRect &r) { return a.destra ? r.width() * 3 / 4 : r.width() / 4; };
+            const QPoint pe(re.left() + dentro(re), re.center().y());
+            const QPoint pq(rq.left() + dentro(rq), rq.center().y());
             clicca(e.viewport(), pe, a.volte);
             clicca(q.viewport(), pq, a.volte);
             break;
@@ -268,20 +314,28 @@ public:
             break;
         }
         case Azione::Larghezza:
+            if (e.width() != a.numero)
+                m_suEGiu = false; // a new layout: both aim afresh
             e.resize(static_cast<int>(a.numero), e.height());
             q.resize(static_cast<int>(a.numero), q.height());
             break;
         case Azione::Font:
+            if (e.font().pointSize() != a.numero)
+                m_suEGiu = false;
             e.setFont(fontPannello(static_cast<int>(a.numero)));
             q.setFont(fontPannello(static_cast<int>(a.numero)));
             break;
         }
-        if (a.tipo != Azione::Tasto)
+        if (a.tipo != Azione::Tasto && a.tipo != Azione::Larghezza && a.tipo != Azione::Font)
             m_suEGiu = false;
         if (a.tipo == Azione::Larghezza || a.tipo == Azione::Font) {
             // A new layout: both fields are shown and drawn on it before going on.
             for (QWidget *w : campi())
                 w->repaint();
+            QCoreApplication::processEvents();
+            // The oracle's view can keep its old top line under a bar that shows another;
+            // taken to the top, the two agree again.
+            q.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
             QCoreApplication::processEvents();
         }
     }
@@ -338,6 +392,7 @@ private:
     }
 
     bool m_suEGiu = false; // the last action was Up or Down
+    QElapsedTimer m_dopoDoppio; // since the last double or triple click
 
     static void clicca(QWidget *w, QPoint punto, int volte)
     {
@@ -402,9 +457,7 @@ QString elenco(const Copione &copione)
 // --- The random run ------------------------------------------------------------------------
 
 // Pieces of text, heavy on what edges are made of: words longer than a narrow pane,
-// hyphens inside words, Morse, runs of spaces. Clusters, emoji and complex scripts are
-// left to the named scripts: lines holding them are measured a character at a time,
-// where the oracle shapes them, so their widths and wrapping differ.
+// hyphens inside words, Morse, runs of spaces.
 const QStringList pezziCasuali = {
     QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("z"), QStringLiteral(" "), QStringLiteral("  "),
     QStringLiteral("."), QStringLiteral("é"), QStringLiteral("ciao"), QStringLiteral("precipitevolissimevolmente"),
@@ -475,6 +528,14 @@ Azione azioneCasuale(QRandomGenerator &caso, const Editore &e)
         {Qt::Key_V, Qt::ControlModifier},
         {Qt::Key_Z, Qt::ControlModifier},
         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Up, {}},
+        {Qt::Key_Down, {}},
+        {Qt::Key_Up, Qt::ShiftModifier},
+        {Qt::Key_Down, Qt::ShiftModifier},
+        {Qt::Key_PageUp, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_PageUp, Qt::ShiftModifier},
+        {Qt::Key_PageDown, Qt::ShiftModifier},
     };
     const int scelta = caso.bounded(100);
     if (scelta < 45) {
@@ -487,8 +548,10 @@ Azione azioneCasuale(QRandomGenerator &caso, const Editore &e)
         return incolla(testoCasuale(caso, 1 + caso.bounded(6)));
     if (scelta < 77)
         return metodo(pezziCasuali[caso.bounded(static_cast<int>(pezziCasuali.size()))]);
-    if (scelta < 93)
+    if (scelta < 88)
         return posa(posizioneCasuale(caso, e));
+    if (scelta < 97)
+        return clic(posizioneCasuale(caso, e), caso.bounded(2) == 0, caso.bounded(10) == 0 ? 2 + caso.bounded(2) : 1);
     return metodo(pezziCasuali[caso.bounded(static_cast<int>(pezziCasuali.size()))]);
 }
 
@@ -500,6 +563,7 @@ class TestEditoreOracolo : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(intervalloDoppio); }
     void copioni_data();
     void copioni();
     void acaso();
@@ -579,6 +643,32 @@ void TestEditoreOracolo::copioni_data()
                    tasto(Qt::Key_Left, Qt::ShiftModifier)};
     QTest::newRow("Canc sui grappoli")
         << grappoli << 300 << Copione{tasto(Qt::Key_Delete), tasto(Qt::Key_Delete), tasto(Qt::Key_Delete), tasto(Qt::Key_Delete)};
+
+    // Right to left: laid out, moved through, clicked and selected as the oracle does.
+    const QString arabo = QStringLiteral("سلام عليكم");
+    const QString ebraico = QStringLiteral("שלום עולם");
+    QTest::newRow("Destra e Sinistra in arabo")
+        << arabo << 300
+        << Copione{tasto(Qt::Key_Right), tasto(Qt::Key_Right), tasto(Qt::Key_Right), tasto(Qt::Key_Left),
+                   tasto(Qt::Key_Right, Qt::ShiftModifier), tasto(Qt::Key_Right, Qt::ShiftModifier),
+                   tasto(Qt::Key_Right, Qt::ControlModifier), tasto(Qt::Key_Left, Qt::ControlModifier)};
+    QTest::newRow("clic dentro una riga araba")
+        << arabo << 300 << Copione{clic(1), clic(2, true), clic(6), clic(7, true), clic(9, true), clic(0)};
+    QTest::newRow("clic dentro una riga ebraica")
+        << ebraico << 300 << Copione{clic(1), clic(3, true), clic(5), clic(8, true)};
+    QTest::newRow("clic tra latino e arabo")
+        << QStringLiteral("abc ") + arabo + QStringLiteral(" def") << 300
+        << Copione{clic(2, true), clic(5), clic(7, true), clic(10), clic(12, true), clic(15, true)};
+    QTest::newRow("Inizio e Fine in arabo avvolto")
+        << (arabo + u' ').repeated(6) << 160
+        << Copione{tasto(Qt::Key_End), tasto(Qt::Key_Home), tasto(Qt::Key_Down), tasto(Qt::Key_End),
+                   tasto(Qt::Key_Home, Qt::ShiftModifier), tasto(Qt::Key_Up)};
+    QTest::newRow("Su e Giu tra righe arabe")
+        << arabo + u'\n' + ebraico + u'\n' + arabo << 300
+        << Copione{posa(3), tasto(Qt::Key_Down), tasto(Qt::Key_Down), tasto(Qt::Key_Up),
+                   tasto(Qt::Key_Down, Qt::ShiftModifier)};
+    QTest::newRow("selezione col mouse in arabo")
+        << arabo << 300 << Copione{clic(3, false, 2), clic(6, false, 3)};
 
     // Mouse: a word by a double click on its last letter, a paragraph by a third click.
     QTest::newRow("doppio clic sull'ultima lettera") << frase << 300 << Copione{clic(2, true, 2)};

@@ -4,6 +4,7 @@
 #include "editore/ModelloTesto.h"
 
 #include <QRandomGenerator>
+#include <QTextBoundaryFinder>
 #include <QTest>
 
 #include <semaphore>
@@ -18,13 +19,23 @@ namespace {
 ModelloTesto::Misure misureDiProva()
 {
     return {[](char16_t c) { return qint32(c == u' ' ? 5 * 64 : (6 + c % 8) * 64); },
-            [](char16_t, char16_t) { return qint32(16 * 64); }};
+            [](char16_t, char16_t) { return qint32(16 * 64); },
+            {}};
 }
 
 const QStringList pezzi = {QStringLiteral("a"),  QStringLiteral(" "),   QStringLiteral("  "),   QStringLiteral("\n"),
                            QStringLiteral("-"),  QStringLiteral("ben-fatto"), QStringLiteral(".-.. -.-."),
                            QStringLiteral("precipitevolissimevolmente"), QStringLiteral("\t"), QStringLiteral("é"),
                            QStringLiteral("\U0001F600"), QStringLiteral("e\u0301")};
+
+// The same seed every time, so that a run that passed keeps passing; PUNTILINEA_SEME
+// replays another, and PUNTILINEA_SEME=0 draws a new one to explore with.
+quint32 semeBase()
+{
+    bool dato = false;
+    const quint32 seme = qEnvironmentVariable("PUNTILINEA_SEME").toUInt(&dato);
+    return !dato ? 1u : seme != 0 ? seme : QRandomGenerator::global()->generate();
+}
 
 } // namespace
 
@@ -34,6 +45,7 @@ class TestModello : public QObject {
 private slots:
     void modificheEStoria();
     void istantaneaMentreSiModifica();
+    void grappoliInteri();
 };
 
 // Each round: a seeded run of edits, undos, redos and width changes; after each step the
@@ -41,9 +53,7 @@ private slots:
 // at the end, undoing everything gives the first text back and redoing it the furthest.
 void TestModello::modificheEStoria()
 {
-    bool dato = false;
-    const quint32 seme = qEnvironmentVariable("PUNTILINEA_SEME").toUInt(&dato);
-    const quint32 base = !dato ? 1u : seme != 0 ? seme : QRandomGenerator::global()->generate();
+    const quint32 base = semeBase();
     for (quint32 giro = 0; giro < 200; ++giro) {
         QRandomGenerator caso(base + giro);
         ModelloTesto modello;
@@ -199,6 +209,63 @@ void TestModello::istantaneaMentreSiModifica()
                                  .arg(giro)
                                  .arg(letto.size())
                                  .arg(atteso.size())));
+// A paragraph too long for a text layout is wrapped from the advances; even at a width
+// of one character, a line never starts inside a grapheme cluster (a letter and its
+// marks, a flag, a family joined by ZWJ, a Devanagari conjunct), as Qt's boundary finder
+// tells them.
+void TestModello::grappoliInteri()
+{
+    // Devanagari and characters beyond U+FFFF go in separate texts: in one string holding
+    // both, Qt 6.4's finder itself puts boundaries inside emoji sequences, shifted by the
+    // surrogate pairs before, so that it can be no measure there.
+    const QStringList grappoli[] = {
+        {QStringLiteral("e\u0301"), QStringLiteral("a\u0301\u0323"), QStringLiteral("\U0001F1EE\U0001F1F9"),
+         QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"), QStringLiteral("x"), QStringLiteral(" ")},
+        {QStringLiteral("e\u0301"), QStringLiteral("a\u0301\u0323"), QStringLiteral("\u0915\u094D\u0937\u093F"),
+         QStringLiteral("\u0928\u092E\u0938\u094D\u0924\u0947"), QStringLiteral("x"), QStringLiteral(" ")}};
+    const quint32 base = semeBase();
+    for (quint32 giro = 0; giro < 200; ++giro) {
+        QRandomGenerator caso(base + giro);
+        ModelloTesto modello;
+        modello.impostaMisure(misureDiProva());
+        modello.impostaLimiteDisposizione(caso.bounded(2) == 0 ? 1 : 8);
+        const qint64 larghezza = qint64(1 + caso.bounded(40)) * 64;
+        modello.impostaLarghezza(larghezza, 80 * 64);
+        const QStringList &pezzi = grappoli[caso.bounded(2)];
+        QString testo;
+        for (int i = caso.bounded(30); i >= 0; --i)
+            testo += pezzi[caso.bounded(static_cast<int>(pezzi.size()))];
+        modello.imposta(testo);
+        QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, testo);
+        const std::vector<qsizetype> inizi = modello.indice();
+        for (std::size_t r = 0; r < inizi.size(); ++r) {
+            confini.setPosition(static_cast<int>(inizi[r]));
+            const QString dove = QStringLiteral("seme %1, giro %2 (PUNTILINEA_SEME=%1): riga %3 di \"%4\" a %5 px")
+                                     .arg(base)
+                                     .arg(giro)
+                                     .arg(r)
+                                     .arg(testo)
+                                     .arg(larghezza / 64);
+            const qsizetype p = inizi[r];
+            const bool traMeta = p > 0 && p < testo.size() && testo[p].isLowSurrogate() && testo[p - 1].isHighSurrogate();
+            if (!confini.isAtBoundary() || traMeta)
+                QFAIL(qPrintable(dove + QStringLiteral(": comincia dentro un grappolo")));
+        }
+        // Typing into it, at a cluster's edge as the editor does, keeps the index as
+        // wrapping afresh makes it.
+        const QString messo = pezzi[caso.bounded(static_cast<int>(pezzi.size()))];
+        confini.setPosition(static_cast<int>(testo.size() / 2));
+        const qsizetype dove = confini.isAtBoundary() ? confini.position() : confini.toPreviousBoundary();
+        modello.modifica(dove, dove, messo, ModelloTesto::Tipo::Battitura, 0, 0);
+        if (modello.indice() != modello.avvolgiDaCapo())
+            QFAIL(qPrintable(QStringLiteral("seme %1, giro %2 (PUNTILINEA_SEME=%1): indice tenuto diverso da quello rifatto "
+                                            "dopo \"%3\" messo a %4 di \"%5\" a %6 px")
+                                 .arg(base)
+                                 .arg(giro)
+                                 .arg(messo)
+                                 .arg(dove)
+                                 .arg(testo)
+                                 .arg(larghezza / 64)));
     }
 }
 

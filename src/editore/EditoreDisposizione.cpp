@@ -1,0 +1,344 @@
+// The editor's layout: the wrap index kept by the model, the metrics it is measured with,
+// and where each position is on the screen and back, through a text layout for the lines
+// that need one.
+#include "editore/Editore.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace puntilinea {
+
+// --- Metrics and wrapping ---------------------------------------------------------------
+
+void Editore::aggiornaMetriche()
+{
+    // Kerning would move a character by what its neighbour is: without it, a character's
+    // place is the sum of the advances before it, which is what wrapping counts with.
+    m_fontDisegno = font();
+    m_fontDisegno.setKerning(false);
+    m_metriche = QFontMetricsF(m_fontDisegno);
+    m_altezzaRiga = std::max<qreal>(1, m_metriche.height());
+    m_xVoluta = -1;
+    // Advances in 1/64 px, the unit the font engine measures in, so that sums are exact.
+    invalidaIndice();
+    const QFontMetricsF metriche = m_metriche;
+    m_modello.impostaMisure({[metriche](char16_t c) {
+                                 return static_cast<qint32>(std::lround(metriche.horizontalAdvance(QChar(c)) * 64));
+                             },
+                             [metriche](char16_t alta, char16_t bassa) {
+                                 const QChar coppia[] = {QChar(alta), QChar(bassa)};
+                                 return static_cast<qint32>(std::lround(metriche.horizontalAdvance(QString(coppia, 2)) * 64));
+                             },
+                             [this](const QString &paragrafo, qint64 larghezza) {
+                                 return righeDisposte(paragrafo, larghezza);
+                             }});
+}
+
+qreal Editore::larghezzaUtile() const
+{
+    // As wide as a line may be drawn: the viewport less a margin each side and the cursor.
+    const qreal utile = viewport()->width() - 2 * margine() - 1;
+    return utile > 0 ? std::floor(utile * 64) / 64 : qreal(INT_MAX);
+}
+
+void Editore::invalidaIndice() const
+{
+    if (m_modello.indiceValido()) {
+        const std::vector<qsizetype> &inizi = m_modello.indice();
+        const int prima = std::clamp(verticalScrollBar()->value(), 0, static_cast<int>(inizi.size()) - 1);
+        m_primaPosizione = inizi[static_cast<std::size_t>(prima)];
+    }
+    m_modello.invalidaIndice();
+    dimenticaDisposizioni();
+    viewport()->update();
+}
+
+void Editore::seguiLarghezza() const
+{
+    // However the viewport came to change width (a splitter, a pane shown alone), lines
+    // wrapped for the old one are stale.
+    const qint64 utile = static_cast<qint64>(std::floor(larghezzaUtile() * 64));
+    if (utile != m_modello.larghezza()) {
+        // The x Up and Down aimed at belongs to lines that are no more.
+        m_xVoluta = -1;
+        invalidaIndice();
+        m_modello.impostaLarghezza(utile, static_cast<qint64>(passoTab * 64));
+    }
+}
+
+const std::vector<qsizetype> &Editore::indice() const
+{
+    seguiLarghezza();
+    if (!m_modello.indiceValido()) {
+        const std::vector<qsizetype> &inizi = m_modello.indice();
+        aggiornaBarra();
+        const auto riga = std::upper_bound(inizi.begin(), inizi.end(), m_primaPosizione) - inizi.begin() - 1;
+        verticalScrollBar()->setValue(static_cast<int>(riga));
+    }
+    return m_modello.indice();
+}
+
+std::vector<qsizetype> Editore::avvolgiDaCapo() const
+{
+    seguiLarghezza();
+    return m_modello.avvolgiDaCapo();
+}
+
+void Editore::aggiornaBarra() const
+{
+    QScrollBar *barra = verticalScrollBar();
+    const int visibili = righeVisibili();
+    barra->setPageStep(visibili);
+    barra->setRange(0, std::max(0, static_cast<int>(m_modello.indice().size()) - visibili));
+}
+
+int Editore::righe() const
+{
+    return static_cast<int>(indice().size());
+}
+
+qsizetype Editore::inizioRiga(int riga) const
+{
+    const std::vector<qsizetype> &inizi = indice();
+    if (riga < 0)
+        return 0;
+    if (riga >= static_cast<int>(inizi.size()))
+        return lunghezza();
+    return inizi[static_cast<std::size_t>(riga)];
+}
+
+int Editore::rigaDi(qsizetype posizione) const
+{
+    const std::vector<qsizetype> &inizi = indice();
+    return static_cast<int>(std::upper_bound(inizi.begin(), inizi.end(), posizione) - inizi.begin() - 1);
+}
+
+qsizetype Editore::fineRiga(int riga) const
+{
+    if (riga + 1 >= righe())
+        return lunghezza();
+    const qsizetype dopo = inizioRiga(riga + 1);
+    return m_testo.at(dopo - 1) == u'\n' ? dopo - 1 : dopo;
+}
+
+int Editore::primaRigaVisibile() const
+{
+    indice();
+    return verticalScrollBar()->value();
+}
+
+int Editore::righeVisibili() const
+{
+    return std::max(1, static_cast<int>((viewport()->height() - margine()) / m_altezzaRiga));
+}
+
+qreal Editore::larghezza(char16_t prima, char16_t c, qreal x) const
+{
+    if (c == u'\t')
+        return passoTab - std::fmod(x, passoTab);
+    // A character beyond U+FFFF is measured whole, on its second half; the first is 0 wide.
+    if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima)) {
+        const char16_t coppia[] = {prima, c};
+        return m_metriche.horizontalAdvance(QString(reinterpret_cast<const QChar *>(coppia), 2));
+    }
+    return avanzo(c);
+}
+
+qsizetype Editore::fineVisibile(int riga) const
+{
+    // A line wrapped at a space ends before it: past that would be the start of the next
+    // line. One wrapped inside a word (or after a hyphen) ends where the next begins, as
+    // the desktop's fields have it, or its last letter could never be reached.
+    const qsizetype inizio = inizioRiga(riga);
+    const qsizetype fine = fineRiga(riga);
+    if (riga + 1 < righe() && fine == inizioRiga(riga + 1) && fine > inizio && QChar::isSpace(m_testo.at(fine - 1)))
+        return precedente(fine);
+    return fine;
+}
+
+qreal Editore::xIn(int riga, qsizetype posizione) const
+{
+    if (const auto d = disposizione(riga))
+        return d->layout->lineAt(d->linea).cursorToX(static_cast<int>(posizione - d->base));
+    return xDa(inizioRiga(riga), posizione);
+}
+
+qreal Editore::xDa(qsizetype inizio, qsizetype posizione) const
+{
+    qreal x = 0;
+    char16_t prima = 0;
+    m_testo.scorri(inizio, posizione, [&](const char16_t *dati, qsizetype n, qsizetype) {
+        for (qsizetype i = 0; i < n; ++i) {
+            x += larghezza(prima, dati[i], x);
+            prima = dati[i];
+        }
+        return true;
+    });
+    return x;
+}
+
+QRect Editore::rettangoloCarattere(qsizetype posizione) const
+{
+    posizione = std::clamp<qsizetype>(posizione, 0, lunghezza());
+    const int riga = rigaDi(posizione);
+    qreal x = margine() + xIn(riga, posizione);
+    const qreal y = margine() + (riga - primaRigaVisibile()) * m_altezzaRiga;
+    qreal w = 1;
+    if (posizione < fineRiga(riga)) {
+        // Right to left, the next place is further left.
+        const qreal dopo = margine() + xIn(riga, successivo(posizione));
+        w = std::abs(dopo - x);
+        x = std::min(x, dopo);
+    }
+    return QRectF(x, y, w, m_altezzaRiga).toAlignedRect();
+}
+
+qsizetype Editore::posizioneIn(QPointF punto) const
+{
+    const int riga = std::clamp(primaRigaVisibile() + static_cast<int>(std::floor((punto.y() - margine()) / m_altezzaRiga)),
+                                0, righe() - 1);
+    const qreal obiettivo = punto.x() - margine();
+    if (const auto d = disposizione(riga))
+        return d->base + d->layout->lineAt(d->linea).xToCursor(obiettivo);
+    // Where a click falls on a plain line is asked of Qt's own text line, laid out as this
+    // one, so that the right half of a hanging space, the end of a word cut at the edge and
+    // a line's last character answer as in the desktop's fields.
+    const std::unique_ptr<QTextLayout> layout = comeRigaQt(riga);
+    return inizioRiga(riga) + layout->lineAt(0).xToCursor(obiettivo);
+}
+
+qreal Editore::xPerRighe(qsizetype posizione) const
+{
+    const int riga = rigaDi(posizione);
+    if (disposizione(riga))
+        return xIn(riga, posizione);
+    return comeRigaQt(riga)->lineAt(0).cursorToX(static_cast<int>(posizione - inizioRiga(riga)));
+}
+
+std::unique_ptr<QTextLayout> Editore::comeRigaQt(int riga) const
+{
+    // The screen line with the next one after it, laid out at the editor's width, so that
+    // Qt knows the line as one that goes on and hangs its spaces at the edge as it does;
+    // should Qt break it elsewhere than the index, it is cut where the index has it.
+    const qsizetype inizio = inizioRiga(riga);
+    const qsizetype fine = fineRiga(riga);
+    const bool avvolta = riga + 1 < righe() && fine == inizioRiga(riga + 1);
+    const QString testo = m_testo.testo(inizio, avvolta ? fineRiga(riga + 1) : fine);
+    for (const bool aLarghezza : {true, false}) {
+        auto layout = std::make_unique<QTextLayout>(testo, m_fontDisegno);
+        QTextOption opzioni;
+        opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        opzioni.setTabStopDistance(passoTab);
+        layout->setTextOption(opzioni);
+        layout->beginLayout();
+        QTextLine prima = layout->createLine();
+        if (aLarghezza)
+            prima.setLineWidth(std::min<qreal>(larghezzaUtile(), 1e6));
+        else
+            prima.setNumColumns(static_cast<int>(fine - inizio));
+        const bool comeIndice = prima.textLength() == fine - inizio;
+        for (QTextLine linea = layout->createLine(); linea.isValid(); linea = layout->createLine())
+            linea.setLineWidth(std::min<qreal>(larghezzaUtile(), 1e6));
+        layout->endLayout();
+        if (comeIndice || !aLarghezza)
+            return layout;
+    }
+    return {};
+}
+
+// --- Lines a text layout draws ----------------------------------------------------------
+
+// The layout draws and measures a line where the advances cannot: right-to-left text in
+// its visual order, marks on their letters, scripts whose letters join, emoji made of
+// several characters. Lines of plain left-to-right text (Morse, most prose) never come
+// here, and only the lines in view are laid out.
+
+std::unique_ptr<QTextLayout> Editore::disponi(const QString &testo, bool aCapo, qreal larghezza) const
+{
+    auto layout = std::make_unique<QTextLayout>(testo, m_fontDisegno);
+    QTextOption opzioni;
+    opzioni.setWrapMode(aCapo ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    opzioni.setTabStopDistance(passoTab);
+    layout->setTextOption(opzioni);
+    layout->setCacheEnabled(true);
+    // Every line on the editor's own row, its baseline where the plain lines have theirs,
+    // however tall the fallback font a script or an emoji is drawn with.
+    const qreal ascesa = m_metriche.ascent();
+    layout->beginLayout();
+    int i = 0;
+    for (QTextLine linea = layout->createLine(); linea.isValid(); linea = layout->createLine(), ++i) {
+        linea.setLineWidth(std::min<qreal>(larghezza, 1e6));
+        linea.setPosition(QPointF(0, i * m_altezzaRiga + ascesa - linea.ascent()));
+    }
+    layout->endLayout();
+    return layout;
+}
+
+std::vector<qsizetype> Editore::righeDisposte(const QString &paragrafo, qint64 larghezza) const
+{
+    const std::unique_ptr<QTextLayout> layout = disponi(paragrafo, true, larghezza / 64.0);
+    std::vector<qsizetype> inizi;
+    for (int i = 1; i < layout->lineCount(); ++i)
+        inizi.push_back(layout->lineAt(i).textStart());
+    return inizi;
+}
+
+void Editore::dimenticaDisposizioni() const
+{
+    m_disposte.clear();
+    m_paragrafi.clear();
+}
+
+std::optional<Editore::Disposizione> Editore::disposizione(int riga) const
+{
+    const qsizetype inizio = inizioRiga(riga);
+    auto trovato = m_paragrafi.find(inizio);
+    if (trovato == m_paragrafi.end()) {
+        // Remembered for the lines looked at, so that drawing and hit-testing them again
+        // scans nothing.
+        if (m_paragrafi.size() > 4096)
+            m_paragrafi.clear();
+        ModelloTesto::Paragrafo par = m_modello.paragrafo(inizio);
+        if (!par.disposto) {
+            // In a paragraph too long to lay out, a line of its own that needs it.
+            bool complessa = false;
+            m_testo.scorri(inizio, fineRiga(riga), [&](const char16_t *dati, qsizetype n, qsizetype) {
+                for (qsizetype i = 0; i < n && !complessa; ++i)
+                    complessa = (dati[i] >= 0x0300 || dati[i] == 0x00AD) && ModelloTesto::complesso(dati[i]);
+                return !complessa;
+            });
+            par = complessa ? ModelloTesto::Paragrafo{inizio, fineRiga(riga), false} : ModelloTesto::Paragrafo{-1, -1, false};
+        }
+        trovato = m_paragrafi.emplace(inizio, par).first;
+    }
+    const ModelloTesto::Paragrafo par = trovato->second;
+    if (par.inizio < 0)
+        return std::nullopt;
+    auto disposta = std::find_if(m_disposte.begin(), m_disposte.end(),
+                                 [&](const Disposta &d) { return d.inizio == par.inizio && d.fine == par.fine; });
+    if (disposta == m_disposte.end()) {
+        constexpr std::size_t tenute = 64; // more than a page of lines, whatever they hold
+        if (m_disposte.size() >= tenute)
+            m_disposte.erase(m_disposte.begin());
+        m_disposte.push_back({par.inizio, par.fine, disponi(m_testo.testo(par.inizio, par.fine), par.disposto, larghezzaUtile())});
+        disposta = m_disposte.end() - 1;
+    }
+    const QTextLayout *layout = disposta->layout.get();
+    // The line that starts here, found by its start.
+    int da = 0;
+    int a = layout->lineCount() - 1;
+    const qsizetype cercato = inizio - par.inizio;
+    while (da < a) {
+        const int meta = (da + a + 1) / 2;
+        if (layout->lineAt(meta).textStart() <= cercato)
+            da = meta;
+        else
+            a = meta - 1;
+    }
+    return Disposizione{layout, da, par.inizio};
+}
+
+} // namespace puntilinea
