@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <limits>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -87,12 +89,63 @@ Scenario scenario(Mano mano, int wpm, double s500, int tono, double fading = 0, 
     return s;
 }
 
+// Where the decoded text differs from the reference, each difference with a little of
+// both around it, for reading what goes wrong in a cell.
+void mostraDifferenze(const std::string &a, const std::string &b)
+{
+    std::vector<std::vector<std::uint16_t>> d(a.size() + 1, std::vector<std::uint16_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = static_cast<std::uint16_t>(i);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = static_cast<std::uint16_t>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j)
+            d[i][j] = static_cast<std::uint16_t>(std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])}));
+    std::string ra, rb; // aligned, '_' for a gap
+    std::size_t i = a.size(), j = b.size();
+    while (i > 0 || j > 0) {
+        if (i > 0 && j > 0 && d[i][j] == d[i - 1][j - 1] + (a[i - 1] != b[j - 1])) {
+            ra += a[--i];
+            rb += b[--j];
+        } else if (i > 0 && d[i][j] == d[i - 1][j] + 1) {
+            ra += a[--i];
+            rb += '_';
+        } else {
+            ra += '_';
+            rb += b[--j];
+        }
+    }
+    std::reverse(ra.begin(), ra.end());
+    std::reverse(rb.begin(), rb.end());
+    for (std::size_t k = 0; k < ra.size(); ++k) {
+        if (ra[k] == rb[k])
+            continue;
+        const std::size_t da = k > 12 ? k - 12 : 0;
+        std::printf("    %6zu  sent %-26s heard %s\n", k, ra.substr(da, 26).c_str(), rb.substr(da, 26).c_str());
+        while (k < ra.size() && ra[k] != rb[k])
+            ++k;
+    }
+}
+
 } // namespace
 
-// An argument runs only the cells whose name contains it.
+// Arguments: a name's part runs only the cells whose name contains it; --semi N draws
+// the texts and the radio from another set of seeds (0, the usual, to check that what
+// a change gains holds beyond them); --mostra prints each cell's differences.
 int main(int argc, char **argv)
 {
-    const std::string_view filtro = argc > 1 ? argv[1] : "";
+    std::string_view filtro;
+    std::uint32_t serie = 0;
+    bool mostra = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view a = argv[k];
+        if (a == "--semi" && k + 1 < argc)
+            serie = static_cast<std::uint32_t>(std::strtoul(argv[++k], nullptr, 10));
+        else if (a == "--mostra")
+            mostra = true;
+        else
+            filtro = a;
+    }
     const std::vector<Cella> griglia = {
         // Machine sending over the speeds, at the S500 the first target names.
         {"macchina 12 WPM +20 dB", scenario(Mano::Macchina, 12, 20, 400), 0.005},
@@ -129,7 +182,7 @@ int main(int argc, char **argv)
         {"macchina 25 WPM +10 dB, 48 kHz", scenario(Mano::Macchina, 25, 10, 600), 0.005},
     };
 
-    std::printf("\nMorse from sound: %zu cells, 8 kHz unless said, >= 1500 characters each\n", griglia.size());
+    std::printf("\nMorse from sound: %zu cells, 8 kHz unless said, >= 1500 characters each, seed set %u\n", griglia.size(), serie);
     std::printf("%-40s %9s %9s %7s %10s\n", "cell", "CER %", "target %", "chars", "x realtime");
     double audioTotale = 0, tempoTotale = 0;
     int mancati = 0, conObiettivo = 0;
@@ -138,7 +191,7 @@ int main(int argc, char **argv)
         if (std::string_view(c.nome).find(filtro) == std::string_view::npos)
             continue;
         Scenario s = c.scenario;
-        seme = static_cast<std::uint32_t>(&c - griglia.data()) + 1;
+        seme = static_cast<std::uint32_t>(&c - griglia.data()) + 1 + 1000 * serie;
         s.seme = seme;
         if (std::string_view(c.nome).ends_with("48 kHz"))
             s.campionamento = 48000;
@@ -176,6 +229,8 @@ int main(int argc, char **argv)
         }
         std::printf("%-40s %9.2f %9s %7zu %10.0f%s\n", c.nome, 100 * errore, obiettivo, riferimento.size(),
                     secondi / durata.count(), c.obiettivo > 0 && errore >= c.obiettivo ? "  MISSED" : "");
+        if (mostra)
+            mostraDifferenze(riferimento, testoDi(letto));
         std::fflush(stdout);
     }
     std::printf("%.0f s of sound decoded in %.1f s: %.0f x real time on one core (target >= 100)\n", audioTotale,
