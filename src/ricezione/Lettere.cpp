@@ -193,6 +193,7 @@ void Lettere::riparti()
     m_haLetteraPrecedente = false;
     m_primoGruppo = true;
     m_fineAcceso = 0;
+    m_ricevuti = 0;
     m_uscita.clear();
     m_prossimo = 0;
 }
@@ -211,7 +212,9 @@ double Lettere::sogliaLettera() const
 }
 
 // Between the gaps between letters and those between words, from the last few: two
-// clusters when they are far apart and the long one is the rarer; otherwise all one kind,
+// clusters when they are far apart and the long one is the rarer, or, while only a few
+// are known, however many of each when they are very far apart (the first gaps may be
+// a run of short words); otherwise all one kind,
 // between letters, and a word gap is one clearly longer.
 double Lettere::sogliaParola() const
 {
@@ -222,8 +225,9 @@ double Lettere::sogliaParola() const
     for (double &v : logaritmi)
         v = std::log(v);
     const DueGruppi g = dividi(logaritmi);
-    const bool due = g.alto - g.basso > std::log(1.7) && (g.alto - g.basso) > 2.0 * g.spread
-                     && 2 * g.nBasso >= m_nSpazi;
+    const double distanza = g.alto - g.basso;
+    const bool due = distanza > std::log(1.7) && distanza > 2.0 * g.spread
+                     && (2 * g.nBasso >= m_nSpazi || (m_nSpazi < memoriaSpazi / 2 && distanza > 4.0 * g.spread));
     if (due)
         return std::exp(0.5 * (g.basso + g.alto));
     const double mediana = std::exp(quantile(logaritmi, 0.5));
@@ -235,6 +239,7 @@ double Lettere::sogliaParola() const
 void Lettere::aggiungi(double e, std::uint64_t n)
 {
     m_ritardati[n % m_ritardati.size()] = e;
+    m_ricevuti = n + 1;
     while (m_prossimo + anticipo() <= n)
         decidi(m_prossimo++, anticipo());
 }
@@ -245,13 +250,13 @@ void Lettere::decidi(std::uint64_t n, std::uint64_t finestra)
     Livelli &l = m_livelli;
 
     // Halfway between the noise and the signal in a noisy signal; in a clear one lower,
-    // down to a fifth of the way but clearly above the noise, so that a mark in a fade is
-    // still heard and a gap between signs still seen; never far below the marks of the
-    // last seconds.
+    // down to a fifth of the way and as low as three times the noise, so that a mark deep
+    // in a fade is still heard (its length does not suffer: its edges are then measured
+    // on its own height); never far below the marks of the last seconds.
     const double d = std::max(l.segnale - l.rumore, 0.0);
-    const double alta = std::max({std::min(l.rumore + 0.55 * d, std::max(l.rumore + 0.2 * d, 4 * l.rumore)),
+    const double alta = std::max({std::min(l.rumore + 0.55 * d, std::max(l.rumore + 0.2 * d, 3 * l.rumore)),
                                   2.3 * l.rumore, 0.1 * m_segnaleLento});
-    const double bassa = std::max({std::min(l.rumore + 0.4 * d, std::max(l.rumore + 0.15 * d, 3 * l.rumore)),
+    const double bassa = std::max({std::min(l.rumore + 0.4 * d, std::max(l.rumore + 0.15 * d, 2.3 * l.rumore)),
                                    1.9 * l.rumore, 0.07 * m_segnaleLento});
     if (!m_acceso && e > alta) {
         m_acceso = true;
@@ -280,10 +285,55 @@ void Lettere::decidi(std::uint64_t n, std::uint64_t finestra)
         silenzio(n);
 }
 
+// A mark's edges where it crosses half its own height above the floor, not where it
+// crossed the threshold: in a fade the threshold sits low on a mark's slopes, or high,
+// and would make its length and the gaps either side wrong by as much as the slopes are
+// long. Its height is taken near each edge, within a dot of it, since a dash can fade
+// along its length. The edges move only along the mark's own slopes, never past a dip
+// into a neighbour.
+void Lettere::bordi(std::uint64_t &inizio, std::uint64_t &fine, std::uint64_t ultimo) const
+{
+    const auto r = [this](std::uint64_t k) { return m_ritardati[k % m_ritardati.size()]; };
+    const std::uint64_t primo = ultimo >= m_ritardati.size() ? ultimo - m_ritardati.size() + 1 : 0;
+    inizio = std::max(inizio, primo);
+    if (fine <= inizio)
+        return;
+    const auto tratto = static_cast<std::uint64_t>(std::max(2.0, m_punto));
+    const auto livello = [&](std::uint64_t da, std::uint64_t a) {
+        double picco = 0;
+        for (std::uint64_t k = da; k < a; ++k)
+            picco = std::max(picco, r(k));
+        return m_livelli.rumore + 0.5 * (picco - m_livelli.rumore);
+    };
+    const double livelloInizio = livello(inizio, std::min(fine, inizio + tratto));
+    const double livelloFine = livello(fine > inizio + tratto ? fine - tratto : inizio, fine);
+    std::uint64_t a = inizio, b = fine;
+    if (r(a) < livelloInizio) {
+        while (a + 1 < b && r(a) < livelloInizio)
+            ++a;
+    } else {
+        while (a > primo && r(a - 1) >= livelloInizio && r(a - 1) <= r(a))
+            --a;
+    }
+    if (r(b - 1) < livelloFine) {
+        while (b > a + 1 && r(b - 1) < livelloFine)
+            --b;
+    } else {
+        while (b < ultimo && r(b) >= livelloFine && r(b) <= r(b - 1))
+            ++b;
+    }
+    inizio = a;
+    fine = b;
+}
+
 // A mark too short to be a sign is noise; one after too short a space is the same sign,
 // broken by noise.
 void Lettere::marcaGrezza(std::uint64_t inizio, std::uint64_t fine)
 {
+    // In a noisy signal a mark's own height is as much the noise's, and the threshold
+    // halfway already.
+    if (rapporto() > 8)
+        bordi(inizio, fine, m_ricevuti);
     if (static_cast<double>(fine - inizio) < marcaMinima())
         return;
     if (m_haMarca) {
@@ -436,6 +486,27 @@ void Lettere::scrivi(const std::string &segni, std::size_t da, std::size_t a, bo
     m_uscita.push_back(std::move(g));
 }
 
+// The centres learn from the signs as decided, so a wrong start would teach itself: every
+// mark a dash, say, once the sender was taken for three times as slow. So the last marks
+// are also sorted afresh into two clusters, and when these are clearly apart and the
+// dot/dash threshold falls outside the gap between them, the centres are put on them.
+void Lettere::riordina()
+{
+    if (m_nMarche < memoriaMarche / 2)
+        return;
+    const DueGruppi g = dividi(std::vector<double>(m_marcheRecenti.begin(), m_marcheRecenti.begin() + static_cast<std::ptrdiff_t>(m_nMarche)));
+    const double distanza = g.alto - g.basso;
+    const bool chiari = distanza > std::log(2.0) && distanza < std::log(5.0) && distanza > 3 * g.spread
+                        && 5 * g.nBasso >= m_nMarche && 5 * (m_nMarche - g.nBasso) >= m_nMarche;
+    const double soglia = std::log(sogliaLinea());
+    if (!chiari || (soglia > g.basso && soglia < g.alto))
+        return;
+    const double spazio = m_spazio / m_punto;
+    m_punto = std::exp(g.basso);
+    m_linea = std::exp(g.alto);
+    m_spazio = spazio * m_punto;
+}
+
 // The centres move towards the signs and gaps of a letter as decided; a dash stays
 // between two and five dots, as any sender's does.
 void Lettere::aggiorna(const std::string &segni, std::size_t da)
@@ -447,6 +518,12 @@ void Lettere::aggiorna(const std::string &segni, std::size_t da)
         if (i + 1 < segni.size())
             m_spazio += alfa * (std::clamp(l.spazi[da + i], 0.6 * m_spazio, 1.6 * m_spazio) - m_spazio);
     }
+    for (std::size_t i = 0; i < segni.size(); ++i) {
+        m_marcheRecenti[m_posMarche] = std::log(std::max(l.marche[da + i], 1.0));
+        m_posMarche = (m_posMarche + 1) % memoriaMarche;
+        m_nMarche = std::min(m_nMarche + 1, memoriaMarche);
+    }
+    riordina();
     const double rapporto = m_linea / m_punto;
     if (rapporto < 2 || rapporto > 5) {
         const double r = std::sqrt(std::clamp(rapporto, 2.0, 5.0));

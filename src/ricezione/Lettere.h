@@ -65,6 +65,7 @@ public:
 private:
     static constexpr std::size_t massimoElementi = 16;
     static constexpr std::size_t memoriaSpazi = 32;
+    static constexpr std::size_t memoriaMarche = 48;
 
     struct Lettera {
         std::size_t n = 0;
@@ -76,11 +77,14 @@ private:
 
     void decidi(std::uint64_t n, std::uint64_t finestra);
     void marcaGrezza(std::uint64_t inizio, std::uint64_t fine);
+    // The samples before `ultimo` are in the ring.
+    void bordi(std::uint64_t &inizio, std::uint64_t &fine, std::uint64_t ultimo) const;
     void silenzio(std::uint64_t n);
     void chiudiMarca();
     void chiudiLettera();
     void scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo);
     void aggiorna(const std::string &segni, std::size_t da);
+    void riordina();
 
     double unita() const { return 0.5 * (m_punto + m_spazio); }
     std::uint64_t anticipo() const { return static_cast<std::uint64_t>(std::clamp(std::lround(1.2 * m_punto), 2L, 900L)); }
@@ -101,10 +105,14 @@ private:
     std::size_t m_nSpazi = 0;
     std::size_t m_posSpazi = 0;
     int m_spaziTraLettere = 0;
+    std::array<double, memoriaMarche> m_marcheRecenti{}; // logarithms of the last marks' lengths
+    std::size_t m_nMarche = 0;
+    std::size_t m_posMarche = 0;
 
     // What is being heard.
     std::array<double, 2048> m_ritardati{}; // the envelope not yet decided, as a ring
     std::uint64_t m_prossimo = 0; // the next sample to decide
+    std::uint64_t m_ricevuti = 0; // samples in, the ring holding the last of them
     bool m_acceso = false;
     std::uint64_t m_inizioGrezzo = 0;
     std::uint64_t m_fineAcceso = 0; // where the last mark heard ended
