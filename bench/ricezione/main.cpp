@@ -1,7 +1,8 @@
 // The decoder on a grid of radio conditions made with the program's own generator and the
 // model of the sender's hand and the radio path in Canale.h: per cell, the character error
 // rate (Levenshtein edits over the reference's length, on capital letters, digits and
-// single spaces) and the speed (seconds of sound decoded per second, one core).
+// single spaces: a character left out counts as much as one invented, so a decoder that
+// writes nothing scores 100 %; "heard" gives the characters written) and the speed (seconds of sound decoded per second, one core).
 //
 // The grid is a subset of the full cross-product of hand, speed, S500, fading, second
 // station and tone that covers every value once or more and every cell the targets name;
@@ -183,7 +184,7 @@ int main(int argc, char **argv)
     };
 
     std::printf("\nMorse from sound: %zu cells, 8 kHz unless said, >= 1500 characters each, seed set %u\n", griglia.size(), serie);
-    std::printf("%-40s %9s %9s %7s %10s\n", "cell", "CER %", "target %", "chars", "x realtime");
+    std::printf("%-40s %9s %9s %7s %7s %10s\n", "cell", "CER %", "target %", "chars", "heard", "x realtime");
     double audioTotale = 0, tempoTotale = 0;
     int mancati = 0, conObiettivo = 0;
     std::uint32_t seme = 1;
@@ -217,7 +218,8 @@ int main(int argc, char **argv)
         const std::chrono::duration<double> durata = std::chrono::steady_clock::now() - inizio;
 
         const double secondi = static_cast<double>(suono.size()) / s.campionamento;
-        const double errore = static_cast<double>(levenshtein(riferimento, testoDi(letto))) / static_cast<double>(riferimento.size());
+        const std::string sentito = testoDi(letto);
+        const double errore = static_cast<double>(levenshtein(riferimento, sentito)) / static_cast<double>(riferimento.size());
         audioTotale += secondi;
         tempoTotale += durata.count();
         char obiettivo[16] = "-";
@@ -227,10 +229,10 @@ int main(int argc, char **argv)
             if (errore >= c.obiettivo)
                 ++mancati;
         }
-        std::printf("%-40s %9.2f %9s %7zu %10.0f%s\n", c.nome, 100 * errore, obiettivo, riferimento.size(),
-                    secondi / durata.count(), c.obiettivo > 0 && errore >= c.obiettivo ? "  MISSED" : "");
+        std::printf("%-40s %9.2f %9s %7zu %7zu %10.0f%s\n", c.nome, 100 * errore, obiettivo, riferimento.size(),
+                    sentito.size(), secondi / durata.count(), c.obiettivo > 0 && errore >= c.obiettivo ? "  MISSED" : "");
         if (mostra)
-            mostraDifferenze(riferimento, testoDi(letto));
+            mostraDifferenze(riferimento, sentito);
         std::fflush(stdout);
     }
     std::printf("%.0f s of sound decoded in %.1f s: %.0f x real time on one core (target >= 100)\n", audioTotale,

@@ -336,13 +336,20 @@ void Lettere::marcaGrezza(std::uint64_t inizio, std::uint64_t fine)
         bordi(inizio, fine, m_ricevuti);
     if (static_cast<double>(fine - inizio) < marcaMinima())
         return;
+    double somma = 0;
+    for (std::uint64_t k = inizio; k < fine; ++k)
+        somma += m_ritardati[k % m_ritardati.size()];
     if (m_haMarca) {
         m_fineMarca = fine;
+        m_sommaMarca += somma;
+        m_campioniMarca += fine - inizio;
         return;
     }
     m_haMarca = true;
     m_inizioMarca = inizio;
     m_fineMarca = fine;
+    m_sommaMarca = somma;
+    m_campioniMarca = fine - inizio;
 }
 
 void Lettere::silenzio(std::uint64_t n)
@@ -374,10 +381,25 @@ void Lettere::chiudiMarca()
     l.marche[l.n] = static_cast<double>(m_fineMarca - m_inizioMarca);
     l.inizi[l.n] = m_inizioMarca;
     l.fini[l.n] = m_fineMarca;
+    l.altezze[l.n] = m_sommaMarca / static_cast<double>(std::max<std::uint64_t>(m_campioniMarca, 1))
+                     / std::max(m_livelli.rumore, 1e-12);
     ++l.n;
     m_fineUltima = m_fineMarca;
     if (l.n == massimoElementi)
         chiudiLettera();
+}
+
+// Noise alone crosses the threshold now and then, and below what can be heard that is
+// all there is: marks a little over twice the floor, the threshold's own height, where
+// a tone heard through the noise, even at a low S500, stands three floors or more above
+// it on average. A letter whose marks are no louder than noise's is left out, and
+// nothing is learnt from it: better a gap than an invented letter.
+bool Lettere::udibile(const Lettera &l)
+{
+    double somma = 0;
+    for (std::size_t i = 0; i < l.n; ++i)
+        somma += l.altezze[i];
+    return somma >= sogliaUdibile * static_cast<double>(l.n);
 }
 
 // The signs by the dot/dash threshold; a pattern the table lacks becomes the cheapest
@@ -388,6 +410,10 @@ void Lettere::chiudiLettera()
 {
     const Lettera &l = m_lettera;
     const std::size_t n = l.n;
+    if (!udibile(l)) {
+        m_lettera = Lettera{};
+        return;
+    }
     const double soglia = sogliaLinea();
     const double mezzoLinea = std::max(0.5 * std::log(m_linea / m_punto), 0.1);
     const double sogliaL = sogliaLettera();

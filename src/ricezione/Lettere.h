@@ -66,12 +66,15 @@ private:
     static constexpr std::size_t massimoElementi = 16;
     static constexpr std::size_t memoriaSpazi = 32;
     static constexpr std::size_t memoriaMarche = 48;
+    // The least mean height of a letter's marks, in noise floors, for it to be written.
+    static constexpr double sogliaUdibile = 3.0;
 
     struct Lettera {
         std::size_t n = 0;
         std::array<double, massimoElementi> marche{};
         std::array<double, massimoElementi> spazi{}; // spazi[i]: between marks i and i+1
         std::array<std::uint64_t, massimoElementi> inizi{}, fini{};
+        std::array<double, massimoElementi> altezze{}; // each mark's mean, in noise floors
         bool dopoParola = false;
     };
 
@@ -82,6 +85,7 @@ private:
     void silenzio(std::uint64_t n);
     void chiudiMarca();
     void chiudiLettera();
+    static bool udibile(const Lettera &l);
     void scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo);
     void aggiorna(const std::string &segni, std::size_t da);
     void riordina();
@@ -118,6 +122,8 @@ private:
     std::uint64_t m_fineAcceso = 0; // where the last mark heard ended
     bool m_haMarca = false;
     std::uint64_t m_inizioMarca = 0, m_fineMarca = 0;
+    double m_sommaMarca = 0; // the envelope summed over the mark being heard
+    std::uint64_t m_campioniMarca = 0;
     Lettera m_lettera;
     std::uint64_t m_fineUltima = 0; // the end of the last mark of the letter being heard
     bool m_haLetteraPrecedente = false;

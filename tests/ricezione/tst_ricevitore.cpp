@@ -349,6 +349,44 @@ private slots:
         QCOMPARE(r.stato().campioni, suono.size());
     }
 
+    // Below what can be heard the decoder writes (almost) nothing rather than letters of
+    // its own: Morse under noise too strong for it, and noise with clicks in it. A tenth
+    // of the letters sent is the bound (a few faint ones may be heard right); before the
+    // squelch, such sound gave more letters than were sent.
+    void sottoLaSoglia_data()
+    {
+        QTest::addColumn<Scenario>("scenario");
+        Scenario debole;
+        debole.s500 = -12;
+        debole.frequenza = 700;
+        Scenario piuDebole = debole;
+        piuDebole.s500 = -9;
+        piuDebole.mano = Mano::Paddle;
+        piuDebole.frequenza = 500;
+        Scenario click;
+        click.s500 = -20; // the tone lost, the clicks not
+        click.click = 3;
+        click.ronzio = 1;
+        QTest::newRow("machine 20 WPM, -12 dB") << debole;
+        QTest::newRow("paddle 20 WPM, -9 dB") << piuDebole;
+        QTest::newRow("clicks and hum over a lost tone") << click;
+    }
+    void sottoLaSoglia()
+    {
+        QFETCH(Scenario, scenario);
+        const std::uint64_t base = seme();
+        std::mt19937_64 caso(base);
+        scenario.seme = base;
+        const std::string m = prova::MorseACaso(120, caso);
+        const std::string letto = testoDi(morseDi(decodifica(prova::Registrazione(m, scenario), scenario.campionamento)));
+        const std::size_t lettere = static_cast<std::size_t>(std::count_if(letto.begin(), letto.end(), [](char c) { return c != ' '; }));
+        QVERIFY2(lettere <= 12, qPrintable(QStringLiteral("%1 letters written from %2 sent, seed %3 (PUNTILINEA_SEME repeats it): %4")
+                                              .arg(lettere)
+                                              .arg(120)
+                                              .arg(base)
+                                              .arg(QString::fromStdString(letto))));
+    }
+
     void campionamentiAmmessi()
     {
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Ricevitore(7999));
