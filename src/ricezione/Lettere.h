@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ricezione/Ricevitore.h"
+#include "ricezione/Stime.h"
 
 #include <algorithm>
 #include <array>
@@ -14,22 +15,6 @@
 #include <vector>
 
 namespace puntilinea {
-
-// The noise floor (the mean envelope without a tone) and the signal level (the
-// envelope with one).
-struct Livelli {
-    double rumore = 0;
-    double segnale = 0;
-    // Guessed from an envelope: first from its quiet samples (a noise envelope's mean is
-    // 1/0.605 of its lower quartile) and its loudest few hundredths, then as the means of
-    // what lies below and above halfway between the two.
-    static Livelli da(const std::vector<double> &inviluppo);
-};
-
-// The length of a dot, in envelope samples, from the marks of an envelope: the shorter
-// of two clusters of mark lengths, or of one, a dash's third when the spaces show it is
-// made of dashes. Marks and spaces shorter than two fifths of the dot guessed are noise.
-double StimaPunto(const std::vector<double> &inviluppo, const Livelli &livelli, double fe, double ipotesi);
 
 // The alphabet's patterns, as dots ('.') and dashes ('-').
 bool SegnoNoto(std::string_view segni);
