@@ -36,6 +36,7 @@ void Lettere::riparti()
     m_haLetteraPrecedente = false;
     m_primoGruppo = true;
     m_fineAcceso = 0;
+    m_fineScritta = 0;
     m_ricevuti = 0;
     m_uscita.clear();
     m_prossimo = 0;

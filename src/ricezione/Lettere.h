@@ -42,6 +42,12 @@ public:
     std::vector<GruppoRicevuto> prendi();
 
     int spaziTraLettere() const { return m_spaziTraLettere; }
+    // Envelope samples, at sample `n`, since the last letter written ended; none while
+    // one is being heard.
+    std::uint64_t silenzio(std::uint64_t n) const
+    {
+        return m_acceso || m_haMarca || m_lettera.n > 0 || n < m_fineScritta ? 0 : n - m_fineScritta;
+    }
     double punto() const { return m_punto; }
     // How many times the marks' level is the noise's.
     double rapporto() const { return m_segnaleLento / std::max(m_livelli.rumore, 1e-12); }
@@ -114,6 +120,7 @@ private:
     bool m_haLetteraPrecedente = false;
     std::uint64_t m_fineLetteraPrecedente = 0;
     bool m_primoGruppo = true;
+    std::uint64_t m_fineScritta = 0; // where the last letter written ended
     bool m_scrive = true;
     std::uint64_t m_ritardo = 0;
     std::vector<GruppoRicevuto> m_uscita;

@@ -26,6 +26,10 @@ constexpr double secondiRicerca = 3.0;
 constexpr double secondiApprendimento = 8.0;
 // Enough gaps between letters to tell them from gaps between words.
 constexpr int spaziPerImparare = 4;
+// Another station: a tone this far from the one followed (which itself follows a drift
+// within 100 Hz), heard after this long without a mark.
+constexpr double hzAltraStazione = 50.0;
+constexpr double secondiSilenzioCambio = 2.0;
 
 } // namespace
 
@@ -53,11 +57,15 @@ public:
             break;
         case Fase::Impara:
             memorizza(x);
+            m_cerca.aggiungi(x);
             if (m_letti - m_inizio >= m_prossimaProva)
                 prova(false);
             break;
         case Fase::Ascolta:
+            memorizza(x);
             ascolta(x);
+            if (m_cerca.aggiungi(x) && m_cerca.trovato() && altraStazione())
+                cambiaStazione();
             break;
         case Fase::Finito:
             break;
@@ -80,10 +88,17 @@ public:
 
     std::vector<GruppoRicevuto> prendi()
     {
-        std::vector<GruppoRicevuto> gruppi = m_lettere.prendi();
-        for (GruppoRicevuto &g : gruppi) {
+        std::vector<GruppoRicevuto> gruppi;
+        gruppi.swap(m_inAttesa);
+        std::vector<GruppoRicevuto> nuovi = m_lettere.prendi();
+        if (m_separa && !nuovi.empty()) {
+            nuovi.front().testo.insert(0, "// ");
+            m_separa = false;
+        }
+        for (GruppoRicevuto &g : nuovi) {
             g.inizio = inCampioni(g.inizio);
             g.fine = inCampioni(g.fine);
+            gruppi.push_back(std::move(g));
         }
         m_gruppi += gruppi.size();
         return gruppi;
@@ -190,6 +205,27 @@ private:
         m_fase = Fase::Ascolta;
     }
 
+    // The search goes on while the tone is heard: another keyed tone, well away from it,
+    // after the one followed has been silent for a while, is a new station (or the same
+    // one retuned), and is heard from the start of the frames it was found in.
+    bool altraStazione() const
+    {
+        return std::abs(m_cerca.frequenza() - m_percorso->frequenza()) > hzAltraStazione
+               && static_cast<double>(m_lettere.silenzio(m_campioniInviluppo)) > secondiSilenzioCambio * m_fe;
+    }
+
+    void cambiaStazione()
+    {
+        m_lettere.concludi(m_campioniInviluppo);
+        for (GruppoRicevuto &g : m_lettere.prendi()) {
+            g.inizio = inCampioni(g.inizio);
+            g.fine = inCampioni(g.fine);
+            m_inAttesa.push_back(std::move(g));
+        }
+        m_separa = m_separa || m_gruppi + m_inAttesa.size() > 0;
+        inizia(m_cerca.inizioFinestra());
+    }
+
     void ascolta(float x)
     {
         double v;
@@ -222,6 +258,8 @@ private:
     std::uint64_t m_gruppi = 0;
     std::unique_ptr<Percorso> m_percorso;
     Lettere m_lettere{frequenzaInviluppo, 60, Livelli{}};
+    std::vector<GruppoRicevuto> m_inAttesa; // decided before a change of station
+    bool m_separa = false; // the next station's first group starts a new word
 };
 
 Ricevitore::Ricevitore(int campionamento)

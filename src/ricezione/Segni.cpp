@@ -160,6 +160,7 @@ void Lettere::scrivi(const std::string &segni, std::size_t da, std::size_t a, bo
     g.inizio = indietro(m_lettera.inizi[da]);
     g.fine = indietro(m_lettera.fini[a - 1]);
     m_primoGruppo = false;
+    m_fineScritta = m_lettera.fini[a - 1];
     m_uscita.push_back(std::move(g));
 }
 

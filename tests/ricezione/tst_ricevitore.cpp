@@ -387,6 +387,42 @@ private slots:
                                               .arg(QString::fromStdString(letto))));
     }
 
+    // A station at 500 Hz, a pause, then one at 800 Hz: both are heard, the second as a
+    // new word, each group's span where its station sent it.
+    void nuovaStazione()
+    {
+        const std::uint64_t base = seme();
+        std::mt19937_64 caso(base);
+        Scenario s;
+        s.s500 = 15;
+        s.seme = base;
+        s.frequenza = 500;
+        const std::string prima = prova::MorseACaso(25, caso);
+        std::vector<float> suono = prova::Registrazione(prima, s);
+        const std::size_t finePrima = suono.size();
+        for (std::size_t pezzi = 0; pezzi < 6; ++pezzi) {
+            ++s.seme;
+            const std::vector<float> pausa = prova::Registrazione("", s);
+            suono.insert(suono.end(), pausa.begin(), pausa.end());
+        }
+        s.frequenza = 800;
+        s.wpm = 28;
+        ++s.seme;
+        const std::string seconda = prova::MorseACaso(25, caso);
+        const std::vector<float> dopo = prova::Registrazione(seconda, s);
+        const std::size_t inizioSeconda = suono.size();
+        suono.insert(suono.end(), dopo.begin(), dopo.end());
+
+        const std::vector<GruppoRicevuto> gruppi = decodifica(suono, s.campionamento);
+        const std::string letto = morseDi(gruppi);
+        const std::string atteso = prima + "// " + seconda;
+        QVERIFY2(letto == atteso, qPrintable(QStringLiteral("seed %1 (PUNTILINEA_SEME repeats it); ").arg(base) + divergenza(atteso, letto)));
+        // Every separator ends in a space: the first station's groups are one more.
+        const auto gruppiPrima = static_cast<std::size_t>(std::count(prima.begin(), prima.end(), ' ')) + 1;
+        QVERIFY(gruppi[gruppiPrima - 1].fine <= finePrima);
+        QVERIFY(gruppi[gruppiPrima].inizio >= inizioSeconda);
+    }
+
     void campionamentiAmmessi()
     {
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Ricevitore(7999));
