@@ -730,6 +730,18 @@
         <source>Trascrizione di %1 fermata</source>
         <translation>Transcription of %1 stopped</translation>
     </message>
+    <message>
+        <source>Il file %1 non è un file audio che il programma sappia leggere (formato sconosciuto, vuoto o rovinato).</source>
+        <translation>The file %1 is not audio the program can read (unknown format, empty or damaged).</translation>
+    </message>
+    <message>
+        <source>Il suono del file %1 ha %2 campioni al secondo: il programma ne ascolta da %3 a %4.</source>
+        <translation>The sound of file %1 has %2 samples a second: the program hears %3 to %4.</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il suono del file %1: %2.</source>
+        <translation>Cannot read the sound of file %1: %2.</translation>
+    </message>
 </context>
 <context>
     <name>puntilinea::UscitaAudioQt</name>

@@ -1,7 +1,8 @@
 // The decoder on a grid of radio conditions made with the program's own generator and the
 // model of the sender's hand and the radio path in Canale.h: per cell, the character error
 // rate (Levenshtein edits over the reference's length, on capital letters, digits and
-// single spaces) and the speed (seconds of sound decoded per second, one core).
+// single spaces: a character left out counts as much as one invented, so a decoder that
+// writes nothing scores 100 %; "heard" gives the characters written) and the speed (seconds of sound decoded per second, one core).
 //
 // The grid is a subset of the full cross-product of hand, speed, S500, fading, second
 // station and tone that covers every value once or more and every cell the targets name;
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <limits>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -87,12 +90,63 @@ Scenario scenario(Mano mano, int wpm, double s500, int tono, double fading = 0, 
     return s;
 }
 
+// Where the decoded text differs from the reference, each difference with a little of
+// both around it, for reading what goes wrong in a cell.
+void mostraDifferenze(const std::string &a, const std::string &b)
+{
+    std::vector<std::vector<std::uint16_t>> d(a.size() + 1, std::vector<std::uint16_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = static_cast<std::uint16_t>(i);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = static_cast<std::uint16_t>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j)
+            d[i][j] = static_cast<std::uint16_t>(std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])}));
+    std::string ra, rb; // aligned, '_' for a gap
+    std::size_t i = a.size(), j = b.size();
+    while (i > 0 || j > 0) {
+        if (i > 0 && j > 0 && d[i][j] == d[i - 1][j - 1] + (a[i - 1] != b[j - 1])) {
+            ra += a[--i];
+            rb += b[--j];
+        } else if (i > 0 && d[i][j] == d[i - 1][j] + 1) {
+            ra += a[--i];
+            rb += '_';
+        } else {
+            ra += '_';
+            rb += b[--j];
+        }
+    }
+    std::reverse(ra.begin(), ra.end());
+    std::reverse(rb.begin(), rb.end());
+    for (std::size_t k = 0; k < ra.size(); ++k) {
+        if (ra[k] == rb[k])
+            continue;
+        const std::size_t da = k > 12 ? k - 12 : 0;
+        std::printf("    %6zu  sent %-26s heard %s\n", k, ra.substr(da, 26).c_str(), rb.substr(da, 26).c_str());
+        while (k < ra.size() && ra[k] != rb[k])
+            ++k;
+    }
+}
+
 } // namespace
 
-// An argument runs only the cells whose name contains it.
+// Arguments: a name's part runs only the cells whose name contains it; --semi N draws
+// the texts and the radio from another set of seeds (0, the usual, to check that what
+// a change gains holds beyond them); --mostra prints each cell's differences.
 int main(int argc, char **argv)
 {
-    const std::string_view filtro = argc > 1 ? argv[1] : "";
+    std::string_view filtro;
+    std::uint32_t serie = 0;
+    bool mostra = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view a = argv[k];
+        if (a == "--semi" && k + 1 < argc)
+            serie = static_cast<std::uint32_t>(std::strtoul(argv[++k], nullptr, 10));
+        else if (a == "--mostra")
+            mostra = true;
+        else
+            filtro = a;
+    }
     const std::vector<Cella> griglia = {
         // Machine sending over the speeds, at the S500 the first target names.
         {"macchina 12 WPM +20 dB", scenario(Mano::Macchina, 12, 20, 400), 0.005},
@@ -129,8 +183,8 @@ int main(int argc, char **argv)
         {"macchina 25 WPM +10 dB, 48 kHz", scenario(Mano::Macchina, 25, 10, 600), 0.005},
     };
 
-    std::printf("\nMorse from sound: %zu cells, 8 kHz unless said, >= 1500 characters each\n", griglia.size());
-    std::printf("%-40s %9s %9s %7s %10s\n", "cell", "CER %", "target %", "chars", "x realtime");
+    std::printf("\nMorse from sound: %zu cells, 8 kHz unless said, >= 1500 characters each, seed set %u\n", griglia.size(), serie);
+    std::printf("%-40s %9s %9s %7s %7s %10s\n", "cell", "CER %", "target %", "chars", "heard", "x realtime");
     double audioTotale = 0, tempoTotale = 0;
     int mancati = 0, conObiettivo = 0;
     std::uint32_t seme = 1;
@@ -138,7 +192,7 @@ int main(int argc, char **argv)
         if (std::string_view(c.nome).find(filtro) == std::string_view::npos)
             continue;
         Scenario s = c.scenario;
-        seme = static_cast<std::uint32_t>(&c - griglia.data()) + 1;
+        seme = static_cast<std::uint32_t>(&c - griglia.data()) + 1 + 1000 * serie;
         s.seme = seme;
         if (std::string_view(c.nome).ends_with("48 kHz"))
             s.campionamento = 48000;
@@ -164,7 +218,8 @@ int main(int argc, char **argv)
         const std::chrono::duration<double> durata = std::chrono::steady_clock::now() - inizio;
 
         const double secondi = static_cast<double>(suono.size()) / s.campionamento;
-        const double errore = static_cast<double>(levenshtein(riferimento, testoDi(letto))) / static_cast<double>(riferimento.size());
+        const std::string sentito = testoDi(letto);
+        const double errore = static_cast<double>(levenshtein(riferimento, sentito)) / static_cast<double>(riferimento.size());
         audioTotale += secondi;
         tempoTotale += durata.count();
         char obiettivo[16] = "-";
@@ -174,8 +229,10 @@ int main(int argc, char **argv)
             if (errore >= c.obiettivo)
                 ++mancati;
         }
-        std::printf("%-40s %9.2f %9s %7zu %10.0f%s\n", c.nome, 100 * errore, obiettivo, riferimento.size(),
-                    secondi / durata.count(), c.obiettivo > 0 && errore >= c.obiettivo ? "  MISSED" : "");
+        std::printf("%-40s %9.2f %9s %7zu %7zu %10.0f%s\n", c.nome, 100 * errore, obiettivo, riferimento.size(),
+                    sentito.size(), secondi / durata.count(), c.obiettivo > 0 && errore >= c.obiettivo ? "  MISSED" : "");
+        if (mostra)
+            mostraDifferenze(riferimento, sentito);
         std::fflush(stdout);
     }
     std::printf("%.0f s of sound decoded in %.1f s: %.0f x real time on one core (target >= 100)\n", audioTotale,

@@ -28,16 +28,50 @@ std::string durata(double secondi)
     return t;
 }
 
+// Why the file could not be heard, in the converter's words, its name made safe for the
+// terminal.
+std::string messaggio(const ProblemaAudio &p, const std::string &percorso)
+{
+    const bool standardInput = percorso == "-";
+    const std::string nome = perTerminale(percorso);
+    switch (p.tipo) {
+    case ProblemaAudio::Tipo::Nessuno:
+        break;
+    case ProblemaAudio::Tipo::Apertura:
+        return formato(_("Impossibile aprire il file %1: %2."), {nome, erroreDiSistema(p.codice)});
+    case ProblemaAudio::Tipo::NonAudio:
+        return standardInput ? std::string(_("Lo standard input non è un file audio che il programma sappia leggere (formato "
+                                             "sconosciuto, vuoto o rovinato)."))
+                             : formato(_("Il file %1 non è un file audio che il programma sappia leggere (formato "
+                                         "sconosciuto, vuoto o rovinato)."),
+                                       {nome});
+    case ProblemaAudio::Tipo::Campionamento: {
+        const std::string campionamento = std::to_string(p.campionamento);
+        const std::string minimo = std::to_string(campionamentoMinimoRicezione);
+        const std::string massimo = std::to_string(campionamentoMassimoRicezione);
+        return standardInput
+                   ? formato(_("Il suono dello standard input ha %1 campioni al secondo: il programma ne ascolta da %2 a %3."),
+                             {campionamento, minimo, massimo})
+                   : formato(_("Il suono del file %1 ha %2 campioni al secondo: il programma ne ascolta da %3 a %4."),
+                             {nome, campionamento, minimo, massimo});
+    }
+    case ProblemaAudio::Tipo::Lettura:
+        return standardInput ? formato(_("Impossibile leggere il suono dello standard input: %1."), {p.dettaglio})
+                             : formato(_("Impossibile leggere il suono del file %1: %2."), {nome, p.dettaglio});
+    }
+    return {};
+}
+
 } // namespace
 
 // The Morse heard in an audio file, written a group at a time as the decoder decides it,
 // in the output's encoding; or its text, through the same rules as `testo`.
 int trascrivi(const Argomenti &a)
 {
-    std::string errore;
-    const std::unique_ptr<FileAudio> file = FileAudio::apri(a.percorso, errore);
+    ProblemaAudio problema;
+    const std::unique_ptr<FileAudio> file = FileAudio::apri(a.percorso, problema);
     if (!file) {
-        scriviErrore(errore);
+        scriviErrore(messaggio(problema, a.percorso));
         return 1;
     }
     Ricevitore ricevitore(file->campionamento());
@@ -68,8 +102,8 @@ int trascrivi(const Argomenti &a)
     if (testo)
         if (const std::optional<Uscita> e = scriviUscita(testo->concludi()))
             return e->codice;
-    if (!file->errore().empty()) {
-        scriviErrore(file->errore());
+    if (file->problema()) {
+        scriviErrore(messaggio(file->problema(), a.percorso));
         return 1;
     }
 

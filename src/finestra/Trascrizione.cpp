@@ -11,6 +11,9 @@
 #include "ricezione/FileAudio.h"
 #include "ricezione/Ricevitore.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <cmath>
 #include <vector>
 
@@ -33,6 +36,30 @@ QString durata(double secondi)
 } // namespace
 
 namespace puntilinea {
+
+// Why a file could not be heard, in the window's words.
+QString Trascrizione::messaggio(const ProblemaAudio &p, const QString &percorso)
+{
+    const QString nome = QDir::toNativeSeparators(percorso);
+    switch (p.tipo) {
+    case ProblemaAudio::Tipo::Nessuno:
+        break;
+    case ProblemaAudio::Tipo::Apertura:
+        return ErroreComando::fileNonAperto(nome).testo();
+    case ProblemaAudio::Tipo::NonAudio:
+        return tr("Il file %1 non è un file audio che il programma sappia leggere (formato sconosciuto, vuoto o rovinato).")
+            .arg(nome);
+    case ProblemaAudio::Tipo::Campionamento:
+        return tr("Il suono del file %1 ha %2 campioni al secondo: il programma ne ascolta da %3 a %4.")
+            .arg(nome)
+            .arg(p.campionamento)
+            .arg(campionamentoMinimoRicezione)
+            .arg(campionamentoMassimoRicezione);
+    case ProblemaAudio::Tipo::Lettura:
+        return tr("Impossibile leggere il suono del file %1: %2.").arg(nome, QString::fromStdString(p.dettaglio));
+    }
+    return {};
+}
 
 Trascrizione::Trascrizione(Dialoghi &dialoghi, IngressoAudio &ingresso, const Finestra &finestra)
     : m_dialoghi(dialoghi)
@@ -81,10 +108,15 @@ void Trascrizione::trascriviFile()
     const std::optional<QString> scelto = m_dialoghi.apri(&m_finestra.finestra, m_finestra.apriAudio);
     if (!scelto)
         return;
-    std::string errore;
-    std::unique_ptr<FileAudio> file = FileAudio::apri(scelto->toStdString(), errore);
-    if (!file)
-        throw ErroreComando(QString::fromStdString(errore));
+    ProblemaAudio problema;
+    std::unique_ptr<FileAudio> file = FileAudio::apri(QFile::encodeName(*scelto).toStdString(), problema);
+    if (!file) {
+        ErroreComando e(messaggio(problema, *scelto));
+        if (problema.tipo == ProblemaAudio::Tipo::Apertura)
+            throw std::move(e).perche(QDir::toNativeSeparators(*scelto), problema.codice);
+        throw e;
+    }
+    m_percorso = *scelto;
     m_file = std::move(file);
     m_nome = Documenti::PercorsoBreve(*scelto);
     inizia(m_file->campionamento());
@@ -113,7 +145,7 @@ void Trascrizione::passo()
         m_finestra.progresso.impostaPosizione(
             static_cast<int>(std::min<std::uint64_t>(100, 100 * m_ricevitore->stato().campioni / static_cast<std::uint64_t>(totale))));
     if (finito) {
-        const QString errore = QString::fromStdString(m_file->errore());
+        const QString errore = messaggio(m_file->problema(), m_percorso);
         concludi(tr("Trascrizione di %1 eseguita").arg(m_nome));
         // Outside any command: the box is shown here.
         if (!errore.isEmpty())

@@ -23,6 +23,7 @@ class BarraProgresso;
 class BarraStato;
 class Dialoghi;
 class FileAudio;
+struct ProblemaAudio;
 class IngressoAudio;
 class Pannello;
 class Ricevitore;
@@ -67,6 +68,7 @@ private:
     void scrivi();  // the groups decided so far, into the pane
     void concludi(const QString &come);
     QString sentito() const; // what has been heard: length, tone, speed
+    static QString messaggio(const ProblemaAudio &p, const QString &percorso);
 
     Dialoghi &m_dialoghi;
     IngressoAudio &m_ingresso;
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<Ricevitore> m_ricevitore;
     std::unique_ptr<FileAudio> m_file;
     QString m_nome; // the file's, for the message line
+    QString m_percorso;
     bool m_microfono = false;
     bool m_tonoDetto = false;
     QTimer m_orologio;

@@ -6,23 +6,23 @@
 #include <sndfile.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace puntilinea {
 
-std::unique_ptr<FileAudio> FileAudio::apri(const std::string &percorso, std::string &errore)
+std::unique_ptr<FileAudio> FileAudio::apri(const std::string &percorso, ProblemaAudio &problema)
 {
+    problema = ProblemaAudio{};
     const bool standardInput = percorso == "-";
-    const std::string nome = standardInput ? std::string("lo standard input") : "il file " + percorso;
     // Opened here rather than by libsndfile, so that a missing file is told apart from
     // one that is not audio, with the system's own reason.
     int fd = STDIN_FILENO;
     if (!standardInput) {
         fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            errore = "Impossibile aprire " + nome + ": " + std::strerror(errno) + ".";
+            problema.tipo = ProblemaAudio::Tipo::Apertura;
+            problema.codice = errno;
             return nullptr;
         }
     }
@@ -31,16 +31,14 @@ std::unique_ptr<FileAudio> FileAudio::apri(const std::string &percorso, std::str
     if (!file) {
         if (!standardInput)
             ::close(fd);
-        errore = (standardInput ? std::string("Lo standard input") : "Il file " + percorso)
-                 + " non è un file audio che il programma sappia leggere (formato sconosciuto, vuoto o rovinato).";
+        problema.tipo = ProblemaAudio::Tipo::NonAudio;
         return nullptr;
     }
     if (info.samplerate < campionamentoMinimoRicezione || info.samplerate > campionamentoMassimoRicezione
         || info.channels < 1) {
         sf_close(file);
-        errore = "Il suono di " + nome + " ha " + std::to_string(info.samplerate)
-                 + " campioni al secondo: il programma ne ascolta da " + std::to_string(campionamentoMinimoRicezione)
-                 + " a " + std::to_string(campionamentoMassimoRicezione) + ".";
+        problema.tipo = ProblemaAudio::Tipo::Campionamento;
+        problema.campionamento = info.samplerate;
         return nullptr;
     }
     std::unique_ptr<FileAudio> a(new FileAudio);
@@ -80,8 +78,10 @@ std::size_t FileAudio::leggi(float *uscita, std::size_t n)
         }
     }
     if (letti <= 0) {
-        if (sf_error(file) != SF_ERR_NO_ERROR && m_errore.empty())
-            m_errore = std::string("Errore nel leggere il suono: ") + sf_strerror(file) + ".";
+        if (sf_error(file) != SF_ERR_NO_ERROR && !m_problema) {
+            m_problema.tipo = ProblemaAudio::Tipo::Lettura;
+            m_problema.dettaglio = sf_strerror(file);
+        }
         return 0;
     }
     return static_cast<std::size_t>(letti);

@@ -1,173 +1,16 @@
-// Marks, spaces, signs and letters.
+// Marks and spaces from the envelope, and the centres that sort them; the letters they
+// make are decided in Segni.cpp.
 #include "ricezione/Lettere.h"
 
-#include "engine/Alfabeto.h"
-#include "engine/Tabelle.h"
-
 #include <algorithm>
-#include <limits>
-#include <numeric>
 
 namespace puntilinea {
 
 namespace {
 
-double quantile(std::vector<double> valori, double q)
-{
-    if (valori.empty())
-        return 0;
-    const auto k = static_cast<std::size_t>(q * static_cast<double>(valori.size() - 1));
-    std::nth_element(valori.begin(), valori.begin() + static_cast<std::ptrdiff_t>(k), valori.end());
-    return valori[k];
-}
-
-// Two clusters of logarithms: the split of the sorted values with the least spread
-// within each. The means of the two, their spread, and the size of the lower one.
-struct DueGruppi {
-    double basso = 0, alto = 0, spread = 0;
-    std::size_t nBasso = 0;
-};
-
-DueGruppi dividi(std::vector<double> logaritmi)
-{
-    std::sort(logaritmi.begin(), logaritmi.end());
-    const std::size_t n = logaritmi.size();
-    DueGruppi migliore;
-    double minimo = std::numeric_limits<double>::infinity();
-    std::vector<double> somme(n + 1, 0), quadrati(n + 1, 0);
-    for (std::size_t k = 0; k < n; ++k) {
-        somme[k + 1] = somme[k] + logaritmi[k];
-        quadrati[k + 1] = quadrati[k] + logaritmi[k] * logaritmi[k];
-    }
-    const auto scarti = [&](std::size_t a, std::size_t b) {
-        const double s = somme[b] - somme[a];
-        return quadrati[b] - quadrati[a] - s * s / static_cast<double>(b - a);
-    };
-    for (std::size_t k = 1; k < n; ++k) {
-        const double totale = scarti(0, k) + scarti(k, n);
-        if (totale < minimo) {
-            minimo = totale;
-            migliore.basso = somme[k] / static_cast<double>(k);
-            migliore.alto = (somme[n] - somme[k]) / static_cast<double>(n - k);
-            migliore.spread = std::sqrt(std::max(totale, 0.0) / static_cast<double>(n));
-            migliore.nBasso = k;
-        }
-    }
-    return migliore;
-}
-
-// Every pattern of the table, by length and signs: bit 1 for a dash.
-const std::array<bool, 128> &patternNoti()
-{
-    static const std::array<bool, 128> noti = [] {
-        std::array<bool, 128> t{};
-        for (std::string_view s : tabelle::segni) {
-            unsigned codice = 1;
-            for (char c : s)
-                codice = codice * 2 + (c == '-');
-            t[codice] = true;
-        }
-        return t;
-    }();
-    return noti;
-}
-
 constexpr double alfa = 0.15; // how far one sign moves a centre
 
 } // namespace
-
-bool SegnoNoto(std::string_view segni)
-{
-    if (segni.empty() || segni.size() > 6)
-        return false;
-    unsigned codice = 1;
-    for (char c : segni)
-        codice = codice * 2 + (c == '-');
-    return patternNoti()[codice];
-}
-
-Livelli Livelli::da(const std::vector<double> &inviluppo)
-{
-    Livelli l;
-    l.rumore = quantile(inviluppo, 0.15) / 0.605;
-    l.segnale = std::max(quantile(inviluppo, 0.97), 2 * l.rumore);
-    // Then the means of what lies below and above halfway, twice over: the guesses
-    // assume a share of silence, the means need none.
-    for (int volta = 0; volta < 2; ++volta) {
-        const double soglia = 0.5 * (l.rumore + l.segnale);
-        double sotto = 0, sopra = 0;
-        std::size_t nSotto = 0, nSopra = 0;
-        for (double e : inviluppo) {
-            if (e < soglia) {
-                sotto += e;
-                ++nSotto;
-            } else {
-                sopra += e;
-                ++nSopra;
-            }
-        }
-        if (nSotto == 0 || nSopra == 0)
-            break;
-        l.rumore = sotto / static_cast<double>(nSotto);
-        l.segnale = sopra / static_cast<double>(nSopra);
-    }
-    return l;
-}
-
-double StimaPunto(const std::vector<double> &inviluppo, const Livelli &livelli, double fe, double ipotesi)
-{
-    const double alta = livelli.rumore + 0.55 * (livelli.segnale - livelli.rumore);
-    const double bassa = livelli.rumore + 0.4 * (livelli.segnale - livelli.rumore);
-    // Marks and spaces as Lettere takes them: a mark shorter than two fifths of the dot
-    // guessed is noise, a space as short is a dip in a mark.
-    const double breve = std::max(2.0, 0.4 * ipotesi);
-    std::vector<double> marche, spazi;
-    bool acceso = false;
-    std::size_t inizio = 0, fine = 0;
-    bool aperta = false; // a mark not yet ended by a space long enough
-    const auto chiudi = [&] {
-        marche.push_back(std::log(static_cast<double>(fine - inizio)));
-        aperta = false;
-    };
-    for (std::size_t k = 0; k < inviluppo.size(); ++k) {
-        if (!acceso && inviluppo[k] > alta) {
-            acceso = true;
-            if (aperta && static_cast<double>(k - fine) >= breve) {
-                chiudi();
-                spazi.push_back(std::log(static_cast<double>(k - fine)));
-            }
-            if (!aperta)
-                inizio = k;
-        } else if (acceso && inviluppo[k] < bassa) {
-            acceso = false;
-            if (aperta || static_cast<double>(k - inizio) >= breve) {
-                aperta = true;
-                fine = k;
-            }
-        }
-    }
-    if (aperta)
-        chiudi();
-    double punto = 0.06 * fe;
-    if (marche.size() >= 3) {
-        // Noise makes short marks, never long ones: the long marks are dashes whatever
-        // the noise, about two in five of the signs of any text.
-        const double linea = quantile(marche, 0.8);
-        std::vector<double> segni;
-        for (double m : marche)
-            if (m > linea - std::log(4.0))
-                segni.push_back(m);
-        const DueGruppi g = dividi(segni);
-        if (segni.size() >= 3 && g.alto - g.basso > std::log(2.0) && g.basso > linea - std::log(5.0)) {
-            punto = std::exp(g.basso);
-        } else {
-            const double media = std::exp(std::accumulate(segni.begin(), segni.end(), 0.0) / static_cast<double>(segni.size()));
-            const double spazio = spazi.empty() ? media : std::exp(quantile(spazi, 0.2));
-            punto = media > 2 * spazio ? media / 3 : media;
-        }
-    }
-    return std::clamp(punto, 1.2 / 80 * fe, 1.2 / 4 * fe);
-}
 
 Lettere::Lettere(double fe, double punto, Livelli livelli)
     : m_fe(fe), m_punto(punto), m_linea(3 * punto), m_spazio(punto), m_spazioLettere(3 * punto), m_livelli(livelli),
@@ -193,6 +36,8 @@ void Lettere::riparti()
     m_haLetteraPrecedente = false;
     m_primoGruppo = true;
     m_fineAcceso = 0;
+    m_fineScritta = 0;
+    m_ricevuti = 0;
     m_uscita.clear();
     m_prossimo = 0;
 }
@@ -211,7 +56,9 @@ double Lettere::sogliaLettera() const
 }
 
 // Between the gaps between letters and those between words, from the last few: two
-// clusters when they are far apart and the long one is the rarer; otherwise all one kind,
+// clusters when they are far apart and the long one is the rarer, or, while only a few
+// are known, however many of each when they are very far apart (the first gaps may be
+// a run of short words); otherwise all one kind,
 // between letters, and a word gap is one clearly longer.
 double Lettere::sogliaParola() const
 {
@@ -222,8 +69,9 @@ double Lettere::sogliaParola() const
     for (double &v : logaritmi)
         v = std::log(v);
     const DueGruppi g = dividi(logaritmi);
-    const bool due = g.alto - g.basso > std::log(1.7) && (g.alto - g.basso) > 2.0 * g.spread
-                     && 2 * g.nBasso >= m_nSpazi;
+    const double distanza = g.alto - g.basso;
+    const bool due = distanza > std::log(1.7) && distanza > 2.0 * g.spread
+                     && (2 * g.nBasso >= m_nSpazi || (m_nSpazi < memoriaSpazi / 2 && distanza > 4.0 * g.spread));
     if (due)
         return std::exp(0.5 * (g.basso + g.alto));
     const double mediana = std::exp(quantile(logaritmi, 0.5));
@@ -235,6 +83,7 @@ double Lettere::sogliaParola() const
 void Lettere::aggiungi(double e, std::uint64_t n)
 {
     m_ritardati[n % m_ritardati.size()] = e;
+    m_ricevuti = n + 1;
     while (m_prossimo + anticipo() <= n)
         decidi(m_prossimo++, anticipo());
 }
@@ -245,13 +94,13 @@ void Lettere::decidi(std::uint64_t n, std::uint64_t finestra)
     Livelli &l = m_livelli;
 
     // Halfway between the noise and the signal in a noisy signal; in a clear one lower,
-    // down to a fifth of the way but clearly above the noise, so that a mark in a fade is
-    // still heard and a gap between signs still seen; never far below the marks of the
-    // last seconds.
+    // down to a fifth of the way and as low as three times the noise, so that a mark deep
+    // in a fade is still heard (its length does not suffer: its edges are then measured
+    // on its own height); never far below the marks of the last seconds.
     const double d = std::max(l.segnale - l.rumore, 0.0);
-    const double alta = std::max({std::min(l.rumore + 0.55 * d, std::max(l.rumore + 0.2 * d, 4 * l.rumore)),
+    const double alta = std::max({std::min(l.rumore + 0.55 * d, std::max(l.rumore + 0.2 * d, 3 * l.rumore)),
                                   2.3 * l.rumore, 0.1 * m_segnaleLento});
-    const double bassa = std::max({std::min(l.rumore + 0.4 * d, std::max(l.rumore + 0.15 * d, 3 * l.rumore)),
+    const double bassa = std::max({std::min(l.rumore + 0.4 * d, std::max(l.rumore + 0.15 * d, 2.3 * l.rumore)),
                                    1.9 * l.rumore, 0.07 * m_segnaleLento});
     if (!m_acceso && e > alta) {
         m_acceso = true;
@@ -280,19 +129,71 @@ void Lettere::decidi(std::uint64_t n, std::uint64_t finestra)
         silenzio(n);
 }
 
+// A mark's edges where it crosses half its own height above the floor, not where it
+// crossed the threshold: in a fade the threshold sits low on a mark's slopes, or high,
+// and would make its length and the gaps either side wrong by as much as the slopes are
+// long. Its height is taken near each edge, within a dot of it, since a dash can fade
+// along its length. The edges move only along the mark's own slopes, never past a dip
+// into a neighbour.
+void Lettere::bordi(std::uint64_t &inizio, std::uint64_t &fine, std::uint64_t ultimo) const
+{
+    const auto r = [this](std::uint64_t k) { return m_ritardati[k % m_ritardati.size()]; };
+    const std::uint64_t primo = ultimo >= m_ritardati.size() ? ultimo - m_ritardati.size() + 1 : 0;
+    inizio = std::max(inizio, primo);
+    if (fine <= inizio)
+        return;
+    const auto tratto = static_cast<std::uint64_t>(std::max(2.0, m_punto));
+    const auto livello = [&](std::uint64_t da, std::uint64_t a) {
+        double picco = 0;
+        for (std::uint64_t k = da; k < a; ++k)
+            picco = std::max(picco, r(k));
+        return m_livelli.rumore + 0.5 * (picco - m_livelli.rumore);
+    };
+    const double livelloInizio = livello(inizio, std::min(fine, inizio + tratto));
+    const double livelloFine = livello(fine > inizio + tratto ? fine - tratto : inizio, fine);
+    std::uint64_t a = inizio, b = fine;
+    if (r(a) < livelloInizio) {
+        while (a + 1 < b && r(a) < livelloInizio)
+            ++a;
+    } else {
+        while (a > primo && r(a - 1) >= livelloInizio && r(a - 1) <= r(a))
+            --a;
+    }
+    if (r(b - 1) < livelloFine) {
+        while (b > a + 1 && r(b - 1) < livelloFine)
+            --b;
+    } else {
+        while (b < ultimo && r(b) >= livelloFine && r(b) <= r(b - 1))
+            ++b;
+    }
+    inizio = a;
+    fine = b;
+}
+
 // A mark too short to be a sign is noise; one after too short a space is the same sign,
 // broken by noise.
 void Lettere::marcaGrezza(std::uint64_t inizio, std::uint64_t fine)
 {
+    // In a noisy signal a mark's own height is as much the noise's, and the threshold
+    // halfway already.
+    if (rapporto() > 8)
+        bordi(inizio, fine, m_ricevuti);
     if (static_cast<double>(fine - inizio) < marcaMinima())
         return;
+    double somma = 0;
+    for (std::uint64_t k = inizio; k < fine; ++k)
+        somma += m_ritardati[k % m_ritardati.size()];
     if (m_haMarca) {
         m_fineMarca = fine;
+        m_sommaMarca += somma;
+        m_campioniMarca += fine - inizio;
         return;
     }
     m_haMarca = true;
     m_inizioMarca = inizio;
     m_fineMarca = fine;
+    m_sommaMarca = somma;
+    m_campioniMarca = fine - inizio;
 }
 
 void Lettere::silenzio(std::uint64_t n)
@@ -324,116 +225,33 @@ void Lettere::chiudiMarca()
     l.marche[l.n] = static_cast<double>(m_fineMarca - m_inizioMarca);
     l.inizi[l.n] = m_inizioMarca;
     l.fini[l.n] = m_fineMarca;
+    l.altezze[l.n] = m_sommaMarca / static_cast<double>(std::max<std::uint64_t>(m_campioniMarca, 1))
+                     / std::max(m_livelli.rumore, 1e-12);
     ++l.n;
     m_fineUltima = m_fineMarca;
     if (l.n == massimoElementi)
         chiudiLettera();
 }
 
-// The signs by the dot/dash threshold; a pattern the table lacks becomes the cheapest
-// sequence of known ones, where splitting at a gap costs how short the gap is for a
-// letter gap and turning a sign costs how clearly it was what it was (both 1 at the
-// centre of their kind, 0 at the threshold).
-void Lettere::chiudiLettera()
+// The centres learn from the signs as decided, so a wrong start would teach itself: every
+// mark a dash, say, once the sender was taken for three times as slow. So the last marks
+// are also sorted afresh into two clusters, and when these are clearly apart and the
+// dot/dash threshold falls outside the gap between them, the centres are put on them.
+void Lettere::riordina()
 {
-    const Lettera &l = m_lettera;
-    const std::size_t n = l.n;
-    const double soglia = sogliaLinea();
-    const double mezzoLinea = std::max(0.5 * std::log(m_linea / m_punto), 0.1);
-    const double sogliaL = sogliaLettera();
-    const double mezzoSpazio = std::max(std::log(sogliaL / m_spazio), 0.1);
-
-    std::string segni(n, '.');
-    std::vector<double> costoGiro(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        segni[i] = l.marche[i] > soglia ? '-' : '.';
-        costoGiro[i] = std::abs(std::log(l.marche[i] / soglia)) / mezzoLinea;
-    }
-    const auto costoTaglio = [&](std::size_t spazio) {
-        return std::max(std::log(sogliaL / std::max(l.spazi[spazio], 1.0)), 0.0) / mezzoSpazio;
-    };
-    constexpr double infinito = std::numeric_limits<double>::infinity();
-    // The cheapest way to make [a, b) a known pattern: as it is, one sign turned or two.
-    const auto segmento = [&](std::size_t a, std::size_t b, std::string &fatto) {
-        fatto = segni.substr(a, b - a);
-        if (fatto.size() > 6)
-            return infinito;
-        if (SegnoNoto(fatto))
-            return 0.0;
-        double meglio = infinito;
-        std::string prova = fatto;
-        const auto gira = [](char &c) { c = c == '-' ? '.' : '-'; };
-        for (std::size_t i = a; i < b; ++i) {
-            gira(prova[i - a]);
-            if (SegnoNoto(prova) && costoGiro[i] < meglio) {
-                meglio = costoGiro[i];
-                fatto = prova;
-            }
-            for (std::size_t j = i + 1; j < b; ++j) {
-                gira(prova[j - a]);
-                if (SegnoNoto(prova) && costoGiro[i] + costoGiro[j] < meglio) {
-                    meglio = costoGiro[i] + costoGiro[j];
-                    fatto = prova;
-                }
-                gira(prova[j - a]);
-            }
-            gira(prova[i - a]);
-        }
-        return meglio;
-    };
-
-    std::vector<double> migliore(n + 1, infinito);
-    std::vector<std::size_t> da(n + 1, 0);
-    std::vector<std::string> pezzo(n + 1);
-    migliore[0] = 0;
-    std::string fatto;
-    for (std::size_t b = 1; b <= n; ++b) {
-        for (std::size_t a = 0; a < b; ++a) {
-            if (migliore[a] == infinito)
-                continue;
-            const double c = migliore[a] + (a > 0 ? costoTaglio(a - 1) : 0.0) + segmento(a, b, fatto);
-            if (c < migliore[b]) {
-                migliore[b] = c;
-                da[b] = a;
-                pezzo[b] = fatto;
-            }
-        }
-    }
-
-    if (migliore[n] == infinito) {
-        scrivi(segni, 0, n, true);
-        aggiorna(segni, 0);
-    } else {
-        std::vector<std::size_t> tagli;
-        for (std::size_t b = n; b > 0; b = da[b])
-            tagli.push_back(b);
-        std::reverse(tagli.begin(), tagli.end());
-        std::size_t a = 0;
-        for (std::size_t b : tagli) {
-            scrivi(pezzo[b], a, b, a == 0);
-            aggiorna(pezzo[b], a);
-            a = b;
-        }
-    }
-    m_haLetteraPrecedente = true;
-    m_fineLetteraPrecedente = m_fineUltima;
-    m_lettera = Lettera{};
-}
-
-void Lettere::scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo)
-{
-    if (!m_scrive)
+    if (m_nMarche < memoriaMarche / 2)
         return;
-    GruppoRicevuto g;
-    if (!m_primoGruppo)
-        g.testo = primo && m_lettera.dopoParola ? "// " : "/ ";
-    for (char c : segni)
-        g.testo += c == '-' ? '-' : Punto;
-    const auto indietro = [&](std::uint64_t n) { return n > m_ritardo ? n - m_ritardo : 0; };
-    g.inizio = indietro(m_lettera.inizi[da]);
-    g.fine = indietro(m_lettera.fini[a - 1]);
-    m_primoGruppo = false;
-    m_uscita.push_back(std::move(g));
+    const DueGruppi g = dividi(std::vector<double>(m_marcheRecenti.begin(), m_marcheRecenti.begin() + static_cast<std::ptrdiff_t>(m_nMarche)));
+    const double distanza = g.alto - g.basso;
+    const bool chiari = distanza > std::log(2.0) && distanza < std::log(5.0) && distanza > 3 * g.spread
+                        && 5 * g.nBasso >= m_nMarche && 5 * (m_nMarche - g.nBasso) >= m_nMarche;
+    const double soglia = std::log(sogliaLinea());
+    if (!chiari || (soglia > g.basso && soglia < g.alto))
+        return;
+    const double spazio = m_spazio / m_punto;
+    m_punto = std::exp(g.basso);
+    m_linea = std::exp(g.alto);
+    m_spazio = spazio * m_punto;
 }
 
 // The centres move towards the signs and gaps of a letter as decided; a dash stays
@@ -447,6 +265,12 @@ void Lettere::aggiorna(const std::string &segni, std::size_t da)
         if (i + 1 < segni.size())
             m_spazio += alfa * (std::clamp(l.spazi[da + i], 0.6 * m_spazio, 1.6 * m_spazio) - m_spazio);
     }
+    for (std::size_t i = 0; i < segni.size(); ++i) {
+        m_marcheRecenti[m_posMarche] = std::log(std::max(l.marche[da + i], 1.0));
+        m_posMarche = (m_posMarche + 1) % memoriaMarche;
+        m_nMarche = std::min(m_nMarche + 1, memoriaMarche);
+    }
+    riordina();
     const double rapporto = m_linea / m_punto;
     if (rapporto < 2 || rapporto > 5) {
         const double r = std::sqrt(std::clamp(rapporto, 2.0, 5.0));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ricezione/Ricevitore.h"
+#include "ricezione/Stime.h"
 
 #include <algorithm>
 #include <array>
@@ -14,22 +15,6 @@
 #include <vector>
 
 namespace puntilinea {
-
-// The noise floor (the mean envelope without a tone) and the signal level (the
-// envelope with one).
-struct Livelli {
-    double rumore = 0;
-    double segnale = 0;
-    // Guessed from an envelope: first from its quiet samples (a noise envelope's mean is
-    // 1/0.605 of its lower quartile) and its loudest few hundredths, then as the means of
-    // what lies below and above halfway between the two.
-    static Livelli da(const std::vector<double> &inviluppo);
-};
-
-// The length of a dot, in envelope samples, from the marks of an envelope: the shorter
-// of two clusters of mark lengths, or of one, a dash's third when the spaces show it is
-// made of dashes. Marks and spaces shorter than two fifths of the dot guessed are noise.
-double StimaPunto(const std::vector<double> &inviluppo, const Livelli &livelli, double fe, double ipotesi);
 
 // The alphabet's patterns, as dots ('.') and dashes ('-').
 bool SegnoNoto(std::string_view segni);
@@ -57,6 +42,12 @@ public:
     std::vector<GruppoRicevuto> prendi();
 
     int spaziTraLettere() const { return m_spaziTraLettere; }
+    // Envelope samples, at sample `n`, since the last letter written ended; none while
+    // one is being heard.
+    std::uint64_t silenzio(std::uint64_t n) const
+    {
+        return m_acceso || m_haMarca || m_lettera.n > 0 || n < m_fineScritta ? 0 : n - m_fineScritta;
+    }
     double punto() const { return m_punto; }
     // How many times the marks' level is the noise's.
     double rapporto() const { return m_segnaleLento / std::max(m_livelli.rumore, 1e-12); }
@@ -65,22 +56,30 @@ public:
 private:
     static constexpr std::size_t massimoElementi = 16;
     static constexpr std::size_t memoriaSpazi = 32;
+    static constexpr std::size_t memoriaMarche = 48;
+    // The least mean height of a letter's marks, in noise floors, for it to be written.
+    static constexpr double sogliaUdibile = 3.0;
 
     struct Lettera {
         std::size_t n = 0;
         std::array<double, massimoElementi> marche{};
         std::array<double, massimoElementi> spazi{}; // spazi[i]: between marks i and i+1
         std::array<std::uint64_t, massimoElementi> inizi{}, fini{};
+        std::array<double, massimoElementi> altezze{}; // each mark's mean, in noise floors
         bool dopoParola = false;
     };
 
     void decidi(std::uint64_t n, std::uint64_t finestra);
     void marcaGrezza(std::uint64_t inizio, std::uint64_t fine);
+    // The samples before `ultimo` are in the ring.
+    void bordi(std::uint64_t &inizio, std::uint64_t &fine, std::uint64_t ultimo) const;
     void silenzio(std::uint64_t n);
     void chiudiMarca();
     void chiudiLettera();
+    static bool udibile(const Lettera &l);
     void scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo);
     void aggiorna(const std::string &segni, std::size_t da);
+    void riordina();
 
     double unita() const { return 0.5 * (m_punto + m_spazio); }
     std::uint64_t anticipo() const { return static_cast<std::uint64_t>(std::clamp(std::lround(1.2 * m_punto), 2L, 900L)); }
@@ -101,20 +100,27 @@ private:
     std::size_t m_nSpazi = 0;
     std::size_t m_posSpazi = 0;
     int m_spaziTraLettere = 0;
+    std::array<double, memoriaMarche> m_marcheRecenti{}; // logarithms of the last marks' lengths
+    std::size_t m_nMarche = 0;
+    std::size_t m_posMarche = 0;
 
     // What is being heard.
     std::array<double, 2048> m_ritardati{}; // the envelope not yet decided, as a ring
     std::uint64_t m_prossimo = 0; // the next sample to decide
+    std::uint64_t m_ricevuti = 0; // samples in, the ring holding the last of them
     bool m_acceso = false;
     std::uint64_t m_inizioGrezzo = 0;
     std::uint64_t m_fineAcceso = 0; // where the last mark heard ended
     bool m_haMarca = false;
     std::uint64_t m_inizioMarca = 0, m_fineMarca = 0;
+    double m_sommaMarca = 0; // the envelope summed over the mark being heard
+    std::uint64_t m_campioniMarca = 0;
     Lettera m_lettera;
     std::uint64_t m_fineUltima = 0; // the end of the last mark of the letter being heard
     bool m_haLetteraPrecedente = false;
     std::uint64_t m_fineLetteraPrecedente = 0;
     bool m_primoGruppo = true;
+    std::uint64_t m_fineScritta = 0; // where the last letter written ended
     bool m_scrive = true;
     std::uint64_t m_ritardo = 0;
     std::vector<GruppoRicevuto> m_uscita;

@@ -712,10 +712,14 @@ void TestCli::decodificaErrori_data()
     QTest::newRow("text on standard input") << QStringList{"decodifica"} << QByteArray() << 0 << QByteArray("·-/ -···")
                                             << 1 << "Lo standard input" + nonAudio;
     QTest::newRow("sampled too slowly") << suFile << QByteArray() << 4000 << QByteArray() << 1
-                                        << QString("Il suono di il file %1 ha 4000 campioni al secondo: il programma ne "
+                                        << QString("Il suono del file %1 ha 4000 campioni al secondo: il programma ne "
                                                    "ascolta da 8000 a 192000.\n");
     QTest::newRow("missing file") << suFile << QByteArray() << 0 << QByteArray() << 1
                                   << QString("Impossibile aprire il file %1: No such file or directory.\n");
+    QTest::newRow("control characters in the name") << QStringList{"decodifica", "%1\x1B[2J\n"} << QByteArray() << 0
+                                                    << QByteArray() << 1
+                                                    << QString("Impossibile aprire il file %1\\x1B[2J\\x0A: No such file or "
+                                                               "directory.\n");
     QTest::newRow("sound options") << QStringList{"decodifica", "-w", "20"} << QByteArray() << 0 << QByteArray() << 2
                                    << "Le opzioni -w e -f sono solo per il comando wav." + prova;
     QTest::newRow("--testo elsewhere") << QStringList{"morse", "--testo"} << QByteArray() << 0 << QByteArray() << 2

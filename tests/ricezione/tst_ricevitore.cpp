@@ -349,6 +349,80 @@ private slots:
         QCOMPARE(r.stato().campioni, suono.size());
     }
 
+    // Below what can be heard the decoder writes (almost) nothing rather than letters of
+    // its own: Morse under noise too strong for it, and noise with clicks in it. A tenth
+    // of the letters sent is the bound (a few faint ones may be heard right); before the
+    // squelch, such sound gave more letters than were sent.
+    void sottoLaSoglia_data()
+    {
+        QTest::addColumn<Scenario>("scenario");
+        Scenario debole;
+        debole.s500 = -12;
+        debole.frequenza = 700;
+        Scenario piuDebole = debole;
+        piuDebole.s500 = -9;
+        piuDebole.mano = Mano::Paddle;
+        piuDebole.frequenza = 500;
+        Scenario click;
+        click.s500 = -20; // the tone lost, the clicks not
+        click.click = 3;
+        click.ronzio = 1;
+        QTest::newRow("machine 20 WPM, -12 dB") << debole;
+        QTest::newRow("paddle 20 WPM, -9 dB") << piuDebole;
+        QTest::newRow("clicks and hum over a lost tone") << click;
+    }
+    void sottoLaSoglia()
+    {
+        QFETCH(Scenario, scenario);
+        const std::uint64_t base = seme();
+        std::mt19937_64 caso(base);
+        scenario.seme = base;
+        const std::string m = prova::MorseACaso(120, caso);
+        const std::string letto = testoDi(morseDi(decodifica(prova::Registrazione(m, scenario), scenario.campionamento)));
+        const std::size_t lettere = static_cast<std::size_t>(std::count_if(letto.begin(), letto.end(), [](char c) { return c != ' '; }));
+        QVERIFY2(lettere <= 12, qPrintable(QStringLiteral("%1 letters written from %2 sent, seed %3 (PUNTILINEA_SEME repeats it): %4")
+                                              .arg(lettere)
+                                              .arg(120)
+                                              .arg(base)
+                                              .arg(QString::fromStdString(letto))));
+    }
+
+    // A station at 500 Hz, a pause, then one at 800 Hz: both are heard, the second as a
+    // new word, each group's span where its station sent it.
+    void nuovaStazione()
+    {
+        const std::uint64_t base = seme();
+        std::mt19937_64 caso(base);
+        Scenario s;
+        s.s500 = 15;
+        s.seme = base;
+        s.frequenza = 500;
+        const std::string prima = prova::MorseACaso(25, caso);
+        std::vector<float> suono = prova::Registrazione(prima, s);
+        const std::size_t finePrima = suono.size();
+        for (std::size_t pezzi = 0; pezzi < 6; ++pezzi) {
+            ++s.seme;
+            const std::vector<float> pausa = prova::Registrazione("", s);
+            suono.insert(suono.end(), pausa.begin(), pausa.end());
+        }
+        s.frequenza = 800;
+        s.wpm = 28;
+        ++s.seme;
+        const std::string seconda = prova::MorseACaso(25, caso);
+        const std::vector<float> dopo = prova::Registrazione(seconda, s);
+        const std::size_t inizioSeconda = suono.size();
+        suono.insert(suono.end(), dopo.begin(), dopo.end());
+
+        const std::vector<GruppoRicevuto> gruppi = decodifica(suono, s.campionamento);
+        const std::string letto = morseDi(gruppi);
+        const std::string atteso = prima + "// " + seconda;
+        QVERIFY2(letto == atteso, qPrintable(QStringLiteral("seed %1 (PUNTILINEA_SEME repeats it); ").arg(base) + divergenza(atteso, letto)));
+        // Every separator ends in a space: the first station's groups are one more.
+        const auto gruppiPrima = static_cast<std::size_t>(std::count(prima.begin(), prima.end(), ' ')) + 1;
+        QVERIFY(gruppi[gruppiPrima - 1].fine <= finePrima);
+        QVERIFY(gruppi[gruppiPrima].inizio >= inizioSeconda);
+    }
+
     void campionamentiAmmessi()
     {
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Ricevitore(7999));
