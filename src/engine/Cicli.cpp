@@ -26,15 +26,20 @@ void pannelloDa(std::string_view aggiustato, std::string &pannello)
         fini += static_cast<std::size_t>(std::popcount(fineDelleRun(blocco)));
 
     constexpr std::size_t parola = sizeof(std::uint64_t);
+    constexpr std::size_t corta = 2 * parola;
     const std::size_t base = pannello.size();
-    dimensiona(pannello, base + m + fini + parola); // room for the last whole word copied
+    dimensiona(pannello, base + m + fini + corta); // room for the last whole words copied
     char *p = pannello.data() + base;
     std::size_t inizio = 0; // the first byte of Aggiustato not copied yet
     for (std::size_t blocco = 0; blocco < m; blocco += 64) {
         for (std::uint64_t fineRun = fineDelleRun(blocco); fineRun != 0; fineRun &= fineRun - 1) {
             const std::size_t fine = blocco + static_cast<std::size_t>(std::countr_zero(fineRun)) + 1;
             const std::size_t lunghezza = fine - inizio;
-            if (fine + parola <= m + 1) { // whole words read only within Aggiustato
+            // Most pieces are a letter's token and its "/": two words of a fixed size,
+            // which stay two moves, where a loop of them becomes a call to memcpy.
+            if (lunghezza <= corta && fine + corta <= m + 1) {
+                std::memcpy(p, a + inizio, corta);
+            } else if (fine + parola <= m + 1) { // whole words read only within Aggiustato
                 for (std::size_t k = 0; k < lunghezza; k += parola)
                     std::memcpy(p + k, a + inizio + k, parola);
             } else {

@@ -59,7 +59,16 @@ BERSAGLIO bool soloCRLF(const unsigned char *p, std::size_t n)
 
 BERSAGLIO std::size_t ascii(const unsigned char *p, std::size_t n)
 {
+    // Mostly the whole piece is ASCII: 128 bytes are judged at once, their vectors
+    // joined first, and only a stretch with a high byte is looked at closer.
     std::size_t i = 0;
+    for (; i + 128 <= n; i += 128) {
+        V alti = carica(p + i);
+        for (unsigned k = 1; k < 128 / larghezza; ++k)
+            alti = oppure(alti, carica(p + i + k * larghezza));
+        if (bit(alti) != 0)
+            break;
+    }
     for (; i + 2 * larghezza <= n; i += 2 * larghezza) {
         const std::uint64_t m = bit(carica(p + i)) | bit(carica(p + i + larghezza)) << larghezza;
         if (m != 0)
