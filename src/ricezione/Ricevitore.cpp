@@ -33,8 +33,9 @@ constexpr int spaziPerImparare = 4;
 constexpr int spaziPerImparareChiaro = 2;
 constexpr std::size_t marchePerImparare = 6;
 constexpr int spaziDubbi = 8; // while they do not show it, up to this many
-// Marks this many times as loud as the noise are a clear signal.
-constexpr double rapportoChiaro = 8.0;
+// Marks this many times as loud as the noise are a clear signal (+10 dB S500 at 40 WPM
+// is, 0 dB is not).
+constexpr double rapportoChiaro = 5.0;
 // How long a noisy signal is heard before its sender is learnt.
 constexpr double secondiRumore = 3.0;
 // Another station: a tone this far from the one followed (which itself follows a drift
