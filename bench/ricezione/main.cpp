@@ -238,5 +238,47 @@ int main(int argc, char **argv)
     std::printf("%.0f s of sound decoded in %.1f s: %.0f x real time on one core (target >= 100)\n", audioTotale,
                 tempoTotale, audioTotale / tempoTotale);
     std::printf("%d of %d cells with a target met\n", conObiettivo - mancati, conObiettivo);
+
+    // How late each letter is shown, fed as a microphone feeds it (20 ms at a time): from
+    // the end of its last tone to the piece after which the decoder gives it.
+    std::printf("\nDelay from a letter's end to its output, in seconds (target: within 1 s)\n");
+    std::printf("%-40s %9s %9s %9s %9s\n", "sound", "1st", "max 1-5", "median", "max rest");
+    const std::vector<std::pair<const char *, Scenario>> ritardi = {
+        {"macchina 20 WPM +20 dB", scenario(Mano::Macchina, 20, 20, 600)},
+        {"macchina 12 WPM +10 dB", scenario(Mano::Macchina, 12, 10, 700)},
+        {"macchina 40 WPM +10 dB", scenario(Mano::Macchina, 40, 10, 800)},
+        {"paddle 25 WPM 0 dB", scenario(Mano::Paddle, 25, 0, 500)},
+        {"hand 18 WPM +20 dB", scenario(Mano::Tasto, 18, 20, 650)},
+    };
+    for (const auto &[nome, base] : ritardi) {
+        if (std::string_view(nome).find(filtro) == std::string_view::npos)
+            continue;
+        Scenario s = base;
+        s.seme = 77 + 1000 * serie;
+        Motore m;
+        ProgressoSemplice p;
+        m.AggiustaTesto(testoInglese(150, static_cast<std::uint32_t>(s.seme)), p);
+        m.TraduciInMorse(p);
+        const std::vector<float> suono = prova::Registrazione(m.Tradotto, s);
+        Ricevitore r(s.campionamento);
+        const std::size_t pezzo = static_cast<std::size_t>(s.campionamento / 50);
+        std::vector<double> tardi;
+        for (std::size_t da = 0; da < suono.size(); da += pezzo) {
+            const std::size_t n = std::min(pezzo, suono.size() - da);
+            r.aggiungi(std::span<const float>(suono).subspan(da, n));
+            for (const GruppoRicevuto &g : r.prendi())
+                tardi.push_back(static_cast<double>(da + n - std::min<std::uint64_t>(g.fine, da + n)) / s.campionamento);
+        }
+        if (tardi.size() < 6) {
+            std::printf("%-40s %9s\n", nome, "too few letters");
+            continue;
+        }
+        const double massimoPrimi = *std::max_element(tardi.begin(), tardi.begin() + 5);
+        std::vector<double> resto(tardi.begin() + 5, tardi.end());
+        std::nth_element(resto.begin(), resto.begin() + static_cast<std::ptrdiff_t>(resto.size() / 2), resto.end());
+        const double mediana = resto[resto.size() / 2];
+        std::printf("%-40s %9.2f %9.2f %9.2f %9.2f\n", nome, tardi.front(), massimoPrimi, mediana,
+                    *std::max_element(resto.begin(), resto.end()));
+    }
     return 0;
 }

@@ -38,6 +38,7 @@ CercaTono::CercaTono(int campionamento, double secondi) : m_campionamento(campio
     m_bande = static_cast<std::size_t>(std::ceil(bandaMassima / banda)) - m_primaBanda + 1;
     m_righe = static_cast<std::size_t>(std::ceil(secondi * campionamento / static_cast<double>(m_passo)));
     m_ogniGiudizio = std::max<std::size_t>(1, static_cast<std::size_t>(0.5 * campionamento / static_cast<double>(m_passo)));
+    m_primoGiudizio = std::min(m_righe, std::max<std::size_t>(3, static_cast<std::size_t>(1.0 * campionamento / static_cast<double>(m_passo))));
     m_ultimi.assign(m_n, 0.0f);
     m_potenze.assign(m_righe * m_bande, 0.0);
     m_inizi.assign(m_righe, 0);
@@ -68,7 +69,10 @@ bool CercaTono::aggiungi(float x)
     if (m_letti < m_n || (m_letti - m_n) % m_passo != 0)
         return false;
     trasforma();
-    if (m_fotogrammi < m_righe || (m_fotogrammi - m_righe) % m_ogniGiudizio != 0)
+    // The first judgement on the first second, the window growing to its full length:
+    // a tone keyed all along is found as soon as it can be, one that needs the longer
+    // view a little later.
+    if (m_fotogrammi < m_primoGiudizio || (m_fotogrammi - m_primoGiudizio) % m_ogniGiudizio != 0)
         return false;
     giudica();
     return true;
@@ -76,7 +80,7 @@ bool CercaTono::aggiungi(float x)
 
 bool CercaTono::concludi()
 {
-    if (m_fotogrammi >= m_righe || m_fotogrammi < 3)
+    if (m_fotogrammi >= m_primoGiudizio || m_fotogrammi < 3)
         return false; // judged already on full windows, or too little to judge
     giudica();
     return true;

@@ -12,7 +12,8 @@ namespace puntilinea {
 
 class CercaTono {
 public:
-    // Searches the last `secondi` seconds, judging every half second once they are full.
+    // Searches the last `secondi` seconds, judging every half second from the first
+    // second on.
     CercaTono(int campionamento, double secondi);
     ~CercaTono();
     CercaTono(const CercaTono &) = delete;
@@ -40,6 +41,7 @@ private:
     std::size_t m_primaBanda, m_bande;
     std::size_t m_righe;  // frames searched
     std::size_t m_ogniGiudizio;
+    std::size_t m_primoGiudizio; // frames before the first judgement
     std::vector<float> m_ultimi; // the last m_n samples, as a ring
     std::size_t m_pos = 0;
     std::uint64_t m_letti = 0;

@@ -62,7 +62,14 @@ double Lettere::sogliaLettera() const
 // between letters, and a word gap is one clearly longer.
 double Lettere::sogliaParola() const
 {
+    bool chiari;
+    return sogliaParola(chiari);
+}
+
+double Lettere::sogliaParola(bool &chiari) const
+{
     const double u = unita();
+    chiari = false;
     if (m_nSpazi < 2)
         return 5 * u;
     std::vector<double> logaritmi(m_spaziLettere.begin(), m_spaziLettere.begin() + static_cast<std::ptrdiff_t>(m_nSpazi));
@@ -72,10 +79,22 @@ double Lettere::sogliaParola() const
     const double distanza = g.alto - g.basso;
     const bool due = distanza > std::log(1.7) && distanza > 2.0 * g.spread
                      && (2 * g.nBasso >= m_nSpazi || (m_nSpazi < memoriaSpazi / 2 && distanza > 4.0 * g.spread));
-    if (due)
+    if (due) {
+        chiari = true;
         return std::exp(0.5 * (g.basso + g.alto));
+    }
+    // All of one kind, as long as a letter's gap at the dot's speed: between letters.
+    // Longer, they may be a word's as well as Farnsworth's long gaps between letters.
     const double mediana = std::exp(quantile(logaritmi, 0.5));
+    chiari = mediana < 4.5 * u;
     return std::max(1.8 * mediana, 4.5 * u);
+}
+
+bool Lettere::spaziChiari() const
+{
+    bool chiari;
+    sogliaParola(chiari);
+    return chiari;
 }
 
 // Each sample is decided a little over a dot late, when the envelope ahead shows whether

@@ -42,6 +42,10 @@ public:
     std::vector<GruppoRicevuto> prendi();
 
     int spaziTraLettere() const { return m_spaziTraLettere; }
+    // Whether the gaps between letters heard so far show which are between words.
+    bool spaziChiari() const;
+    // Marks heard in letters, up to the few dozen last ones kept.
+    std::size_t marche() const { return m_nMarche; }
     // Envelope samples, at sample `n`, since the last letter written ended; none while
     // one is being heard.
     std::uint64_t silenzio(std::uint64_t n) const
@@ -86,6 +90,7 @@ private:
     double sogliaLinea() const { return std::sqrt(m_punto * m_linea); }
     double sogliaLettera() const;
     double sogliaParola() const;
+    double sogliaParola(bool &chiari) const; // chiari: the gaps show which kind each is
     // A mark shorter than half a dot is noise; a space shorter than a third of a gap is a
     // dip in a mark.
     double marcaMinima() const { return std::max(2.0, 0.5 * m_punto); }

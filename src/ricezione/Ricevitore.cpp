@@ -24,8 +24,20 @@ constexpr double frequenzaInviluppo = 1000.0;
 // twice while the sender is learnt.
 constexpr double secondiRicerca = 3.0;
 constexpr double secondiApprendimento = 8.0;
-// Enough gaps between letters to tell them from gaps between words.
+// Enough gaps between letters to tell them from gaps between words; in a clear signal,
+// where the dot's length already tells them apart, two are enough if they show it
+// (long ones could be Farnsworth's gaps between letters, or a run of one-letter words),
+// and marks enough to have seen dots and dashes both (a slow first letter may be all
+// dashes).
 constexpr int spaziPerImparare = 4;
+constexpr int spaziPerImparareChiaro = 2;
+constexpr std::size_t marchePerImparare = 6;
+constexpr int spaziDubbi = 8; // while they do not show it, up to this many
+// Marks this many times as loud as the noise are a clear signal (+10 dB S500 at 40 WPM
+// is, 0 dB is not).
+constexpr double rapportoChiaro = 5.0;
+// How long a noisy signal is heard before its sender is learnt.
+constexpr double secondiRumore = 3.0;
 // Another station: a tone this far from the one followed (which itself follows a drift
 // within 100 Hz), heard after this long without a mark.
 constexpr double hzAltraStazione = 50.0;
@@ -189,8 +201,15 @@ private:
         const std::vector<double> inviluppo = inviluppoMemorizzato(punto, rapporto, percorso);
         Lettere lettere(m_fe, punto, Livelli::da(inviluppo));
         lettere.impara(inviluppo);
-        if (!fine && !pieno && lettere.spaziTraLettere() < spaziPerImparare) {
-            m_prossimaProva = tenuti + static_cast<std::uint64_t>(m_campionamento);
+        // A clear signal teaches its sender in a few letters; through noise, that few may
+        // be noise's, so a few seconds are heard first.
+        const bool chiaro = lettere.rapporto() >= rapportoChiaro;
+        const bool poco = chiaro ? lettere.spaziTraLettere() < spaziPerImparareChiaro || lettere.marche() < marchePerImparare
+                                       || (lettere.spaziTraLettere() < spaziDubbi && !lettere.spaziChiari())
+                                 : lettere.spaziTraLettere() < spaziPerImparare
+                                       || static_cast<double>(tenuti) < secondiRumore * m_campionamento;
+        if (!fine && !pieno && poco) {
+            m_prossimaProva = tenuti + static_cast<std::uint64_t>(m_campionamento / 4);
             return;
         }
 

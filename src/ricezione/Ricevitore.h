@@ -2,14 +2,18 @@
 // time in the layout AggiustaMorse writes ("·-/ -···// -·-·"), each group with the span
 // of samples it sounded in.
 //
-// How it hears: the first seconds are searched for the strongest keyed tone between 300
-// and 1200 Hz (a steady tone, like hum, is not keyed and is passed over); the sound is
-// then mixed down to that tone and low-passed to an envelope, with a bandwidth that
-// follows the speed; the envelope is compared with its own noise floor and signal level,
-// both adapting, into marks and spaces; their lengths are sorted into dots and dashes,
-// gaps within a letter, between letters and between words, by centres that follow the
-// sender; and a letter the table does not know is mended into the nearest one or two it
-// does. The seconds searched are heard twice: once to learn the sender, once for real.
+// How it hears: the last seconds are searched for the strongest keyed tone between 300
+// and 1200 Hz (a steady tone, like hum, is not keyed and is passed over), from the first
+// second on; the sound is then mixed down to that tone and low-passed to an envelope,
+// with a bandwidth that follows the speed; the envelope is compared with its own noise
+// floor and signal level, both adapting, into marks and spaces, each mark's edges taken
+// at half its own height; their lengths are sorted into dots and dashes, gaps within a
+// letter, between letters and between words, by centres that follow the sender; a
+// letter the table does not know is mended into the nearest one or two it does, and one
+// no louder than noise is left out. The first seconds are heard twice: once to learn
+// the sender (a clear signal from its first few letters, a noisy one over three
+// seconds), once for real. The search goes on: another keyed tone after a silence is a
+// new station, heard from where it began.
 //
 // Every step counts samples, never pieces, so the output is the same however the input
 // is cut; and memory stays the same however long it is.
