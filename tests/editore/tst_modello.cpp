@@ -209,6 +209,9 @@ void TestModello::istantaneaMentreSiModifica()
                                  .arg(giro)
                                  .arg(letto.size())
                                  .arg(atteso.size())));
+    }
+}
+
 // A paragraph too long for a text layout is wrapped from the advances; even at a width
 // of one character, a line never starts inside a grapheme cluster (a letter and its
 // marks, a flag, a family joined by ZWJ, a Devanagari conjunct), as Qt's boundary finder
