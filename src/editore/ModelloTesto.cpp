@@ -289,7 +289,10 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                     a = rottura;
                     x = xDaRottura;
                 } else {
-                    // Never inside a grapheme cluster.
+                    // A line holds something besides the spaces that open it, as in Qt's
+                    // breaker, however narrow; and is never cut inside a grapheme cluster.
+                    if (soloSpazi(inizio, posizione))
+                        break;
                     a = complesso(c) || complesso(prima) ? confinePrima(inizio, posizione) : posizione;
                     if (a <= inizio)
                         break;
@@ -345,7 +348,14 @@ void ModelloTesto::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype
     // Shortening the first word of a line may pull it up onto the line before, and that
     // may in turn change the one before it.
     const auto riga = std::upper_bound(m_inizi.begin(), m_inizi.end(), posizione) - m_inizi.begin() - 1;
-    const std::size_t da = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, riga - 2));
+    std::size_t da = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, riga - 2));
+    // A paragraph no longer than a layout takes may be broken by one now, or may have
+    // been before the change: its lines before the change may differ either way, so it is
+    // wrapped again whole.
+    const qsizetype capo = inizioParagrafoVicino(posizione);
+    if (capo >= 0)
+        da = std::min(da, static_cast<std::size_t>(std::upper_bound(m_inizi.begin(), m_inizi.end(), capo)
+                                                    - m_inizi.begin() - 1));
     // Only starts after the change, and after the line wrapping resumes from, can be met
     // again: an insert at the very start moves even the first line's old start. A line's
     // wrapping looks one character back (whether a hyphen opens a word), so that one
@@ -361,7 +371,10 @@ void ModelloTesto::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype
         // Clusters after a run of complex characters (a flag's halves, an emoji sequence)
         // are told apart from the run's start: only after a simple character is the rest
         // sure to wrap as before.
-        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio && !complesso(m_testo.at(inizio - 1))) {
+        // In a paragraph wrapped again whole, only the next paragraph's start is sure.
+        const char16_t prima = m_testo.at(inizio - 1);
+        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio && !complesso(prima)
+            && (capo < 0 || prima == u'\n')) {
             ritrovato = true;
             return false;
         }

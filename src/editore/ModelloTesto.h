@@ -113,6 +113,9 @@ private:
     template <typename F>
     void avvolgi(qsizetype da, F &&nuovaRiga) const;
     bool soloSpazi(qsizetype da, qsizetype a) const;
+    // The start of the paragraph holding `posizione`, or -1 if it lies further back than
+    // the limit of a laid-out paragraph.
+    qsizetype inizioParagrafoVicino(qsizetype posizione) const;
     // The last grapheme cluster boundary in (dopo, posizione], or -1.
     qsizetype confinePrima(qsizetype dopo, qsizetype posizione) const;
     qint64 larghezzaTra(qsizetype da, qsizetype a) const;
