@@ -81,6 +81,7 @@ bool ModelloTesto::modifica(qsizetype inizio, qsizetype fine, const QString &nuo
     passo.tipo = tipo;
     passo.conIlPrecedente = conIlPrecedente;
     passo.finisceACapo = nuovo.endsWith(u'\n');
+    passo.verso = cursorePrima == fine && fine > inizio ? -1 : 1;
 
     Passo *ultimo = m_unibile && !m_annullabili.empty() ? &m_annullabili.back() : nullptr;
     bool unito = false;
@@ -95,12 +96,14 @@ bool ModelloTesto::modifica(qsizetype inizio, qsizetype fine, const QString &nuo
         unito = true;
     } else if (ultimo && tipo == Tipo::Cancellazione && ultimo->tipo == Tipo::Cancellazione && nuovo.isEmpty()
                && ultimo->messi.empty()) {
-        // A run of Delete (taking from the same place) or Backspace (from just before it).
-        if (inizio == ultimo->posizione) {
+        // A run of Delete (taking from the same place) or of Backspace (from just before
+        // it), never the one after the other, as the desktop's fields group them: which
+        // one it was, the cursor tells, standing before what went or after it.
+        if (inizio == ultimo->posizione && passo.verso > 0 && ultimo->verso > 0) {
             applica(inizio, fine - inizio, {});
             ultimo->tolti.insert(ultimo->tolti.end(), passo.tolti.begin(), passo.tolti.end());
             unito = true;
-        } else if (fine == ultimo->posizione) {
+        } else if (fine == ultimo->posizione && passo.verso < 0 && ultimo->verso < 0) {
             applica(inizio, fine - inizio, {});
             ultimo->tolti.insert(ultimo->tolti.begin(), passo.tolti.begin(), passo.tolti.end());
             ultimo->posizione = inizio;
@@ -290,8 +293,9 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                     x = xDaRottura;
                 } else {
                     // A line holds something besides the spaces that open it, as in Qt's
-                    // breaker, however narrow; and is never cut inside a grapheme cluster.
-                    if (soloSpazi(inizio, posizione))
+                    // breaker, however narrow, unless those spaces alone overflow it; and
+                    // it is never cut inside a grapheme cluster.
+                    if (x <= utile && soloSpazi(inizio, posizione))
                         break;
                     a = complesso(c) || complesso(prima) ? confinePrima(inizio, posizione) : posizione;
                     if (a <= inizio)
@@ -352,7 +356,19 @@ void ModelloTesto::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype
     // A paragraph no longer than a layout takes may be broken by one now, or may have
     // been before the change: its lines before the change may differ either way, so it is
     // wrapped again whole.
-    const qsizetype capo = inizioParagrafoVicino(posizione);
+    qsizetype capo = inizioParagrafoVicino(posizione);
+    if (capo >= 0) {
+        // Only one short enough now, or before the change: a book on one line is never.
+        const qsizetype massimo = m_limiteDisposizione + std::max<qsizetype>(0, messi - tolti);
+        qsizetype fine = capo;
+        m_testo.scorri(capo, std::min(lunghezza(), capo + massimo + 1), [&](const char16_t *dati, qsizetype n, qsizetype) {
+            const qsizetype trovato = std::find(dati, dati + n, u'\n') - dati;
+            fine += trovato;
+            return trovato == n;
+        });
+        if (fine - capo > massimo)
+            capo = -1;
+    }
     if (capo >= 0)
         da = std::min(da, static_cast<std::size_t>(std::upper_bound(m_inizi.begin(), m_inizi.end(), capo)
                                                     - m_inizi.begin() - 1));

@@ -106,6 +106,7 @@ private:
         Tipo tipo = Tipo::Semplice;
         bool conIlPrecedente = false; // undone together with the step before it
         bool finisceACapo = false;    // typing after a line break starts a step of its own
+        int verso = 1;                // a deletion before the cursor (-1, Backspace) or after it
     };
 
     void applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere);
