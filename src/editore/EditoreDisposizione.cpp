@@ -283,6 +283,18 @@ void Editore::dimenticaDisposizioni() const
     m_paragrafi.clear();
 }
 
+void Editore::spostaDisposizioni(qsizetype posizione, qsizetype tolti, qsizetype messi) const
+{
+    // Only the layouts of what the change touched go; those after it move with the text.
+    m_paragrafi.clear();
+    std::erase_if(m_disposte, [&](const Disposta &d) { return d.fine >= posizione && d.inizio <= posizione + tolti; });
+    for (Disposta &d : m_disposte)
+        if (d.inizio > posizione + tolti) {
+            d.inizio += messi - tolti;
+            d.fine += messi - tolti;
+        }
+}
+
 std::optional<Editore::Disposizione> Editore::disposizione(int riga) const
 {
     const qsizetype inizio = inizioRiga(riga);
