@@ -701,6 +701,18 @@ void TestEditoreOracolo::copioni_data()
     QTest::newRow("Ctrl+Backspace a inizio riga")
         << QStringLiteral("uno due\ntre") << 300 << Copione{posa(8), tasto(Qt::Key_Backspace, Qt::ControlModifier)};
 
+    QTest::newRow("Canc poi Backspace e annulla")
+        << QStringLiteral(".b  ciaociao") << 189
+        << Copione{scrivi(QStringLiteral("ciao")), tasto(Qt::Key_Delete), tasto(Qt::Key_Backspace),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    // Spaces opening a line: with a letter after them where they fit, alone where not.
+    QTest::newRow("spazi in testa a un riquadro stretto")
+        << QStringLiteral("precipitevolissimevolmente") << 61
+        << Copione{font(12), scrivi(QStringLiteral("    ")), tasto(Qt::Key_Home, Qt::ShiftModifier), tasto(Qt::Key_End),
+                   larghezza(41), font(9), tasto(Qt::Key_Home), tasto(Qt::Key_Down), tasto(Qt::Key_End)};
+    QTest::newRow("a capo dopo un trattino che apre una parola")
+        << QStringLiteral("precipitevolissimevolmenteb.-.. -.-  ben -fatto.") << 121
+        << Copione{font(13), tasto(Qt::Key_End, Qt::ControlModifier), tasto(Qt::Key_Home), tasto(Qt::Key_End, Qt::ShiftModifier)};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
