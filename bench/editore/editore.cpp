@@ -98,9 +98,9 @@ struct BancoQt : Banco {
     qsizetype lunghezza() override { return editore.document()->characterCount() - 1; }
 };
 
-int eseguiCaso(bool nostro, std::size_t byteTesto)
+// Either editor with the panes' font, 420x400 px, shown, focused and drawn.
+std::unique_ptr<Banco> nuovoBanco(bool nostro)
 {
-    const QString morse = morseDi(byteTesto);
     std::unique_ptr<Banco> banco;
     if (nostro)
         banco = std::make_unique<BancoEditore>();
@@ -108,12 +108,21 @@ int eseguiCaso(bool nostro, std::size_t byteTesto)
         banco = std::make_unique<BancoQt>();
     QAbstractScrollArea &widget = banco->widget();
     widget.setFont(fontPannello());
-    QPalette tavolozza = widget.palette();
-    tavolozza.setColor(QPalette::Text, QColor(0, 0, 128));
-    widget.setPalette(tavolozza);
     widget.resize(420, 400);
     widget.show();
     widget.setFocus();
+    disegna(widget);
+    return banco;
+}
+
+int eseguiCaso(bool nostro, std::size_t byteTesto)
+{
+    const QString morse = morseDi(byteTesto);
+    const std::unique_ptr<Banco> banco = nuovoBanco(nostro);
+    QAbstractScrollArea &widget = banco->widget();
+    QPalette tavolozza = widget.palette();
+    tavolozza.setColor(QPalette::Text, QColor(0, 0, 128));
+    widget.setPalette(tavolozza);
     disegna(widget);
 
     QElapsedTimer orologio;
@@ -212,17 +221,8 @@ void pagineDiScritture()
             paragrafi << scrittura.riga;
         const QString testo = paragrafi.join(u'\n');
         for (const bool nostro : {true, false}) {
-            std::unique_ptr<Banco> banco;
-            if (nostro)
-                banco = std::make_unique<BancoEditore>();
-            else
-                banco = std::make_unique<BancoQt>();
+            const std::unique_ptr<Banco> banco = nuovoBanco(nostro);
             QAbstractScrollArea &widget = banco->widget();
-            widget.setFont(fontPannello());
-            widget.resize(420, 400);
-            widget.show();
-            widget.setFocus();
-            disegna(widget);
             QElapsedTimer orologio;
             orologio.start();
             banco->imposta(testo);
