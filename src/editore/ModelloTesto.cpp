@@ -82,6 +82,8 @@ bool ModelloTesto::modifica(qsizetype inizio, qsizetype fine, const QString &nuo
     passo.conIlPrecedente = conIlPrecedente;
     passo.finisceACapo = nuovo.endsWith(u'\n');
     passo.verso = cursorePrima == fine && fine > inizio ? -1 : 1;
+    // A line break deleted is a step of its own, as in the desktop's fields.
+    passo.toglieACapo = tipo == Tipo::Cancellazione && m_testo.testo(inizio, fine).contains(u'\n');
 
     Passo *ultimo = m_unibile && !m_annullabili.empty() ? &m_annullabili.back() : nullptr;
     bool unito = false;
@@ -95,7 +97,7 @@ bool ModelloTesto::modifica(qsizetype inizio, qsizetype fine, const QString &nuo
         ultimo->finisceACapo = passo.finisceACapo;
         unito = true;
     } else if (ultimo && tipo == Tipo::Cancellazione && ultimo->tipo == Tipo::Cancellazione && nuovo.isEmpty()
-               && ultimo->messi.empty()) {
+               && ultimo->messi.empty() && !ultimo->toglieACapo && !passo.toglieACapo) {
         // A run of Delete (taking from the same place) or of Backspace (from just before
         // it), never the one after the other, as the desktop's fields group them: which
         // one it was, the cursor tells, standing before what went or after it.

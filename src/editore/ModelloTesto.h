@@ -107,6 +107,7 @@ private:
         bool conIlPrecedente = false; // undone together with the step before it
         bool finisceACapo = false;    // typing after a line break starts a step of its own
         int verso = 1;                // a deletion before the cursor (-1, Backspace) or after it
+        bool toglieACapo = false;     // a deletion that took a line break joins no run
     };
 
     void applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere);

@@ -701,6 +701,10 @@ void TestEditoreOracolo::copioni_data()
     QTest::newRow("Ctrl+Backspace a inizio riga")
         << QStringLiteral("uno due\ntre") << 300 << Copione{posa(8), tasto(Qt::Key_Backspace, Qt::ControlModifier)};
 
+    QTest::newRow("Backspace su un a capo e annulla")
+        << QString() << 300
+        << Copione{scrivi(QStringLiteral("ciao")), tasto(Qt::Key_Return), tasto(Qt::Key_Backspace), tasto(Qt::Key_Backspace),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
     QTest::newRow("Canc poi Backspace e annulla")
         << QStringLiteral(".b  ciaociao") << 189
         << Copione{scrivi(QStringLiteral("ciao")), tasto(Qt::Key_Delete), tasto(Qt::Key_Backspace),
