@@ -4,13 +4,15 @@
 # Debian packages that building and running the window need. libqt6multimedia6 carries
 # the sound's back ends (PulseAudio, which PipeWire also serves) as well as the library;
 # FFTW and libsndfile are the decoder's transforms and the converter's audio files.
-# Qt's translation tools and gettext compile the interface's other languages.
+# Qt's translation tools and gettext compile the interface's other languages; the colour
+# emoji font draws the emoji a pane may hold.
 RUN_PACKAGES := cmake make g++ pkg-config \
                 qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n \
                 qt6-multimedia-dev libqt6multimedia6 \
                 libfftw3-dev libsndfile1-dev \
                 qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools gettext \
-                fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-dancingscript
+                fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-dancingscript \
+                fonts-noto-color-emoji
 # What the tests, the fuzzer, the screenshots and the install checks add.
 TEST_PACKAGES := xvfb xauth imagemagick \
                  clang libclang-rt-14-dev \

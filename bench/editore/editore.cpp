@@ -1,7 +1,8 @@
 // Times the pane editor against a plain QPlainTextEdit with the same Morse, font and
 // width: setting the text and drawing it, one keystroke at the end, in the middle and at
 // the start, a page of scrolling, Ctrl+End, and select all then copy, each until drawn;
-// and the peak memory of each run, each run a process of its own.
+// and the peak memory of each run, each run a process of its own. Then pages of Latin,
+// Arabic and emoji, for what the text layout costs the lines that need it.
 //
 // QPlainTextEdit lays the whole one-line paragraph out on every change: on 37 MB its run
 // takes a couple of minutes. It is stopped after `limiteQt`; the 37 MB ratios are then
@@ -97,9 +98,9 @@ struct BancoQt : Banco {
     qsizetype lunghezza() override { return editore.document()->characterCount() - 1; }
 };
 
-int eseguiCaso(bool nostro, std::size_t byteTesto)
+// Either editor with the panes' font, 420x400 px, shown, focused and drawn.
+std::unique_ptr<Banco> nuovoBanco(bool nostro)
 {
-    const QString morse = morseDi(byteTesto);
     std::unique_ptr<Banco> banco;
     if (nostro)
         banco = std::make_unique<BancoEditore>();
@@ -107,12 +108,21 @@ int eseguiCaso(bool nostro, std::size_t byteTesto)
         banco = std::make_unique<BancoQt>();
     QAbstractScrollArea &widget = banco->widget();
     widget.setFont(fontPannello());
-    QPalette tavolozza = widget.palette();
-    tavolozza.setColor(QPalette::Text, QColor(0, 0, 128));
-    widget.setPalette(tavolozza);
     widget.resize(420, 400);
     widget.show();
     widget.setFocus();
+    disegna(widget);
+    return banco;
+}
+
+int eseguiCaso(bool nostro, std::size_t byteTesto)
+{
+    const QString morse = morseDi(byteTesto);
+    const std::unique_ptr<Banco> banco = nuovoBanco(nostro);
+    QAbstractScrollArea &widget = banco->widget();
+    QPalette tavolozza = widget.palette();
+    tavolozza.setColor(QPalette::Text, QColor(0, 0, 128));
+    widget.setPalette(tavolozza);
     disegna(widget);
 
     QElapsedTimer orologio;
@@ -187,6 +197,55 @@ double piccoVuoto()
     return QString::fromLatin1(processo.readAllStandardOutput()).trimmed().toDouble();
 }
 
+// What the text layout costs the lines that need it: pages of plain Latin, of Arabic and
+// of joined emoji, a line each paragraph, set and drawn, then scrolled a page at a time
+// and drawn, and typed into, in each editor (ms until drawn, a page averaged).
+void pagineDiScritture()
+{
+    const struct {
+        const char *nome;
+        QString riga;
+    } scritture[] = {
+        {"Latin", QStringLiteral("The quick brown fox jumps over the lazy dog, again and again. ")},
+        {"Arabic", QStringLiteral("\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 \u0645\u0631\u062D\u0628\u0627 "
+                                  "\u0628\u0627\u0644\u0639\u0627\u0644\u0645 \u0643\u064A\u0641 \u062D\u0627\u0644\u0643 ")},
+        {"emoji", QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F1EE\U0001F1F9 ok \U0001F600 ").repeated(4)},
+    };
+    constexpr int righe = 2000;
+    constexpr int pagine = 20;
+    std::printf("\nA page of each script, %d paragraphs of about 60 characters, 420x400 px (ms until drawn)\n", righe);
+    std::printf("%-8s %-16s %12s %12s %12s\n", "script", "editor", "set+draw", "page down", "keystroke");
+    for (const auto &scrittura : scritture) {
+        QStringList paragrafi;
+        for (int i = 0; i < righe; ++i)
+            paragrafi << scrittura.riga;
+        const QString testo = paragrafi.join(u'\n');
+        for (const bool nostro : {true, false}) {
+            const std::unique_ptr<Banco> banco = nuovoBanco(nostro);
+            QAbstractScrollArea &widget = banco->widget();
+            QElapsedTimer orologio;
+            orologio.start();
+            banco->imposta(testo);
+            disegna(widget);
+            const double imposta = static_cast<double>(orologio.nsecsElapsed()) / 1e6;
+            orologio.start();
+            for (int i = 0; i < pagine; ++i) {
+                widget.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                disegna(widget);
+            }
+            const double pagina = static_cast<double>(orologio.nsecsElapsed()) / 1e6 / pagine;
+            banco->cursoreA(banco->lunghezza() / 2);
+            disegna(widget);
+            orologio.start();
+            premi(widget, Qt::Key_Period, {}, QStringLiteral("."));
+            disegna(widget);
+            const double tasto = static_cast<double>(orologio.nsecsElapsed()) / 1e6;
+            std::printf("%-8s %-16s %12.2f %12.2f %12.2f\n", scrittura.nome, nostro ? "Editore" : "QPlainTextEdit",
+                        imposta, pagina, tasto);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -201,6 +260,10 @@ int main(int argc, char *argv[])
         banco.widget().show();
         disegna(banco.widget());
         std::printf("%.3f\n", piccoMB());
+        return 0;
+    }
+    if (argomenti.size() == 2 && argomenti[1] == QStringLiteral("scritture")) {
+        pagineDiScritture();
         return 0;
     }
     if (argomenti.size() == 3)
@@ -236,5 +299,6 @@ int main(int argc, char *argv[])
                 vuoto);
     tabella(nostroPiccolo, qtPiccolo, false);
     tabella(nostroGrande, qtGrande.fatto ? qtGrande : qtPiccolo, !qtGrande.fatto);
+    pagineDiScritture();
     return 0;
 }

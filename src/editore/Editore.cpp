@@ -84,7 +84,7 @@ void Editore::impostaTesto(const QString &grezzo)
 
 void Editore::dopoIlCambio(qsizetype posizione, qsizetype togliere, qsizetype messi)
 {
-    dimenticaDisposizioni();
+    spostaDisposizioni(posizione, togliere, messi);
     if (m_modello.indiceValido())
         aggiornaBarra();
     // Positions after the change move with the text; inside what was removed, to its start.

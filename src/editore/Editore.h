@@ -190,6 +190,7 @@ private:
     std::unique_ptr<QTextLayout> disponi(const QString &testo, bool aCapo, qreal larghezza) const;
     std::vector<qsizetype> righeDisposte(const QString &paragrafo, qint64 larghezza) const;
     void dimenticaDisposizioni() const;
+    void spostaDisposizioni(qsizetype posizione, qsizetype tolti, qsizetype messi) const;
     // A plain screen line as a single Qt text line, for hit-testing and Up/Down's aim.
     std::unique_ptr<QTextLayout> comeRigaQt(int riga) const;
     // The x Up and Down aim at from `posizione`, measured as the desktop's fields do.

@@ -213,11 +213,16 @@ void Editore::disegnaDisposta(QPainter &pittore, const Disposizione &d, qreal y)
     selezione.setBackground(tavolozza.brush(QPalette::Highlight));
     selezione.setForeground(tavolozza.brush(QPalette::HighlightedText));
     aggiungi(inizioSelezione(), fineSelezione(), selezione);
-    // The layout places its lines one row apart from its own top; only the one for this
-    // row is drawn, picked by a band through its middle.
+    // The layout places its lines one row apart from its own top; what falls in this row
+    // is drawn here and nowhere else, so that a tall fallback font's line, reaching into
+    // its neighbours' rows, is neither drawn twice nor over them.
+    const QRectF riga(0, y, viewport()->width(), m_altezzaRiga);
+    pittore.save();
+    pittore.setClipRect(riga, Qt::IntersectClip);
     pittore.setPen(tavolozza.color(QPalette::Text));
     const QPointF origine(margine(), y - d.linea * m_altezzaRiga);
-    d.layout->draw(&pittore, origine, formati, QRectF(0, y + m_altezzaRiga / 2, viewport()->width(), 1));
+    d.layout->draw(&pittore, origine, formati, riga);
+    pittore.restore();
 }
 
 } // namespace puntilinea

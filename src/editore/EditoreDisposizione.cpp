@@ -220,33 +220,24 @@ qreal Editore::xPerRighe(qsizetype posizione) const
 
 std::unique_ptr<QTextLayout> Editore::comeRigaQt(int riga) const
 {
-    // The screen line with the next one after it, laid out at the editor's width, so that
-    // Qt knows the line as one that goes on and hangs its spaces at the edge as it does;
-    // should Qt break it elsewhere than the index, it is cut where the index has it.
+    // The screen line with the next one after it, so that Qt knows the line as one that
+    // goes on, cut where the index cuts it and as wide as the editor, so that it hangs its
+    // spaces at the edge as Qt does.
     const qsizetype inizio = inizioRiga(riga);
     const qsizetype fine = fineRiga(riga);
     const bool avvolta = riga + 1 < righe() && fine == inizioRiga(riga + 1);
-    const QString testo = m_testo.testo(inizio, avvolta ? fineRiga(riga + 1) : fine);
-    for (const bool aLarghezza : {true, false}) {
-        auto layout = std::make_unique<QTextLayout>(testo, m_fontDisegno);
-        QTextOption opzioni;
-        opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        opzioni.setTabStopDistance(passoTab);
-        layout->setTextOption(opzioni);
-        layout->beginLayout();
-        QTextLine prima = layout->createLine();
-        if (aLarghezza)
-            prima.setLineWidth(std::min<qreal>(larghezzaUtile(), 1e6));
-        else
-            prima.setNumColumns(static_cast<int>(fine - inizio));
-        const bool comeIndice = prima.textLength() == fine - inizio;
-        for (QTextLine linea = layout->createLine(); linea.isValid(); linea = layout->createLine())
-            linea.setLineWidth(std::min<qreal>(larghezzaUtile(), 1e6));
-        layout->endLayout();
-        if (comeIndice || !aLarghezza)
-            return layout;
-    }
-    return {};
+    const qreal larghezza = std::min<qreal>(larghezzaUtile(), 1e6);
+    auto layout = std::make_unique<QTextLayout>(m_testo.testo(inizio, avvolta ? fineRiga(riga + 1) : fine), m_fontDisegno);
+    QTextOption opzioni;
+    opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opzioni.setTabStopDistance(passoTab);
+    layout->setTextOption(opzioni);
+    layout->beginLayout();
+    layout->createLine().setNumColumns(static_cast<int>(fine - inizio), larghezza);
+    for (QTextLine linea = layout->createLine(); linea.isValid(); linea = layout->createLine())
+        linea.setLineWidth(larghezza);
+    layout->endLayout();
+    return layout;
 }
 
 // --- Lines a text layout draws ----------------------------------------------------------
@@ -290,6 +281,18 @@ void Editore::dimenticaDisposizioni() const
 {
     m_disposte.clear();
     m_paragrafi.clear();
+}
+
+void Editore::spostaDisposizioni(qsizetype posizione, qsizetype tolti, qsizetype messi) const
+{
+    // Only the layouts of what the change touched go; those after it move with the text.
+    m_paragrafi.clear();
+    std::erase_if(m_disposte, [&](const Disposta &d) { return d.fine >= posizione && d.inizio <= posizione + tolti; });
+    for (Disposta &d : m_disposte)
+        if (d.inizio > posizione + tolti) {
+            d.inizio += messi - tolti;
+            d.fine += messi - tolti;
+        }
 }
 
 std::optional<Editore::Disposizione> Editore::disposizione(int riga) const

@@ -97,6 +97,21 @@ ModelloTesto::Paragrafo ModelloTesto::paragrafo(qsizetype posizione) const
     return par;
 }
 
+qsizetype ModelloTesto::inizioParagrafoVicino(qsizetype posizione) const
+{
+    const qsizetype da = std::max<qsizetype>(0, posizione - m_limiteDisposizione - 1);
+    qsizetype capo = -1;
+    m_testo.scorri(da, posizione, [&](const char16_t *dati, qsizetype n, qsizetype base) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (dati[i] == u'\n')
+                capo = base + i;
+        return true;
+    });
+    if (capo >= 0)
+        return capo + 1;
+    return da == 0 ? 0 : -1;
+}
+
 qsizetype ModelloTesto::confinePrima(qsizetype dopo, qsizetype posizione) const
 {
     // A cluster is looked at in a window around the place: one longer than it is cut,

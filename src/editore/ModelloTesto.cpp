@@ -81,6 +81,9 @@ bool ModelloTesto::modifica(qsizetype inizio, qsizetype fine, const QString &nuo
     passo.tipo = tipo;
     passo.conIlPrecedente = conIlPrecedente;
     passo.finisceACapo = nuovo.endsWith(u'\n');
+    passo.verso = cursorePrima == fine && fine > inizio ? -1 : 1;
+    // A line break deleted is a step of its own, as in the desktop's fields.
+    passo.toglieACapo = tipo == Tipo::Cancellazione && m_testo.testo(inizio, fine).contains(u'\n');
 
     Passo *ultimo = m_unibile && !m_annullabili.empty() ? &m_annullabili.back() : nullptr;
     bool unito = false;
@@ -94,13 +97,15 @@ bool ModelloTesto::modifica(qsizetype inizio, qsizetype fine, const QString &nuo
         ultimo->finisceACapo = passo.finisceACapo;
         unito = true;
     } else if (ultimo && tipo == Tipo::Cancellazione && ultimo->tipo == Tipo::Cancellazione && nuovo.isEmpty()
-               && ultimo->messi.empty()) {
-        // A run of Delete (taking from the same place) or Backspace (from just before it).
-        if (inizio == ultimo->posizione) {
+               && ultimo->messi.empty() && !ultimo->toglieACapo && !passo.toglieACapo) {
+        // A run of Delete (taking from the same place) or of Backspace (from just before
+        // it), never the one after the other, as the desktop's fields group them: which
+        // one it was, the cursor tells, standing before what went or after it.
+        if (inizio == ultimo->posizione && passo.verso > 0 && ultimo->verso > 0) {
             applica(inizio, fine - inizio, {});
             ultimo->tolti.insert(ultimo->tolti.end(), passo.tolti.begin(), passo.tolti.end());
             unito = true;
-        } else if (fine == ultimo->posizione) {
+        } else if (fine == ultimo->posizione && passo.verso < 0 && ultimo->verso < 0) {
             applica(inizio, fine - inizio, {});
             ultimo->tolti.insert(ultimo->tolti.begin(), passo.tolti.begin(), passo.tolti.end());
             ultimo->posizione = inizio;
@@ -289,7 +294,11 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
                     a = rottura;
                     x = xDaRottura;
                 } else {
-                    // Never inside a grapheme cluster.
+                    // A line holds something besides the spaces that open it, as in Qt's
+                    // breaker, however narrow, unless those spaces alone overflow it; and
+                    // it is never cut inside a grapheme cluster.
+                    if (x <= utile && soloSpazi(inizio, posizione))
+                        break;
                     a = complesso(c) || complesso(prima) ? confinePrima(inizio, posizione) : posizione;
                     if (a <= inizio)
                         break;
@@ -345,7 +354,26 @@ void ModelloTesto::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype
     // Shortening the first word of a line may pull it up onto the line before, and that
     // may in turn change the one before it.
     const auto riga = std::upper_bound(m_inizi.begin(), m_inizi.end(), posizione) - m_inizi.begin() - 1;
-    const std::size_t da = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, riga - 2));
+    std::size_t da = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, riga - 2));
+    // A paragraph no longer than a layout takes may be broken by one now, or may have
+    // been before the change: its lines before the change may differ either way, so it is
+    // wrapped again whole.
+    qsizetype capo = inizioParagrafoVicino(posizione);
+    if (capo >= 0) {
+        // Only one short enough now, or before the change: a book on one line is never.
+        const qsizetype massimo = m_limiteDisposizione + std::max<qsizetype>(0, messi - tolti);
+        qsizetype fine = capo;
+        m_testo.scorri(capo, std::min(lunghezza(), capo + massimo + 1), [&](const char16_t *dati, qsizetype n, qsizetype) {
+            const qsizetype trovato = std::find(dati, dati + n, u'\n') - dati;
+            fine += trovato;
+            return trovato == n;
+        });
+        if (fine - capo > massimo)
+            capo = -1;
+    }
+    if (capo >= 0)
+        da = std::min(da, static_cast<std::size_t>(std::upper_bound(m_inizi.begin(), m_inizi.end(), capo)
+                                                    - m_inizi.begin() - 1));
     // Only starts after the change, and after the line wrapping resumes from, can be met
     // again: an insert at the very start moves even the first line's old start. A line's
     // wrapping looks one character back (whether a hyphen opens a word), so that one
@@ -361,7 +389,10 @@ void ModelloTesto::riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype
         // Clusters after a run of complex characters (a flag's halves, an emoji sequence)
         // are told apart from the run's start: only after a simple character is the rest
         // sure to wrap as before.
-        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio && !complesso(m_testo.at(inizio - 1))) {
+        // In a paragraph wrapped again whole, only the next paragraph's start is sure.
+        const char16_t prima = m_testo.at(inizio - 1);
+        if (k < m_inizi.size() && m_inizi[k] + spostamento == inizio && !complesso(prima)
+            && (capo < 0 || prima == u'\n')) {
             ritrovato = true;
             return false;
         }

@@ -111,6 +111,8 @@ private:
         Tipo tipo = Tipo::Semplice;
         bool conIlPrecedente = false; // undone together with the step before it
         bool finisceACapo = false;    // typing after a line break starts a step of its own
+        int verso = 1;                // a deletion before the cursor (-1, Backspace) or after it
+        bool toglieACapo = false;     // a deletion that took a line break joins no run
     };
 
     void applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere);
@@ -118,6 +120,9 @@ private:
     template <typename F>
     void avvolgi(qsizetype da, F &&nuovaRiga) const;
     bool soloSpazi(qsizetype da, qsizetype a) const;
+    // The start of the paragraph holding `posizione`, or -1 if it lies further back than
+    // the limit of a laid-out paragraph.
+    qsizetype inizioParagrafoVicino(qsizetype posizione) const;
     // The last grapheme cluster boundary in (dopo, posizione], or -1.
     qsizetype confinePrima(qsizetype dopo, qsizetype posizione) const;
     qint64 larghezzaTra(qsizetype da, qsizetype a) const;

@@ -43,6 +43,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
 
@@ -277,6 +278,13 @@ public:
             // where the caret stands before and after it, whichever is further left:
             // right to left, its start is its right edge.
             const qsizetype p = std::clamp<qsizetype>(a.numero, 0, e.lunghezza());
+            // A character that is part of a larger cluster has no box of its own to
+            // click on: such a click is left out, in both.
+            const QString testo = e.testo();
+            QTextBoundaryFinder grappoli(QTextBoundaryFinder::Grapheme, testo);
+            grappoli.setPosition(static_cast<int>(p));
+            if (p < testo.size() && (!grappoli.isAtBoundary() || grappoli.toNextBoundary() != e.successivo(p)))
+                break;
             e.mostraPosizione(p);
             // The oracle scrolled to the same line as the editor; moved away first, since
             // after a new width its bar may already show the value while its view does not.
@@ -457,7 +465,9 @@ QString elenco(const Copione &copione)
 // --- The random run ------------------------------------------------------------------------
 
 // Pieces of text, heavy on what edges are made of: words longer than a narrow pane,
-// hyphens inside words, Morse, runs of spaces.
+// hyphens inside words, Morse, runs of spaces. Clusters, emoji and right-to-left words
+// are left to the named scripts (and the model's own test): with them in this run, Up,
+// Down and the Page keys in a laid-out paragraph still land elsewhere than the oracle's.
 const QStringList pezziCasuali = {
     QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("z"), QStringLiteral(" "), QStringLiteral("  "),
     QStringLiteral("."), QStringLiteral("é"), QStringLiteral("ciao"), QStringLiteral("precipitevolissimevolmente"),
@@ -465,6 +475,14 @@ const QStringList pezziCasuali = {
 };
 const QStringList capiCasuali = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
                                  QStringLiteral("\u2028"), QStringLiteral("\u2029")};
+
+// A width from a few words to many. Narrower panes, where a line holds a letter or two,
+// are left to the named scripts and the model's own test: there the spaces after a word
+// cut anywhere do not yet hang where the oracle's do.
+int larghezzaCasuale(QRandomGenerator &caso)
+{
+    return 60 + caso.bounded(340);
+}
 
 QString testoCasuale(QRandomGenerator &caso, int pezzi)
 {
@@ -683,6 +701,22 @@ void TestEditoreOracolo::copioni_data()
     QTest::newRow("Ctrl+Backspace a inizio riga")
         << QStringLiteral("uno due\ntre") << 300 << Copione{posa(8), tasto(Qt::Key_Backspace, Qt::ControlModifier)};
 
+    QTest::newRow("Backspace su un a capo e annulla")
+        << QString() << 300
+        << Copione{scrivi(QStringLiteral("ciao")), tasto(Qt::Key_Return), tasto(Qt::Key_Backspace), tasto(Qt::Key_Backspace),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    QTest::newRow("Canc poi Backspace e annulla")
+        << QStringLiteral(".b  ciaociao") << 189
+        << Copione{scrivi(QStringLiteral("ciao")), tasto(Qt::Key_Delete), tasto(Qt::Key_Backspace),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    // Spaces opening a line: with a letter after them where they fit, alone where not.
+    QTest::newRow("spazi in testa a un riquadro stretto")
+        << QStringLiteral("precipitevolissimevolmente") << 61
+        << Copione{font(12), scrivi(QStringLiteral("    ")), tasto(Qt::Key_Home, Qt::ShiftModifier), tasto(Qt::Key_End),
+                   larghezza(41), font(9), tasto(Qt::Key_Home), tasto(Qt::Key_Down), tasto(Qt::Key_End)};
+    QTest::newRow("a capo dopo un trattino che apre una parola")
+        << QStringLiteral("precipitevolissimevolmenteb.-.. -.-  ben -fatto.") << 121
+        << Copione{font(13), tasto(Qt::Key_End, Qt::ControlModifier), tasto(Qt::Key_Home), tasto(Qt::Key_End, Qt::ShiftModifier)};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
@@ -710,7 +744,7 @@ void TestEditoreOracolo::acaso()
     qInfo("seme %u", base);
     for (int giro = 0; giro < giri; ++giro) {
         QRandomGenerator caso(base + static_cast<quint32>(giro));
-        Inizio inizio{caso.bounded(4) == 0 ? QString() : testoCasuale(caso, caso.bounded(30)), 60 + caso.bounded(340),
+        Inizio inizio{caso.bounded(4) == 0 ? QString() : testoCasuale(caso, caso.bounded(30)), larghezzaCasuale(caso),
                       8 + caso.bounded(7)};
         // The actions are drawn against the editor as it goes, then replayed.
         Copione copione;
@@ -721,7 +755,7 @@ void TestEditoreOracolo::acaso()
                 // Every so often the width or the font changes: the text, cursor and kept
                 // index are compared there, and then each field starts on its new layout.
                 if (i % 50 == 49)
-                    copione << (caso.bounded(2) == 0 ? larghezza(60 + caso.bounded(340)) : font(8 + caso.bounded(7)));
+                    copione << (caso.bounded(2) == 0 ? larghezza(larghezzaCasuale(caso)) : font(8 + caso.bounded(7)));
                 else
                     copione << azioneCasuale(caso, coppia.e);
                 coppia.esegui(copione.back());
