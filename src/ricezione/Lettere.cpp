@@ -83,6 +83,12 @@ double Lettere::sogliaParola(bool &chiari) const
         chiari = true;
         return std::exp(0.5 * (g.basso + g.alto));
     }
+    // The long kind may be the commoner when the words are short; it is still the word's
+    // when the short kind is as long as a letter's gap at the dot's speed and the long one
+    // as a word's. That says where words end, not that the sender's gaps are learnt.
+    if (distanza > std::log(1.7) && distanza > 8.0 * g.spread && std::exp(g.basso) < 4.5 * u
+        && std::exp(g.alto) > 5.5 * u)
+        return std::exp(0.5 * (g.basso + g.alto));
     // All of one kind, as long as a letter's gap at the dot's speed: between letters.
     // Longer, they may be a word's as well as Farnsworth's long gaps between letters.
     const double mediana = std::exp(quantile(logaritmi, 0.5));

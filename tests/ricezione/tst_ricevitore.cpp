@@ -152,6 +152,28 @@ private slots:
         QVERIFY2(std::abs(stato.wpm - wpm) < 0.12 * wpm, qPrintable(QString::number(stato.wpm)));
     }
 
+    // Words of one letter, more word gaps than letter gaps: the long gaps are still the
+    // words' and the short ones the letters'.
+    void paroleBrevi()
+    {
+        std::string m;
+        for (std::size_t k = 0; k < 60; ++k) {
+            if (k > 0)
+                m += k % 7 == 3 ? "/ " : "// ";
+            for (char c : tabelle::segni[(k * 11) % tabelle::segni.size()])
+                m += c == '.' ? Punto : '-';
+        }
+        Scenario s;
+        s.wpm = 33;
+        s.campionamento = 11025;
+        s.frequenza = 570;
+        Ricevitore r(s.campionamento);
+        r.aggiungi(prova::Registrazione(m, s));
+        r.concludi();
+        const std::string letto = morseDi(r.prendi());
+        QVERIFY2(letto == m, qPrintable(divergenza(m, letto)));
+    }
+
     // The WAV file the program exports, of random Morse at random settings, decodes back
     // to the same Morse.
     void wavDelProgramma()
