@@ -61,15 +61,7 @@ void misura(const char *nome, Verso verso, std::string sorgente)
 
     Motore motore;
     ProgressoSemplice progresso;
-    const double intera = migliorTempo(5, [&] {
-        if (verso == Verso::InMorse) {
-            motore.AggiustaTesto(sorgente, progresso);
-            motore.TraduciInMorse(progresso);
-        } else {
-            motore.AggiustaMorse(sorgente, progresso);
-            motore.TraduciInTesto(progresso);
-        }
-    });
+    const double intera = migliorTempo(5, [&] { traduzioneIntera(motore, verso, sorgente, progresso); });
 
     TraduzioneViva viva(verso);
     const double inizio = adesso();
@@ -107,13 +99,7 @@ void misura(const char *nome, Verso verso, std::string sorgente)
     std::printf("  whole translation again per keystroke instead: %.1f ms\n", intera * 1e3);
 
     // The live result must still be the whole translation, or the figures mean nothing.
-    if (verso == Verso::InMorse) {
-        motore.AggiustaTesto(sorgente, progresso);
-        motore.TraduciInMorse(progresso);
-    } else {
-        motore.AggiustaMorse(sorgente, progresso);
-        motore.TraduciInTesto(progresso);
-    }
+    traduzioneIntera(motore, verso, sorgente, progresso);
     std::printf("  after %d keystrokes the live translation %s the whole one\n\n", tasti,
                 motore.Tradotto == destinazione ? "equals" : "DIFFERS FROM");
 }

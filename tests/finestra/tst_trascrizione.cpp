@@ -37,6 +37,19 @@ ImpostazioniSuono suono(int campionamento)
     return s;
 }
 
+// The Morse as the microphone hears it at 8 kHz, in the input's float samples, with a
+// second of silence after it.
+std::vector<float> alMicrofono(const std::string &morse)
+{
+    puntilinea::GeneratoreSuono g(morse, suono(8000));
+    std::vector<std::int16_t> interi(g.campioniTotali() + 8000);
+    g.genera(interi.data(), interi.size());
+    std::vector<float> campioni(interi.size());
+    for (std::size_t k = 0; k < interi.size(); ++k)
+        campioni[k] = interi[k] / 32768.0f;
+    return campioni;
+}
+
 QString inPannello(const std::string &morse)
 {
     return QString::fromUtf8(morse.data(), qsizetype(morse.size()));
@@ -192,12 +205,7 @@ void TestTrascrizione::microfono()
     QVERIFY(m_finestra->inTrascrizione());
     QCOMPARE(messaggio(), QStringLiteral("Ascolto del microfono in corso..."));
 
-    puntilinea::GeneratoreSuono g(lunga, suono(8000));
-    std::vector<std::int16_t> interi(g.campioniTotali() + 8000);
-    g.genera(interi.data(), interi.size());
-    std::vector<float> campioni(interi.size());
-    for (std::size_t k = 0; k < interi.size(); ++k)
-        campioni[k] = interi[k] / 32768.0f;
+    const std::vector<float> campioni = alMicrofono(lunga);
     const std::span<const float> tutto(campioni);
     bool primaDellaFine = false;
     for (std::size_t da = 0; da < tutto.size(); da += 800) {
@@ -266,12 +274,7 @@ void TestTrascrizione::traduzioneAutomatica()
         m_finestra->AscoltaMicrofono1->trigger();
         QVERIFY(m_ingresso->inAscolto());
         QCOMPARE(m_finestra->MemoTesto->testo(), tradotto());
-        puntilinea::GeneratoreSuono g(lunga, suono(8000));
-        std::vector<std::int16_t> interi(g.campioniTotali() + 8000);
-        g.genera(interi.data(), interi.size());
-        std::vector<float> campioni(interi.size());
-        for (std::size_t k = 0; k < interi.size(); ++k)
-            campioni[k] = interi[k] / 32768.0f;
+        const std::vector<float> campioni = alMicrofono(lunga);
         const std::span<const float> tutto(campioni);
         for (std::size_t da = 0; da < tutto.size(); da += 800) {
             m_ingresso->invia(tutto.subspan(da, std::min<std::size_t>(800, tutto.size() - da)));
