@@ -65,6 +65,18 @@ int traduci(const Argomenti &a);
 int suona(const Argomenti &a);
 int trascrivi(const Argomenti &a);
 
+// trascrivi() lives in the decoding module, which gives it under this name as a Trascrivi;
+// trascriviDalModulo() opens the module and runs it, or says why it cannot.
+inline constexpr const char *entrataModulo = "puntilinea_trascrivi";
+inline constexpr const char *nomeModulo = "decodifica.so";
+using Trascrivi = int (*)(const Argomenti *a);
+int trascriviDalModulo(const Argomenti &a);
+
+// A folder installed at `relativa` from the program's own folder, found from where the
+// program is now, so that an unpacked, moved or built tree finds its own; `installata`
+// if the program cannot tell where it is.
+std::string cartellaDelProgramma(std::string_view relativa, std::string_view installata);
+
 // A message with its values put where it marks %1, %2, ...: a translation may need them in
 // another order than the Italian.
 std::string formato(std::string_view modello, std::initializer_list<std::string_view> valori);

@@ -126,3 +126,9 @@ int trascrivi(const Argomenti &a)
 }
 
 } // namespace puntilinea::cli
+
+// The module's one entry point, opened by name (see trascriviDalModulo).
+extern "C" __attribute__((visibility("default"))) int puntilinea_trascrivi(const puntilinea::cli::Argomenti *a)
+{
+    return puntilinea::cli::trascrivi(*a);
+}

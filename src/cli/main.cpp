@@ -7,7 +7,6 @@
 #include <clocale>
 #include <csignal>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -19,13 +18,7 @@ constexpr const char *dominio = "puntilinea-cli"; // the name of its message cat
 void apriCatalogo()
 {
     std::setlocale(LC_MESSAGES, "");
-    std::string cartella = PUNTILINEA_LOCALE;
-    char programma[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", programma, sizeof programma);
-    if (n > 0 && static_cast<std::size_t>(n) < sizeof programma) {
-        const std::string_view percorso(programma, static_cast<std::size_t>(n));
-        cartella = std::string(percorso.substr(0, percorso.rfind('/') + 1)) + PUNTILINEA_LOCALE_RELATIVA;
-    }
+    const std::string cartella = puntilinea::cli::cartellaDelProgramma(PUNTILINEA_LOCALE_RELATIVA, PUNTILINEA_LOCALE);
     ::bindtextdomain(dominio, cartella.c_str());
     ::bind_textdomain_codeset(dominio, "UTF-8");
     ::textdomain(dominio);
@@ -48,7 +41,7 @@ int main(int argc, char **argv)
     case Lavoro::Suona:
         return suona(a);
     case Lavoro::Ascolta:
-        return trascrivi(a);
+        return trascriviDalModulo(a);
     case Lavoro::Traduce:
         break;
     }

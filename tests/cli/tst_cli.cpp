@@ -10,6 +10,8 @@
 
 #include <sndfile.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,7 +38,7 @@ struct Esito {
 using Lingua = QList<QPair<QString, QString>>;
 
 Esito esegui(const QStringList &argomenti, const QByteArray &ingresso = {}, const QString &uscitaSu = {},
-             const Lingua &lingua = {{"LC_ALL", "C"}})
+             const Lingua &lingua = {{"LC_ALL", "C"}}, const QString &programma = QStringLiteral(PUNTILINEA_CLI))
 {
     QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -47,7 +49,7 @@ Esito esegui(const QStringList &argomenti, const QByteArray &ingresso = {}, cons
     processo.setProcessEnvironment(ambiente);
     if (!uscitaSu.isEmpty())
         processo.setStandardOutputFile(uscitaSu);
-    processo.start(QStringLiteral(PUNTILINEA_CLI), argomenti);
+    processo.start(programma, argomenti);
     if (!processo.waitForStarted())
         return {};
     processo.write(ingresso);
@@ -92,6 +94,8 @@ private slots:
     void decodificaErrori_data();
     void decodificaErrori();
     void decodificaTroncato();
+    void decodificaSenzaModulo_data();
+    void decodificaSenzaModulo();
 
 private:
     QString scriviFile(const QByteArray &contenuto);
@@ -763,6 +767,54 @@ void TestCli::decodificaTroncato()
     QCOMPARE(esito.codice, 0);
     QVERIFY(esito.uscita.size() > 20 && esito.uscita.size() < chiamata.size());
     QVERIFY2(chiamata.startsWith(esito.uscita.left(esito.uscita.lastIndexOf('/'))), esito.uscita.constData());
+}
+
+void TestCli::decodificaSenzaModulo_data()
+{
+    QTest::addColumn<QByteArray>("modulo"); // what lies where the module should be; null: nothing
+    QTest::addColumn<QString>("perche");    // the system's words after the module's path
+    QTest::newRow("missing") << QByteArray() << ": cannot open shared object file: No such file or directory";
+    QTest::newRow("not a library") << QByteArray("·-/ -···\n") << ": file too short";
+    QTest::newRow("another library") << QByteArray("copy") << ": undefined symbol: puntilinea_trascrivi";
+}
+
+void TestCli::decodificaSenzaModulo()
+{
+    // The converter copied alone, with its module's place in the copy empty or wrong:
+    // decodifica says what it could not load, and the other commands, which never open
+    // the module, work on.
+    QFETCH(QByteArray, modulo);
+    QFETCH(QString, perche);
+    const QTemporaryDir copia;
+    QVERIFY(copia.isValid());
+    const QString cli = copia.filePath(QStringLiteral("bin/puntilinea-cli"));
+    QVERIFY(QDir().mkpath(copia.filePath(QStringLiteral("bin"))));
+    QVERIFY(QFile::copy(QStringLiteral(PUNTILINEA_CLI), cli));
+    const QString relativa = QFileInfo(QStringLiteral(PUNTILINEA_CLI))
+                                 .absoluteDir()
+                                 .relativeFilePath(QStringLiteral(PUNTILINEA_MODULO));
+    const QString percorso = copia.filePath(QStringLiteral("bin/") + relativa);
+    if (!modulo.isNull()) {
+        QVERIFY(QDir().mkpath(QFileInfo(percorso).absolutePath()));
+        if (modulo == "copy") { // a real library, without the module's entry point
+            QVERIFY(QFile::copy(QStringLiteral(PUNTILINEA_LIBRERIA), percorso));
+        } else {
+            QFile f(percorso);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(modulo);
+        }
+    }
+    const QString audio = scriviAudio(QStringLiteral("sos.wav"), "···", 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1);
+    const Esito esito = esegui({"decodifica", audio}, {}, {}, {{"LC_ALL", "C"}}, cli);
+    QCOMPARE(esito.uscita, QByteArray());
+    QCOMPARE(esito.codice, 1);
+    QCOMPARE(QString::fromUtf8(esito.errori),
+             "Impossibile caricare la parte del programma che ascolta il suono: "
+                 + QFileInfo(cli).canonicalPath() + "/" + relativa + perche + ".\n");
+
+    const Esito morse = esegui({"morse"}, "SOS", {}, {{"LC_ALL", "C"}}, cli);
+    QCOMPARE(morse.codice, 0);
+    QCOMPARE(morse.uscita, QByteArray("···/ ---/ ···"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
