@@ -22,9 +22,6 @@ const unsigned char *byteDi(const char *s)
 // The index of the last byte, for a text whose end is not known yet.
 constexpr std::size_t nessunUltimo = std::numeric_limits<std::size_t>::max();
 
-// A token longer than this cannot be a letter, whatever follows.
-constexpr std::size_t tokenTenuto = tabelle::segniMassimi + 1;
-
 // Characters in an output: in UTF-8, the bytes that begin one.
 std::uint64_t caratteri(std::string_view uscita, Codifica codifica)
 {
@@ -104,17 +101,26 @@ std::string_view Flusso::scritto(std::string_view uscita)
     return uscita;
 }
 
+std::size_t Flusso::primoPasso(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso)
+{
+    return intermedio(pezzo, decodifica, verso);
+}
+
+std::string_view Flusso::secondoPasso(char *verso, std::size_t fine)
+{
+    if (fine == niente)
+        return {};
+    return scritto(daIntermedio(verso + margine, fine - margine));
+}
+
 std::string_view Flusso::traduci(std::string_view pezzo)
 {
-    const std::string_view r = righe(pezzo);
-    if (r.empty())
-        return {};
-    return scritto(traduciRighe(r));
+    return secondoPasso(m_intermedio.data(), primoPasso(pezzo, nullptr, m_intermedio));
 }
 
 std::string_view Flusso::traduci(std::string_view pezzo, DaUtf8 &decodifica)
 {
-    return traduci(decodifica.converti(pezzo));
+    return secondoPasso(m_intermedio.data(), primoPasso(pezzo, &decodifica, m_intermedio));
 }
 
 std::uint64_t Flusso::caratteriScritti(std::string_view scritto) const
@@ -131,12 +137,15 @@ std::string_view Flusso::concludi()
 
 // --- Text to Morse ---------------------------------------------------------------------
 
-std::string_view FlussoMorse::traduciRighe(std::string_view righe)
+std::size_t FlussoMorse::intermedio(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso)
 {
-    const unsigned char *in = byteDi(righe.data());
-    const std::size_t n = righe.size();
+    const std::string_view r = righe(decodifica ? decodifica->converti(pezzo) : pezzo);
+    if (r.empty())
+        return niente;
+    const unsigned char *in = byteDi(r.data());
+    const std::size_t n = r.size();
 
-    char *aggiustato = m_aggiustato.almeno(n + 1);
+    char *aggiustato = verso.almeno(margine + n + 1) + margine;
     char *a = aggiustato;
     if (m_barraInSospeso) // its separator was not the last byte after all
         *a++ = '/';
@@ -147,10 +156,13 @@ std::string_view FlussoMorse::traduciRighe(std::string_view righe)
     m_barraInSospeso = (cicli::tipiTesto[in[n - 1]] & 1u) == 0 && (cicli::tipiTesto[prima] & 1u) != 0;
     a -= m_barraInSospeso;
     m_precedente = in[n - 1];
+    return margine + static_cast<std::size_t>(a - aggiustato);
+}
 
+std::string_view FlussoMorse::daIntermedio(char *aggiustato, std::size_t m)
+{
     // The Morse is written straight in the output's encoding, from slots that hold it.
     const bool utf8 = m_codifica == Codifica::Utf8;
-    const std::size_t m = static_cast<std::size_t>(a - aggiustato);
     char *inizio = uscita((utf8 ? 12 : 7) * m + sizeof(cicli::ScrittoUtf8));
     char *o = inizio;
     std::size_t da = 0;
@@ -188,39 +200,38 @@ std::string_view FlussoMorse::concludiRighe()
 
 // --- Morse to text and to the Morse pane -------------------------------------------------
 
-std::size_t FlussoDaMorse::aggiusta(std::string_view righe, std::size_t da)
+std::size_t FlussoDaMorse::aggiusta(std::string_view righe, Spazio &verso, std::size_t da)
 {
     const std::size_t n = righe.size();
-    char *aggiustato = m_aggiustato.almeno(da + 2 * n + 2, da);
+    char *aggiustato = verso.almeno(da + 2 * n + 2, da);
     char *fine = vettori::aggiustaMorse(byteDi(righe.data()), 0, n, m_precedente, m_dopoBarra, aggiustato + da);
     m_precedente = static_cast<unsigned char>(righe.back());
     return static_cast<std::size_t>(fine - aggiustato);
 }
 
-std::string_view FlussoDaMorse::traduciRighe(std::string_view righe)
+std::size_t FlussoDaMorse::intermedio(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso)
 {
-    return daAggiustato(aggiusta(righe, inizioAggiustato()));
-}
-
-std::string_view FlussoDaMorse::traduci(std::string_view pezzo, DaUtf8 &decodifica)
-{
+    if (!decodifica) {
+        const std::string_view r = righe(pezzo);
+        return r.empty() ? niente : aggiusta(r, verso, margine);
+    }
     // The vectors tidy what they can of the UTF-8 itself; a block they leave, and the
     // next after it, go through the decoder and the line breaks as any other piece, so
     // that text they never take costs them little.
     const unsigned char *in = byteDi(pezzo.data());
     const std::size_t n = pezzo.size();
-    std::size_t fine = inizioAggiustato();
+    std::size_t fine = margine;
     bool letto = false;
     std::size_t i = 0;
-    while (i < n && decodifica.valido()) {
-        if (!decodifica.inAttesa()) {
-            char *aggiustato = m_aggiustato.almeno(fine + 2 * (n - i) + 2, fine);
+    while (i < n && decodifica->valido()) {
+        if (!decodifica->inAttesa()) {
+            char *aggiustato = verso.almeno(fine + 2 * (n - i) + 2, fine);
             char *o = aggiustato + fine;
             const std::size_t da = i;
             const std::uint64_t caratteri =
                 vettori::aggiustaMorseUtf8(in, i, n, m_precedente, m_dopoBarra, o);
             if (i > da) {
-                decodifica.giaLetti(i - da);
+                decodifica->giaLetti(i - da);
                 contaLetti(caratteri);
                 m_precedente = in[i - 1];
                 fine = static_cast<std::size_t>(o - aggiustato);
@@ -230,26 +241,28 @@ std::string_view FlussoDaMorse::traduci(std::string_view pezzo, DaUtf8 &decodifi
         if (i == n)
             break;
         const std::size_t tratto = std::min<std::size_t>(n - i, 128);
-        const std::string_view r = righe(decodifica.converti(pezzo.substr(i, tratto)));
+        const std::string_view r = righe(decodifica->converti(pezzo.substr(i, tratto)));
         i += tratto;
         if (!r.empty()) {
-            fine = aggiusta(r, fine);
+            fine = aggiusta(r, verso, fine);
             letto = true;
         }
     }
-    if (!letto)
-        return {};
-    return scritto(daAggiustato(fine));
+    return letto ? fine : niente;
 }
 
-std::string_view FlussoTesto::daAggiustato(std::size_t m)
+std::string_view FlussoTesto::daIntermedio(char *aggiustato, std::size_t n)
 {
-    const unsigned char *a = byteDi(m_aggiustato.data());
+    // The open token goes back in the margin, right before the piece's Aggiustato.
+    char *token = aggiustato - m_token;
+    std::memcpy(token, m_tenuto, m_token);
+    const std::size_t m = m_token + n;
+    const unsigned char *a = byteDi(token);
     char *inizio = uscita(m);
     std::size_t inizioToken = 0;
     char *o = vettori::leggiTokens(a, m_token, m, inizioToken, inizio);
     m_token = std::min(m - inizioToken, tokenTenuto);
-    std::memmove(m_aggiustato.data(), a + inizioToken, m_token);
+    std::memcpy(m_tenuto, a + inizioToken, m_token);
 
     if (!m_iniziato && o != inizio) {
         *inizio = cicli::maiuscola(*inizio);
@@ -263,7 +276,7 @@ std::string_view FlussoTesto::concludiRighe()
 {
     if (m_token == 0) // Aggiustato is empty or ends with "/"
         return {};
-    char c = cicli::leggiToken(byteDi(m_aggiustato.data()), 0, m_token);
+    char c = cicli::leggiToken(byteDi(m_tenuto), 0, m_token);
     if (!m_iniziato)
         c = cicli::maiuscola(c);
     m_token = 0;
@@ -272,11 +285,11 @@ std::string_view FlussoTesto::concludiRighe()
     return ascii(1);
 }
 
-std::string_view FlussoAggiusta::daAggiustato(std::size_t m)
+std::string_view FlussoAggiusta::daIntermedio(char *inizio, std::size_t m)
 {
     if (m == 0)
         return {};
-    const std::string_view aggiustato(m_aggiustato.data(), m);
+    const std::string_view aggiustato(inizio, m);
 
     // A run of "/" that ended the last piece has ended for good if this one starts
     // with anything else; one that ends this piece may go on in the next.

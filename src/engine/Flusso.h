@@ -16,6 +16,8 @@
 #pragma once
 
 #include "engine/Codifica.h"
+#include "engine/Memoria.h"
+#include "engine/Tabelle.h"
 
 #include <cstdint>
 #include <string>
@@ -34,9 +36,22 @@ public:
     // The same for a piece of input in UTF-8, read through `decodifica`: the output
     // traduci(decodifica.converti(pezzo)) gives, with the decoder left as that leaves it
     // (check valido() after each piece, and call its concludi() at the end).
-    virtual std::string_view traduci(std::string_view pezzo, DaUtf8 &decodifica);
+    std::string_view traduci(std::string_view pezzo, DaUtf8 &decodifica);
     // What only the end of the input decides (a final token, a final space).
     std::string_view concludi();
+
+    // traduci() in two steps, so that reading and writing may run on two threads. The
+    // first step takes the pieces in order (through `decodifica` when it is given, as
+    // the second traduci() does) and leaves each one's intermediate bytes in a buffer of
+    // the caller's, from `margine` on, giving their end, or `niente` when the piece gave
+    // nothing to go on with. The second step takes those buffers in the same order, each
+    // as the first left it, and gives what traduci() gives for the piece; it may write
+    // into the margin. Each step keeps a state of its own, so the first may run any
+    // number of pieces ahead of the second; concludi() comes after both.
+    static constexpr std::size_t margine = 16;
+    static constexpr std::size_t niente = static_cast<std::size_t>(-1);
+    std::size_t primoPasso(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso);
+    std::string_view secondoPasso(char *verso, std::size_t fine);
 
     // Characters of the text read so far, each line break as CR LF, and characters
     // written (not bytes, in UTF-8): 64-bit, for inputs of any size.
@@ -44,9 +59,12 @@ public:
     std::uint64_t scritti() const { return m_scritti; }
 
 protected:
-    // The output for one piece of the pane text, line breaks already CR LF, in the
-    // output's encoding.
-    virtual std::string_view traduciRighe(std::string_view righe) = 0;
+    // The two steps: the intermediate bytes of one piece of input written into `verso`
+    // from `margine` on, their end given, or `niente`; and the output, in the output's
+    // encoding, for the n intermediate bytes at `intermedio` (the margin before them is
+    // free to use).
+    virtual std::size_t intermedio(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso) = 0;
+    virtual std::string_view daIntermedio(char *intermedio, std::size_t n) = 0;
     virtual std::string_view concludiRighe() = 0;
     // The characters in what traduciRighe() last gave: in UTF-8, those of its bytes that
     // begin one, unless the translator knows the count from its own work.
@@ -70,6 +88,7 @@ protected:
     Spazio m_uscita;
 
 private:
+    Spazio m_intermedio; // for traduci(), which takes both steps at once
     Spazio m_utf8;
     Spazio m_righe;
     bool m_dopoCR = false; // the last byte read is a CR: an LF right after it is its pair
@@ -83,14 +102,17 @@ public:
     explicit FlussoMorse(Codifica uscita = Codifica::Windows1252) : Flusso(uscita) {}
 
 protected:
-    std::string_view traduciRighe(std::string_view righe) override;
+    // Its intermediate bytes are the text's Aggiustato.
+    std::size_t intermedio(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso) override;
+    std::string_view daIntermedio(char *aggiustato, std::size_t n) override;
     std::string_view concludiRighe() override;
     std::uint64_t caratteriScritti(std::string_view scritto) const override;
 
 private:
-    Spazio m_aggiustato;
+    // The first step's.
     unsigned char m_precedente = 0; // the text byte before the piece; 0 is no letter
     bool m_barraInSospeso = false;  // a "/" kept unless its separator is the last byte
+    // The second step's.
     bool m_iniziato = false;        // the first letter, written without "/ ", is out
     std::uint64_t m_caratteri = 0;  // characters in the last piece's Morse
 };
@@ -98,24 +120,16 @@ private:
 // What FlussoTesto and FlussoAggiusta share: Morse pane bytes into Aggiustato's bytes.
 // Morse in UTF-8 is tidied straight from its bytes wherever the vectors can.
 class FlussoDaMorse : public Flusso {
-public:
-    using Flusso::traduci;
-    std::string_view traduci(std::string_view pezzo, DaUtf8 &decodifica) override;
-
 protected:
     using Flusso::Flusso;
 
-    std::string_view traduciRighe(std::string_view righe) final;
-    // Where a piece's Aggiustato goes in m_aggiustato, after what an earlier one left.
-    virtual std::size_t inizioAggiustato() const = 0;
-    // The output for m_aggiustato up to `fine`, the piece's Aggiustato appended.
-    virtual std::string_view daAggiustato(std::size_t fine) = 0;
-
-    // Appends the piece's Aggiustato to m_aggiustato from `da` on; returns its new end.
-    std::size_t aggiusta(std::string_view righe, std::size_t da);
-    Spazio m_aggiustato;
+    // Its intermediate bytes are the piece's Aggiustato.
+    std::size_t intermedio(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso) final;
 
 private:
+    // Appends the Aggiustato of `righe` to `verso` from `da` on; returns its new end.
+    std::size_t aggiusta(std::string_view righe, Spazio &verso, std::size_t da);
+
     unsigned char m_precedente = 0; // the pane byte before the piece
     unsigned m_dopoBarra = 0;       // the last byte appended is "/"
 };
@@ -126,13 +140,15 @@ public:
     explicit FlussoTesto(Codifica uscita = Codifica::Windows1252) : FlussoDaMorse(uscita) {}
 
 protected:
-    std::size_t inizioAggiustato() const override { return m_token; }
-    std::string_view daAggiustato(std::size_t fine) override;
+    std::string_view daIntermedio(char *aggiustato, std::size_t n) override;
     std::string_view concludiRighe() override;
 
 private:
-    // The open token's bytes stay at the start of m_aggiustato; one too long for any
-    // letter keeps only its first signs, enough to stay as unreadable as the whole.
+    // The open token's bytes, put back before the next piece's Aggiustato; one too long
+    // for any letter keeps only its first signs, enough to stay as unreadable as the whole.
+    static constexpr std::size_t tokenTenuto = tabelle::segniMassimi + 1;
+    static_assert(tokenTenuto <= margine);
+    char m_tenuto[tokenTenuto] = {};
     std::size_t m_token = 0;
     bool m_iniziato = false; // the first character, written as a capital, is out
 };
@@ -143,8 +159,7 @@ public:
     explicit FlussoAggiusta(Codifica uscita = Codifica::Windows1252) : FlussoDaMorse(uscita) {}
 
 protected:
-    std::size_t inizioAggiustato() const override { return 0; }
-    std::string_view daAggiustato(std::size_t fine) override;
+    std::string_view daIntermedio(char *aggiustato, std::size_t n) override;
     std::string_view concludiRighe() override;
 
 private:

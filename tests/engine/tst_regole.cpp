@@ -137,6 +137,31 @@ std::string aPezzi(Flusso &flusso, std::string_view ingresso, std::size_t a, std
     return uscita;
 }
 
+// The same in the two steps the converter may run on two threads, as far apart as they
+// can be: every piece's first step, each into a buffer of its own, before any second
+// step. Read through `lettore` when it is given, stopping at the first piece it refuses.
+std::string aDuePassi(Flusso &flusso, std::string_view ingresso, std::size_t a, std::size_t b,
+                      DaUtf8 *lettore = nullptr)
+{
+    Spazio buffer[3];
+    std::size_t fine[3];
+    int pezzi = 0;
+    for (const std::string_view pezzo : {ingresso.substr(0, a), ingresso.substr(a, b - a), ingresso.substr(b)}) {
+        fine[pezzi] = flusso.primoPasso(pezzo, lettore, buffer[pezzi]);
+        ++pezzi;
+        if (lettore && !lettore->valido())
+            break;
+    }
+    std::string uscita;
+    for (int k = 0; k < pezzi; ++k)
+        uscita += flusso.secondoPasso(buffer[k].data(), fine[k]);
+    if (lettore)
+        lettore->concludi();
+    if (!lettore || lettore->valido())
+        uscita += flusso.concludi();
+    return uscita;
+}
+
 // The UTF-8 reader over the same three pieces: what it gives, and where it stopped.
 bool daUtf8APezzi(std::string_view ingresso, std::size_t a, std::size_t b, std::string &uscita,
                   std::uint64_t &errore)
@@ -221,6 +246,15 @@ const char *confrontaFlussi(std::string file, std::size_t a, std::size_t b)
             return utf8 ? "FlussoTesto, UTF-8" : "FlussoTesto";
         if (aPezzi(versoPannello, ingresso, a, b) != inCodifica(pannello))
             return utf8 ? "FlussoAggiusta, UTF-8" : "FlussoAggiusta";
+        FlussoMorse versoMorse2(codifica);
+        FlussoTesto versoTesto2(codifica);
+        FlussoAggiusta versoPannello2(codifica);
+        if (aDuePassi(versoMorse2, ingresso, a, b) != inCodifica(morse))
+            return utf8 ? "FlussoMorse in two steps, UTF-8" : "FlussoMorse in two steps";
+        if (aDuePassi(versoTesto2, ingresso, a, b) != inCodifica(tradotto))
+            return utf8 ? "FlussoTesto in two steps, UTF-8" : "FlussoTesto in two steps";
+        if (aDuePassi(versoPannello2, ingresso, a, b) != inCodifica(pannello))
+            return utf8 ? "FlussoAggiusta in two steps, UTF-8" : "FlussoAggiusta in two steps";
     }
     return nullptr;
 }
@@ -240,6 +274,9 @@ const char *confrontaUtf8(std::string_view ingresso, std::size_t a, std::size_t 
     };
     static const char *const nomi[] = {"FlussoMorse reading UTF-8", "FlussoTesto reading UTF-8",
                                        "FlussoAggiusta reading UTF-8"};
+    static const char *const nomiDuePassi[] = {"FlussoMorse reading UTF-8 in two steps",
+                                               "FlussoTesto reading UTF-8 in two steps",
+                                               "FlussoAggiusta reading UTF-8 in two steps"};
     for (int tipo = 0; tipo < 3; ++tipo) {
         const std::unique_ptr<Flusso> diretto = nuovo(tipo);
         const std::unique_ptr<Flusso> atteso = nuovo(tipo);
@@ -261,6 +298,13 @@ const char *confrontaUtf8(std::string_view ingresso, std::size_t a, std::size_t 
             || lettore.posizioneErrore() != lettoreAtteso.posizioneErrore() || diretto->letti() != atteso->letti()
             || diretto->scritti() != atteso->scritti())
             return nomi[tipo];
+        const std::unique_ptr<Flusso> aPassi = nuovo(tipo);
+        DaUtf8 lettorePassi;
+        if (aDuePassi(*aPassi, ingresso, a, b, &lettorePassi) != uscitaAttesa
+            || lettorePassi.valido() != lettoreAtteso.valido()
+            || lettorePassi.posizioneErrore() != lettoreAtteso.posizioneErrore() || aPassi->letti() != atteso->letti()
+            || aPassi->scritti() != atteso->scritti())
+            return nomiDuePassi[tipo];
     }
     return nullptr;
 }
