@@ -81,7 +81,7 @@ std::optional<Uscita> scriviUscita(std::string_view dati)
     return Uscita{1};
 }
 
-int leggiIngresso(const Argomenti &a, const Consuma &consuma, const std::function<std::optional<Uscita>()> &concludi)
+int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concludi, const Passo &svuota)
 {
     const bool daStandardInput = a.percorso == "-";
     int fd = STDIN_FILENO;
@@ -99,7 +99,11 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const std::functio
     std::string letto(pezzo, '\0');
     std::uint64_t posizione = 0; // bytes of the input before the current piece
 
+    // An input error is told after the output before it.
+    const auto scritto = [&]() -> std::optional<Uscita> { return svuota ? svuota() : std::nullopt; };
     const auto erroreUtf8 = [&] {
+        if (const std::optional<Uscita> uscita = scritto())
+            return uscita->codice;
         scriviErrore(formato(_("L'ingresso non è UTF-8 valido al byte %1; prova --encoding windows-1252."),
                              {std::to_string(decodifica.posizioneErrore())}));
         return 1;
@@ -110,6 +114,10 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const std::functio
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            const int codice = errno;
+            if (const std::optional<Uscita> uscita = scritto())
+                return uscita->codice;
+            errno = codice;
             scriviErrore(daStandardInput
                              ? formato(_("Impossibile leggere lo standard input: %1."), {erroreDiSistema(errno)})
                              : formato(_("Impossibile leggere il file %1: %2."), {perTerminale(a.percorso), erroreDiSistema(errno)}));
@@ -133,6 +141,8 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const std::functio
         if (!decodifica.valido())
             return erroreUtf8();
         if (zero) {
+            if (const std::optional<Uscita> uscita = scritto())
+                return uscita->codice;
             scriviErrore(formato(_("L'ingresso ha un byte zero al byte %1; non è un file di testo."),
                                  {std::to_string(posizione + grezzo.size())}));
             return 1;

@@ -102,9 +102,12 @@ std::optional<Uscita> scriviUscita(std::string_view dati);
 // Reads the input a piece at a time and hands each piece to `consuma` as read, with the
 // decoder it is to be read through when the input is UTF-8 (null in Windows-1252, whose
 // bytes are the pane's already); then `concludi`. Input errors end it with their
-// message, after what came before the faulty byte has been handed on. The status to
-// exit with.
+// message, after what came before the faulty byte has been handed on; a `consuma` that
+// hands its pieces on to another thread gives `svuota`, which waits until they are
+// written before the message goes out (or gives the status to end with, if writing
+// them failed). The status to exit with.
 using Consuma = std::function<std::optional<Uscita>(std::string_view pezzo, DaUtf8 *decodifica)>;
-int leggiIngresso(const Argomenti &a, const Consuma &consuma, const std::function<std::optional<Uscita>()> &concludi);
+using Passo = std::function<std::optional<Uscita>()>;
+int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concludi, const Passo &svuota = {});
 
 } // namespace puntilinea::cli

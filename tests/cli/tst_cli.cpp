@@ -2,6 +2,7 @@
 // input from a file or standard input, the -v line, every error's text and status, and
 // the ways an output can go: a closed pipe, a full disk; Morse heard in audio files of
 // every kind libsndfile writes, and the ones it cannot hear.
+#include "engine/Flusso.h"
 #include "engine/Motore.h"
 #include "engine/Suono.h"
 
@@ -87,6 +88,8 @@ private slots:
     void wav();
     void wavConGliACapoDellaFinestra();
     void grandeDaPipeComeIlMotore();
+    void erroreDopoMoltiPezzi_data();
+    void erroreDopoMoltiPezzi();
     void decodifica_data();
     void decodifica();
     void decodificaDettagli_data();
@@ -535,6 +538,77 @@ void TestCli::grandeDaPipeComeIlMotore()
         QCOMPARE(indietro.codice, 0);
         QVERIFY(indietro.uscita == p.ritorno);
     }
+}
+
+void TestCli::erroreDopoMoltiPezzi_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QByteArray>("guasto"); // put into the input, several pieces in
+    QTest::addColumn<QString>("errore");    // %1: where it was put
+
+    const QString utf8 = "L'ingresso non è UTF-8 valido al byte %1; prova --encoding windows-1252.\n";
+    const QString zero = "L'ingresso ha un byte zero al byte %1; non è un file di testo.\n";
+    QTest::newRow("morse, invalid UTF-8") << "morse" << QByteArray("\xFF") << utf8;
+    QTest::newRow("morse, zero byte") << "morse" << QByteArray(1, '\0') << zero;
+    QTest::newRow("testo, invalid UTF-8") << "testo" << QByteArray("\xC2-") << utf8;
+    QTest::newRow("testo, zero byte") << "testo" << QByteArray(1, '\0') << zero;
+    QTest::newRow("aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero;
+}
+
+void TestCli::erroreDopoMoltiPezzi()
+{
+    // A fault a megabyte in, through a pipe: what came before it is all written, exactly
+    // as the engine translates it, and only then the message, as when the whole input
+    // was read and written by one thread.
+    QFETCH(QString, comando);
+    QFETCH(QByteArray, guasto);
+    QFETCH(QString, errore);
+
+    QByteArray testo;
+    const QByteArray parole[] = {"Caffè ", "morning, ", "2001 ", "letter\r\n", "see ", "Ölbaum! "};
+    for (unsigned k = 0; testo.size() < 1'500'000; k = k * 7 + 3)
+        testo += cp1252(parole[k % 6].constData());
+    puntilinea::Motore motore;
+    puntilinea::ProgressoSemplice progresso;
+    motore.AggiustaTesto(vista(testo), progresso);
+    motore.TraduciInMorse(progresso);
+    const QByteArray utf8 =
+        QString::fromLatin1(comando == "morse" ? testo : comeByte(motore.Tradotto).left(3'000'000)).toUtf8();
+
+    qsizetype dove = 1'000'003;
+    while ((utf8[dove] & 0xC0) == 0x80) // a character begins here
+        ++dove;
+    const QByteArray ingresso = utf8.left(dove) + guasto + utf8.mid(dove);
+
+    std::unique_ptr<puntilinea::Flusso> flusso;
+    if (comando == "morse")
+        flusso = std::make_unique<puntilinea::FlussoMorse>(puntilinea::Codifica::Utf8);
+    else if (comando == "testo")
+        flusso = std::make_unique<puntilinea::FlussoTesto>(puntilinea::Codifica::Utf8);
+    else
+        flusso = std::make_unique<puntilinea::FlussoAggiusta>(puntilinea::Codifica::Utf8);
+    puntilinea::DaUtf8 lettore;
+    const std::string_view prima(utf8.constData(), std::size_t(dove));
+    const QByteArray atteso = comeByte(std::string(flusso->traduci(prima, lettore)));
+    QVERIFY(lettore.valido());
+
+    // Standard output and standard error into one pipe, to see the order they come in.
+    QProcess processo;
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("LC_ALL", "C");
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(PUNTILINEA_CLI), {comando});
+    QVERIFY(processo.waitForStarted());
+    processo.write(ingresso);
+    processo.closeWriteChannel();
+    QVERIFY(processo.waitForFinished(120000));
+    QCOMPARE(processo.exitCode(), 1);
+    const QByteArray insieme = processo.readAll();
+    const QByteArray messaggio = errore.arg(dove).toUtf8();
+    QVERIFY2(insieme.endsWith(messaggio), insieme.right(200).constData());
+    QVERIFY2(insieme.chopped(messaggio.size()) == atteso,
+             qPrintable(QString("%1 bytes before the message, %2 expected").arg(insieme.size() - messaggio.size()).arg(atteso.size())));
 }
 
 void TestCli::wav_data()
