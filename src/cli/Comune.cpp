@@ -96,7 +96,9 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concl
 
     const bool utf8 = a.codifica == Codifica::Utf8;
     puntilinea::DaUtf8 decodifica;
-    std::string letto(pezzo, '\0');
+    // Never zeroed: read() fills all that is looked at, and zeroing 128 KiB shows in the
+    // start-up of a run on a short input.
+    const std::unique_ptr<char[]> letto(new char[pezzo]);
     std::uint64_t posizione = 0; // bytes of the input before the current piece
 
     // An input error is told after the output before it.
@@ -110,7 +112,7 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concl
     };
 
     for (;;) {
-        const ssize_t n = ::read(fd, letto.data(), letto.size());
+        const ssize_t n = ::read(fd, letto.get(), pezzo);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -128,7 +130,7 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concl
 
         // A text file holds no zero byte: one is an error, what comes before it is
         // still translated, and nothing after it.
-        std::string_view grezzo(letto.data(), static_cast<std::size_t>(n));
+        std::string_view grezzo(letto.get(), static_cast<std::size_t>(n));
         const auto *zero = static_cast<const char *>(std::memchr(grezzo.data(), '\0', grezzo.size()));
         if (zero)
             grezzo = grezzo.substr(0, static_cast<std::size_t>(zero - grezzo.data()));
