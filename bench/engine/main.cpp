@@ -281,6 +281,26 @@ bool misuraCli(const std::string &sestesso, const std::string &cli, const std::s
         std::fflush(stdout);
     }
 
+    // Start-up: an empty input, where all a run costs is starting and ending, beside cat
+    // of the same; many runs, as each is short.
+    if (riuscito) {
+        const int molte = 101;
+        const std::string vuoto = (cartella / "vuoto.txt").string();
+        riuscito = scriviFile(vuoto, "");
+        std::vector<Corsa> corse, corseCat;
+        for (int r = 0; r < molte && riuscito; ++r) {
+            corse.push_back(corsaDaSola(sestesso, cli, {"morse"}, vuoto, 0));
+            corseCat.push_back(corsaDaSola(sestesso, cat, {}, vuoto, 0));
+        }
+        const Corsa c = mediana(corse);
+        const Corsa g = mediana(corseCat);
+        riuscito = riuscito && c.riuscita && g.riuscita;
+        if (riuscito)
+            std::printf("%-34s %6d  %6.2f (%5.2f)   %6d  %6.2f (%5.2f)   (median of %d)\n", "start-up  (cli morse, empty input)",
+                        0, c.secondi * 1e3, c.processore * 1e3, 0, g.secondi * 1e3, g.processore * 1e3, molte);
+        std::fflush(stdout);
+    }
+
     // Streaming: 16 copies through a pipe, with the converter's peak memory.
     std::printf("\nStreamed through a pipe, MB/s of input and the converter's peak resident memory\n");
     const struct Flusso {
