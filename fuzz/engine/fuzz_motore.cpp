@@ -46,6 +46,27 @@ std::string aPezzi(Flusso &&flusso, std::string_view ingresso)
     return uscita;
 }
 
+// The same pieces in the two steps the converter runs on two threads, every first step
+// before any second one, each piece in a buffer of its own.
+template <typename Flusso>
+std::string aDuePassi(Flusso &&flusso, std::string_view ingresso)
+{
+    const std::size_t n = ingresso.size();
+    std::size_t a = n > 0 ? static_cast<unsigned char>(ingresso.front()) * 7 % (n + 1) : 0;
+    std::size_t b = n > 0 ? static_cast<unsigned char>(ingresso.back()) * 131 % (n + 1) : 0;
+    if (a > b)
+        std::swap(a, b);
+    puntilinea::Spazio buffer[3];
+    const std::size_t fine[3] = {flusso.primoPasso(ingresso.substr(0, a), nullptr, buffer[0]),
+                                 flusso.primoPasso(ingresso.substr(a, b - a), nullptr, buffer[1]),
+                                 flusso.primoPasso(ingresso.substr(b), nullptr, buffer[2])};
+    std::string uscita;
+    for (int k = 0; k < 3; ++k)
+        uscita += flusso.secondoPasso(buffer[k].data(), fine[k]);
+    uscita += flusso.concludi();
+    return uscita;
+}
+
 // The translator reading UTF-8 itself against the same fed by the decoder, over the
 // same pieces: the same output, verdict and counts.
 template <typename F>
@@ -112,6 +133,10 @@ void controlla(std::string_view ingresso)
             verifica("FlussoTesto differs from the rules");
         if (aPezzi(FlussoAggiusta(), ingresso) != regole::pannello(aggiustatoMorse))
             verifica("FlussoAggiusta differs from the rules");
+        if (aDuePassi(FlussoMorse(), ingresso) != aPezzi(FlussoMorse(), ingresso)
+            || aDuePassi(FlussoTesto(), ingresso) != aPezzi(FlussoTesto(), ingresso)
+            || aDuePassi(FlussoAggiusta(), ingresso) != aPezzi(FlussoAggiusta(), ingresso))
+            verifica("a translator in two steps differs from the same in one");
         // The input as UTF-8, and its bytes written in UTF-8, which makes Morse's dots C2 B7.
         const std::string utf8 = regole::aUtf8(ingresso);
         for (const std::string_view u : {ingresso, std::string_view(utf8)}) {
