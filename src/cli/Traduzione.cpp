@@ -5,10 +5,12 @@
 // program's own thread reads each piece and takes it through the translator's first
 // step, and a second thread takes it through the second step and writes it. A few
 // buffers go round between them, so memory stays the same for any length of input. An
-// input read in one piece never starts the second thread.
+// input read in one piece never starts the second thread, nor does a program held to one
+// core.
 #include "cli/Comune.h"
 
 #include <condition_variable>
+#include <sched.h>
 #include <mutex>
 #include <thread>
 
@@ -27,7 +29,7 @@ public:
     std::optional<Uscita> consuma(std::string_view pezzo, DaUtf8 *decodifica)
     {
         if (!m_filo.joinable()) {
-            if (m_primo) {
+            if (m_primo || !m_dueCore) {
                 m_primo = false;
                 Spazio &buffer = m_pezzi[0].buffer;
                 return scriviUscita(m_flusso.secondoPasso(buffer.data(), m_flusso.primoPasso(pezzo, decodifica, buffer)));
@@ -93,7 +95,15 @@ private:
     // Enough for either thread to find work waiting when the other is briefly held up.
     static constexpr std::size_t quanti = 4;
 
+    // A second thread pays only where the program may run on a second core.
+    static bool dueCore()
+    {
+        cpu_set_t core;
+        return ::sched_getaffinity(0, sizeof core, &core) == 0 && CPU_COUNT(&core) > 1;
+    }
+
     Flusso &m_flusso;
+    const bool m_dueCore = dueCore();
     bool m_primo = true;
     std::thread m_filo;
     std::mutex m_mutex;

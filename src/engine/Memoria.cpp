@@ -44,8 +44,8 @@ char *Spazio::almeno(std::size_t n, std::size_t tenuti)
         // Doubling: a stream whose pieces ask a little more each time grows a few times only.
         const std::size_t capacita = std::max(n, 2 * m_capacita);
         auto nuovo = std::make_unique_for_overwrite<char[]>(capacita);
-        if (tenuti > 0)
-            std::memcpy(nuovo.get(), m_byte.get(), std::min(tenuti, m_capacita));
+        if (const std::size_t copiati = std::min(tenuti, m_capacita); copiati > 0)
+            std::memcpy(nuovo.get(), m_byte.get(), copiati);
         m_byte = std::move(nuovo);
         m_capacita = capacita;
     }

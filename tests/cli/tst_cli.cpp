@@ -545,14 +545,17 @@ void TestCli::erroreDopoMoltiPezzi_data()
     QTest::addColumn<QString>("comando");
     QTest::addColumn<QByteArray>("guasto"); // put into the input, several pieces in
     QTest::addColumn<QString>("errore");    // %1: where it was put
+    QTest::addColumn<bool>("unCore");       // run on one core, where it uses one thread
 
     const QString utf8 = "L'ingresso non è UTF-8 valido al byte %1; prova --encoding windows-1252.\n";
     const QString zero = "L'ingresso ha un byte zero al byte %1; non è un file di testo.\n";
-    QTest::newRow("morse, invalid UTF-8") << "morse" << QByteArray("\xFF") << utf8;
-    QTest::newRow("morse, zero byte") << "morse" << QByteArray(1, '\0') << zero;
-    QTest::newRow("testo, invalid UTF-8") << "testo" << QByteArray("\xC2-") << utf8;
-    QTest::newRow("testo, zero byte") << "testo" << QByteArray(1, '\0') << zero;
-    QTest::newRow("aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero;
+    QTest::newRow("morse, invalid UTF-8") << "morse" << QByteArray("\xFF") << utf8 << false;
+    QTest::newRow("morse, zero byte") << "morse" << QByteArray(1, '\0') << zero << false;
+    QTest::newRow("testo, invalid UTF-8") << "testo" << QByteArray("\xC2-") << utf8 << false;
+    QTest::newRow("testo, zero byte") << "testo" << QByteArray(1, '\0') << zero << false;
+    QTest::newRow("aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero << false;
+    QTest::newRow("morse, invalid UTF-8, one core") << "morse" << QByteArray("\xFF") << utf8 << true;
+    QTest::newRow("testo, zero byte, one core") << "testo" << QByteArray(1, '\0') << zero << true;
 }
 
 void TestCli::erroreDopoMoltiPezzi()
@@ -563,6 +566,7 @@ void TestCli::erroreDopoMoltiPezzi()
     QFETCH(QString, comando);
     QFETCH(QByteArray, guasto);
     QFETCH(QString, errore);
+    QFETCH(bool, unCore);
 
     QByteArray testo;
     const QByteArray parole[] = {"Caffè ", "morning, ", "2001 ", "letter\r\n", "see ", "Ölbaum! "};
@@ -598,7 +602,10 @@ void TestCli::erroreDopoMoltiPezzi()
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("LC_ALL", "C");
     processo.setProcessEnvironment(ambiente);
-    processo.start(QStringLiteral(PUNTILINEA_CLI), {comando});
+    if (unCore)
+        processo.start(QStringLiteral("taskset"), {"-c", "0", QStringLiteral(PUNTILINEA_CLI), comando});
+    else
+        processo.start(QStringLiteral(PUNTILINEA_CLI), {comando});
     QVERIFY(processo.waitForStarted());
     processo.write(ingresso);
     processo.closeWriteChannel();
