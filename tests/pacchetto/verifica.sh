@@ -37,7 +37,9 @@ usr/share/man/it/man1/puntilinea.1.gz
 usr/share/man/man1/puntilinea.1.gz
 usr/share/metainfo/$id.metainfo.xml
 usr/share/mime/packages/$id.xml"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 atteso_convertitore="usr/bin/puntilinea-cli
+usr/lib/$multiarch/puntilinea/decodifica.so
 usr/share/doc/puntilinea-cli/changelog.gz
 usr/share/doc/puntilinea-cli/copyright
 usr/share/locale/en/LC_MESSAGES/puntilinea-cli.mo
@@ -65,6 +67,13 @@ morse=$(printf 'sos' | LC_ALL=C "$c/usr/bin/puntilinea-cli" morse)
 [[ $morse == "···/ ---/ ···" ]] || errore "puntilinea-cli morse gave '$morse'"
 testo=$(printf '... --- ...' | LC_ALL=C "$c/usr/bin/puntilinea-cli" testo)
 [[ $testo == "Sos" ]] || errore "puntilinea-cli testo gave '$testo'"
+# The decoder's libraries come with its module only, which is found where it was unpacked.
+if ldd "$c/usr/bin/puntilinea-cli" | grep -qE 'sndfile|fftw'; then
+  errore "puntilinea-cli itself links the decoder's libraries"
+fi
+sentito=$(printf 'sos ciao' | LC_ALL=C "$c/usr/bin/puntilinea-cli" morse | LC_ALL=C "$c/usr/bin/puntilinea-cli" wav \
+  | LC_ALL=C "$c/usr/bin/puntilinea-cli" decodifica -t)
+[[ $sentito == "Sos ciao" ]] || errore "puntilinea-cli decodifica heard '$sentito'"
 [[ $(LC_ALL=C "$c/usr/bin/puntilinea-cli" --version) == "puntilinea-cli $versione" ]] \
   || errore "puntilinea-cli --version is not $versione"
 # Its English catalogue is found where it was unpacked (C.UTF-8 exists on every system,
