@@ -23,6 +23,11 @@ for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/locale/en/LC_MESSAGES/puntilinea-cli.mo; do
   [[ -f $p/$f ]] || errore "$f missing"
 done
+# The converter's decoding module, which it finds from where it was installed.
+[[ -n $(find "$p" -path "$p/lib*/puntilinea/decodifica.so" -print -quit) ]] || errore "the decoding module is missing"
+sentito=$(printf 'sos ciao' | LC_ALL=C "$p/bin/puntilinea-cli" morse | LC_ALL=C "$p/bin/puntilinea-cli" wav \
+  | LC_ALL=C "$p/bin/puntilinea-cli" decodifica -t 2>&1)
+[[ $sentito == "Sos ciao" ]] || errore "the installed converter's decodifica gave '$sentito'"
 
 for lato in 16 22 24 32 48 64 128 256; do
   icona=$p/share/icons/hicolor/${lato}x${lato}/apps/$id.png
