@@ -73,6 +73,9 @@ const std::vector<qsizetype> &Editore::indice() const
 {
     seguiLarghezza();
     if (!m_modello.indiceValido()) {
+        m_modello.indice();
+        // The view goes back to the line holding the place it showed first, as laid out.
+        m_modello.disponi(m_primaPosizione);
         const std::vector<qsizetype> &inizi = m_modello.indice();
         aggiornaBarra();
         const auto riga = std::upper_bound(inizi.begin(), inizi.end(), m_primaPosizione) - inizi.begin() - 1;

@@ -907,6 +907,7 @@ void TestEditore::disposizionePigra()
         {"cursore a meta' del testo", [](Editore &e) { e.impostaCursore(e.lunghezza() / 2); }},
         {"Maiusc+Pag giu'", [](Editore &e) { QTest::keyClick(&e, Qt::Key_PageDown, Qt::ShiftModifier); }},
         {"Ctrl+Inizio", [](Editore &e) { QTest::keyClick(&e, Qt::Key_Home, Qt::ControlModifier); }},
+        {"cursore a tre quarti del testo", [](Editore &e) { e.impostaCursore(e.lunghezza() * 3 / 4); }},
         {"larghezza nuova", [](Editore &e) { e.resize(e.width() - 70, e.height()); }},
         {"Pag giu' dopo la larghezza", [](Editore &e) { QTest::keyClick(&e, Qt::Key_PageDown); }},
     };
