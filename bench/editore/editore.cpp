@@ -198,8 +198,9 @@ double piccoVuoto()
 }
 
 // What the text layout costs the lines that need it: pages of plain Latin, of Arabic and
-// of joined emoji, a line each paragraph, set and drawn, then scrolled a page at a time
-// and drawn, and typed into, in each editor (ms until drawn, a page averaged).
+// of joined emoji, a line each paragraph, in each editor: setting the text, drawing the
+// first page, a keystroke in the middle and drawing it, then Page Down from the top
+// through the whole document, each page drawn (ms).
 void pagineDiScritture()
 {
     const struct {
@@ -212,9 +213,9 @@ void pagineDiScritture()
         {"emoji", QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F1EE\U0001F1F9 ok \U0001F600 ").repeated(4)},
     };
     constexpr int righe = 2000;
-    constexpr int pagine = 20;
-    std::printf("\nA page of each script, %d paragraphs of about 60 characters, 420x400 px (ms until drawn)\n", righe);
-    std::printf("%-8s %-16s %12s %12s %12s\n", "script", "editor", "set+draw", "page down", "keystroke");
+    std::printf("\nA page of each script, %d paragraphs of about 60 characters, 420x400 px (ms; each until drawn)\n", righe);
+    std::printf("%-8s %-16s %10s %11s %10s %16s %9s\n", "script", "editor", "set text", "first page", "keystroke",
+                "Page Down to end", "per page");
     for (const auto &scrittura : scritture) {
         QStringList paragrafi;
         for (int i = 0; i < righe; ++i)
@@ -224,24 +225,33 @@ void pagineDiScritture()
             const std::unique_ptr<Banco> banco = nuovoBanco(nostro);
             QAbstractScrollArea &widget = banco->widget();
             QElapsedTimer orologio;
+            const auto ms = [&] { return static_cast<double>(orologio.nsecsElapsed()) / 1e6; };
             orologio.start();
             banco->imposta(testo);
-            disegna(widget);
-            const double imposta = static_cast<double>(orologio.nsecsElapsed()) / 1e6;
+            const double imposta = ms();
             orologio.start();
-            for (int i = 0; i < pagine; ++i) {
-                widget.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-                disegna(widget);
-            }
-            const double pagina = static_cast<double>(orologio.nsecsElapsed()) / 1e6 / pagine;
+            disegna(widget);
+            const double primaPagina = ms();
             banco->cursoreA(banco->lunghezza() / 2);
             disegna(widget);
             orologio.start();
             premi(widget, Qt::Key_Period, {}, QStringLiteral("."));
             disegna(widget);
-            const double tasto = static_cast<double>(orologio.nsecsElapsed()) / 1e6;
-            std::printf("%-8s %-16s %12.2f %12.2f %12.2f\n", scrittura.nome, nostro ? "Editore" : "QPlainTextEdit",
-                        imposta, pagina, tasto);
+            const double tasto = ms();
+            banco->cursoreA(0);
+            disegna(widget);
+            QScrollBar *barra = widget.verticalScrollBar();
+            int pagine = 0;
+            orologio.start();
+            for (int prima = -1; barra->value() != prima && pagine < 100000; ++pagine) {
+                prima = barra->value();
+                premi(widget, Qt::Key_PageDown);
+                disegna(widget);
+            }
+            const double giu = ms();
+            std::printf("%-8s %-16s %10.2f %11.2f %10.2f %16.1f %9.2f\n", scrittura.nome, nostro ? "Editore" : "QPlainTextEdit",
+                        imposta, primaPagina, tasto, giu, giu / std::max(1, pagine));
+            std::fflush(stdout);
         }
     }
 }

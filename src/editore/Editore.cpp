@@ -278,13 +278,24 @@ void Editore::evidenzia(qsizetype inizio, qsizetype fine)
 
 void Editore::mostraPosizione(qsizetype posizione)
 {
-    const int riga = rigaDi(posizione);
-    const int prima = primaRigaVisibile();
+    disponiIntorno(posizione);
     const int visibili = righeVisibili();
-    if (riga < prima)
-        verticalScrollBar()->setValue(riga);
-    else if (riga >= prima + visibili)
-        verticalScrollBar()->setValue(riga - visibili + 1);
+    // The lines the view is to show are laid out before it turns to them, so that the
+    // place lands where it would with every line laid out: at the top going up, at the
+    // bottom going down.
+    do {
+        int riga = rigaDi(posizione);
+        const int prima = primaRigaVisibile();
+        if (riga < prima) {
+            while (disponiRighe(riga, riga + visibili - 1))
+                riga = rigaDi(posizione);
+            verticalScrollBar()->setValue(riga);
+        } else if (riga >= prima + visibili) {
+            while (disponiRighe(riga - visibili + 1, riga))
+                riga = rigaDi(posizione);
+            verticalScrollBar()->setValue(riga - visibili + 1);
+        }
+    } while (disponiVisibili());
 }
 
 } // namespace puntilinea

@@ -111,6 +111,9 @@ public:
     // The whole layout again from scratch, ignoring what is known: for tests to compare
     // the kept index with.
     std::vector<qsizetype> avvolgiDaCapo() const;
+    // Paragraphs a text layout breaks are laid out as they come into view (the default),
+    // or all at once whenever the index is built: for tests to compare the two with.
+    void impostaDisposizionePigra(bool pigra);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -187,6 +190,14 @@ private:
         qsizetype base = 0;
     };
     std::optional<Disposizione> disposizione(int riga) const;
+    // What is known of the paragraph holding the line that starts at `inizioRiga`.
+    const ModelloTesto::Paragrafo &paragrafoDellaRiga(qsizetype inizioRiga) const;
+    // Paragraphs are laid out lazily (see ModelloTesto::disponi): these lay out those of
+    // the lines from `da` to `a`, the lines in view, or the one around `posizione`, keeping
+    // the first line in view where it was in the text; true if any was laid out.
+    bool disponiRighe(int da, int a) const;
+    bool disponiVisibili() const;
+    bool disponiIntorno(qsizetype posizione) const;
     std::unique_ptr<QTextLayout> disponi(const QString &testo, bool aCapo, qreal larghezza) const;
     std::vector<qsizetype> righeDisposte(const QString &paragrafo, qint64 larghezza) const;
     void dimenticaDisposizioni() const;
@@ -238,10 +249,13 @@ private:
     struct Disposta {
         qsizetype inizio = 0;
         qsizetype fine = 0;
+        bool aCapo = false; // a paragraph's, wrapped, or a single line's
         std::unique_ptr<QTextLayout> layout;
     };
     mutable std::vector<Disposta> m_disposte;
     mutable std::unordered_map<qsizetype, ModelloTesto::Paragrafo> m_paragrafi;
+    // The layout the model last asked for to break a paragraph, kept to draw it with.
+    mutable std::unique_ptr<QTextLayout> m_ultimaDisposta;
     QFontMetricsF m_metriche;
     QFont m_fontDisegno;
     qreal m_altezzaRiga = 1;

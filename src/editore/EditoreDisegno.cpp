@@ -18,6 +18,7 @@ namespace puntilinea {
 
 void Editore::paintEvent(QPaintEvent *evento)
 {
+    disponiVisibili();
     const std::vector<qsizetype> &inizi = indice();
     QPainter pittore(viewport());
     pittore.setFont(m_fontDisegno);

@@ -73,6 +73,9 @@ const std::vector<qsizetype> &Editore::indice() const
 {
     seguiLarghezza();
     if (!m_modello.indiceValido()) {
+        m_modello.indice();
+        // The view goes back to the line holding the place it showed first, as laid out.
+        m_modello.disponi(m_primaPosizione);
         const std::vector<qsizetype> &inizi = m_modello.indice();
         aggiornaBarra();
         const auto riga = std::upper_bound(inizi.begin(), inizi.end(), m_primaPosizione) - inizi.begin() - 1;
@@ -85,6 +88,14 @@ std::vector<qsizetype> Editore::avvolgiDaCapo() const
 {
     seguiLarghezza();
     return m_modello.avvolgiDaCapo();
+}
+
+void Editore::impostaDisposizionePigra(bool pigra)
+{
+    if (pigra == m_modello.pigro())
+        return;
+    invalidaIndice();
+    m_modello.impostaPigro(pigra);
 }
 
 void Editore::aggiornaBarra() const
@@ -198,6 +209,11 @@ QRect Editore::rettangoloCarattere(qsizetype posizione) const
 
 qsizetype Editore::posizioneIn(QPointF punto) const
 {
+    // Whatever is in view is hit as it is drawn, laid out.
+    disponiVisibili();
+    const int rigaVista = primaRigaVisibile() + static_cast<int>(std::floor((punto.y() - margine()) / m_altezzaRiga));
+    while (disponiRighe(rigaVista, rigaVista)) {
+    }
     const int riga = std::clamp(primaRigaVisibile() + static_cast<int>(std::floor((punto.y() - margine()) / m_altezzaRiga)),
                                 0, righe() - 1);
     const qreal obiettivo = punto.x() - margine();
@@ -270,11 +286,61 @@ std::unique_ptr<QTextLayout> Editore::disponi(const QString &testo, bool aCapo, 
 
 std::vector<qsizetype> Editore::righeDisposte(const QString &paragrafo, qint64 larghezza) const
 {
-    const std::unique_ptr<QTextLayout> layout = disponi(paragrafo, true, larghezza / 64.0);
+    std::unique_ptr<QTextLayout> layout = disponi(paragrafo, true, larghezza / 64.0);
     std::vector<qsizetype> inizi;
     for (int i = 1; i < layout->lineCount(); ++i)
         inizi.push_back(layout->lineAt(i).textStart());
+    // Laid out since it is about to be shown: the same layout draws it.
+    m_ultimaDisposta = std::move(layout);
     return inizi;
+}
+
+bool Editore::disponiIntorno(qsizetype posizione) const
+{
+    indice();
+    const int prima = verticalScrollBar()->value();
+    const qsizetype primaPosizione = inizioRiga(prima);
+    m_ultimaDisposta.reset();
+    if (!m_modello.disponi(posizione))
+        return false;
+    const ModelloTesto::Paragrafo par = m_modello.paragrafo(posizione);
+    if (m_ultimaDisposta) {
+        std::erase_if(m_disposte, [&](const Disposta &d) { return d.inizio == par.inizio && d.aCapo; });
+        constexpr std::size_t tenute = 64;
+        if (m_disposte.size() >= tenute)
+            m_disposte.erase(m_disposte.begin());
+        m_disposte.push_back({par.inizio, par.fine, true, std::move(m_ultimaDisposta)});
+    }
+    // Lines a paragraph before the view gained or lost move nothing in view.
+    aggiornaBarra();
+    if (par.inizio <= primaPosizione)
+        verticalScrollBar()->setValue(rigaDi(primaPosizione));
+    return true;
+}
+
+bool Editore::disponiRighe(int da, int a) const
+{
+    bool fatto = false;
+    // A paragraph put right changes the lines from its own on: those before stay, and
+    // the scan goes on from the line after its start.
+    for (int riga = std::max(0, da); riga <= a && riga < righe(); ++riga) {
+        const ModelloTesto::Paragrafo &par = paragrafoDellaRiga(inizioRiga(riga));
+        if (par.disposto && !m_modello.disposto(par.inizio)) {
+            const qsizetype inizio = par.inizio;
+            fatto = disponiIntorno(inizio) || fatto;
+            riga = rigaDi(inizio);
+        }
+    }
+    return fatto;
+}
+
+bool Editore::disponiVisibili() const
+{
+    bool fatto = false;
+    // Laying out the lines in view may bring others into it.
+    while (disponiRighe(primaRigaVisibile(), primaRigaVisibile() + righeVisibili()))
+        fatto = true;
+    return fatto;
 }
 
 void Editore::dimenticaDisposizioni() const
@@ -295,38 +361,45 @@ void Editore::spostaDisposizioni(qsizetype posizione, qsizetype tolti, qsizetype
         }
 }
 
-std::optional<Editore::Disposizione> Editore::disposizione(int riga) const
+const ModelloTesto::Paragrafo &Editore::paragrafoDellaRiga(qsizetype inizio) const
 {
-    const qsizetype inizio = inizioRiga(riga);
     auto trovato = m_paragrafi.find(inizio);
     if (trovato == m_paragrafi.end()) {
         // Remembered for the lines looked at, so that drawing and hit-testing them again
-        // scans nothing.
+        // scans nothing. What is known of a place's paragraph depends on the text alone.
         if (m_paragrafi.size() > 4096)
             m_paragrafi.clear();
-        ModelloTesto::Paragrafo par = m_modello.paragrafo(inizio);
-        if (!par.disposto) {
-            // In a paragraph too long to lay out, a line of its own that needs it.
-            bool complessa = false;
-            m_testo.scorri(inizio, fineRiga(riga), [&](const char16_t *dati, qsizetype n, qsizetype) {
-                for (qsizetype i = 0; i < n && !complessa; ++i)
-                    complessa = (dati[i] >= 0x0300 || dati[i] == 0x00AD) && ModelloTesto::complesso(dati[i]);
-                return !complessa;
-            });
-            par = complessa ? ModelloTesto::Paragrafo{inizio, fineRiga(riga), false} : ModelloTesto::Paragrafo{-1, -1, false};
-        }
-        trovato = m_paragrafi.emplace(inizio, par).first;
+        trovato = m_paragrafi.emplace(inizio, m_modello.paragrafo(inizio)).first;
     }
-    const ModelloTesto::Paragrafo par = trovato->second;
-    if (par.inizio < 0)
-        return std::nullopt;
+    return trovato->second;
+}
+
+std::optional<Editore::Disposizione> Editore::disposizione(int riga) const
+{
+    const qsizetype inizio = inizioRiga(riga);
+    ModelloTesto::Paragrafo par = paragrafoDellaRiga(inizio);
+    if (!par.disposto || !m_modello.disposto(par.inizio)) {
+        // In a paragraph too long to lay out, or wrapped from the advances until it is
+        // shown, a line of its own that needs it.
+        bool complessa = false;
+        m_testo.scorri(inizio, fineRiga(riga), [&](const char16_t *dati, qsizetype n, qsizetype) {
+            for (qsizetype i = 0; i < n && !complessa; ++i)
+                complessa = (dati[i] >= 0x0300 || dati[i] == 0x00AD) && ModelloTesto::complesso(dati[i]);
+            return !complessa;
+        });
+        if (!complessa)
+            return std::nullopt;
+        par = ModelloTesto::Paragrafo{inizio, fineRiga(riga), false};
+    }
     auto disposta = std::find_if(m_disposte.begin(), m_disposte.end(),
-                                 [&](const Disposta &d) { return d.inizio == par.inizio && d.fine == par.fine; });
+                                 [&](const Disposta &d) {
+                                     return d.inizio == par.inizio && d.fine == par.fine && d.aCapo == par.disposto;
+                                 });
     if (disposta == m_disposte.end()) {
         constexpr std::size_t tenute = 64; // more than a page of lines, whatever they hold
         if (m_disposte.size() >= tenute)
             m_disposte.erase(m_disposte.begin());
-        m_disposte.push_back({par.inizio, par.fine, disponi(m_testo.testo(par.inizio, par.fine), par.disposto, larghezzaUtile())});
+        m_disposte.push_back({par.inizio, par.fine, par.disposto, disponi(m_testo.testo(par.inizio, par.fine), par.disposto, larghezzaUtile())});
         disposta = m_disposte.end() - 1;
     }
     const QTextLayout *layout = disposta->layout.get();

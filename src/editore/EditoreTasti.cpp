@@ -124,8 +124,13 @@ qsizetype Editore::suRighe(qsizetype posizione, int quante, bool estendi)
 {
     // Up on the first line and Down on the last go nowhere, selection and all, as in the
     // desktop's fields (-1 says so); with Shift they reach the start or the end.
-    const int riga = rigaDi(posizione);
-    const int arrivo = std::clamp(riga + quante, 0, righe() - 1);
+    // Every line on the way counts, as laid out.
+    int riga = 0;
+    int arrivo = 0;
+    do {
+        riga = rigaDi(posizione);
+        arrivo = std::clamp(riga + quante, 0, righe() - 1);
+    } while (disponiRighe(std::min(riga, arrivo), std::max(riga, arrivo)));
     if (arrivo == riga)
         return estendi ? (quante < 0 ? 0 : lunghezza()) : -1;
     if (m_xVoluta < 0)
@@ -149,6 +154,8 @@ bool Editore::tasto(QKeyEvent *evento)
     using T = QKeySequence;
     const auto e = [evento](T::StandardKey tasto) { return evento->matches(tasto); };
     const Qt::KeyboardModifiers modi = evento->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    // Keys move through the cursor's lines as drawn: its paragraph laid out, if it was not.
+    disponiIntorno(m_cursore);
 
     if (e(T::Undo)) {
         annulla();
@@ -222,6 +229,9 @@ bool Editore::tasto(QKeyEvent *evento)
                         // place on the screen; with nowhere to turn, it goes to the first
                         // or the last line.
                         QScrollBar *barra = verticalScrollBar();
+                        // The page turned to is counted in its laid-out lines.
+                        while (disponiRighe(barra->value() - righeVisibili(), barra->value() + 2 * righeVisibili())) {
+                        }
                         const int prima = barra->value();
                         barra->setValue(prima + verso * righeVisibili());
                         passo = std::abs(barra->value() - prima);

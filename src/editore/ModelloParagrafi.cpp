@@ -141,7 +141,7 @@ qint64 ModelloTesto::larghezzaTra(qsizetype da, qsizetype a) const
     char16_t prima = 0;
     for (qsizetype i = da; i < a; ++i) {
         const char16_t c = m_testo.at(i);
-        x += QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima) ? m_misure.coppia(prima, c) : avanzo64(c);
+        x += QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima) ? avanzoCoppia(prima, c) : avanzo64(c);
         prima = c;
     }
     return x;

@@ -36,6 +36,7 @@ void ModelloTesto::imposta(const QString &testo)
     m_ripetibili.clear();
     m_unibile = false;
     m_indiceValido = false;
+    m_disposti.clear();
 }
 
 void ModelloTesto::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere)
@@ -45,6 +46,7 @@ void ModelloTesto::applica(qsizetype posizione, qsizetype togliere, const TestoA
     const qsizetype messi = TestoAPezzi::lunghezza(mettere);
     m_testo.togli(posizione, posizione + togliere);
     m_testo.inserisci(posizione, mettere);
+    spostaDisposti(posizione, togliere, messi);
     riavvolgiDopo(posizione, togliere, messi);
     if (dopoIlCambio)
         dopoIlCambio(posizione, togliere, messi);
@@ -166,7 +168,9 @@ void ModelloTesto::impostaMisure(Misure misure)
         misure.coppia = [](char16_t, char16_t) { return qint32(8 * 64); };
     m_misure = std::move(misure);
     m_avanzi.assign(0x10000, -1);
+    m_avanziCoppie.clear();
     m_indiceValido = false;
+    m_disposti.clear();
 }
 
 void ModelloTesto::impostaLarghezza(qint64 utile, qint64 tabulazione)
@@ -176,6 +180,68 @@ void ModelloTesto::impostaLarghezza(qint64 utile, qint64 tabulazione)
     m_utile = utile;
     m_tabulazione = std::max<qint64>(1, tabulazione);
     m_indiceValido = false;
+    // Laid out for another width: they are laid out again as they are shown.
+    m_disposti.clear();
+}
+
+void ModelloTesto::impostaPigro(bool pigro)
+{
+    if (pigro == m_pigro)
+        return;
+    m_pigro = pigro;
+    m_disposti.clear();
+    m_indiceValido = false;
+}
+
+bool ModelloTesto::disposto(qsizetype inizio) const
+{
+    return !m_pigro || std::binary_search(m_disposti.begin(), m_disposti.end(), inizio);
+}
+
+void ModelloTesto::spostaDisposti(qsizetype posizione, qsizetype tolti, qsizetype messi)
+{
+    // A paragraph start up to the change stays one (what lies before it is untouched), as
+    // does one after it, moved; one inside it may be gone. The paragraph changed keeps its
+    // layout, which wrapping it again makes anew; those the change makes are estimated
+    // until they are shown.
+    const auto primo = std::upper_bound(m_disposti.begin(), m_disposti.end(), posizione);
+    const auto dopo = std::upper_bound(primo, m_disposti.end(), posizione + tolti);
+    for (auto i = dopo; i != m_disposti.end(); ++i)
+        *i += messi - tolti;
+    m_disposti.erase(primo, dopo);
+}
+
+bool ModelloTesto::disponi(qsizetype posizione)
+{
+    if (!m_pigro || !m_misure.righe)
+        return false;
+    const Paragrafo par = paragrafo(std::clamp<qsizetype>(posizione, 0, lunghezza()));
+    if (!par.disposto || disposto(par.inizio))
+        return false;
+    m_disposti.insert(std::upper_bound(m_disposti.begin(), m_disposti.end(), par.inizio), par.inizio);
+    if (!m_indiceValido)
+        return true;
+    // The paragraph's lines in the index, from its first to the next paragraph's, are
+    // put right; every other line stays as it was, since wrapping starts afresh at each
+    // paragraph.
+    const auto inizio = std::lower_bound(m_inizi.begin(), m_inizi.end(), par.inizio);
+    const auto fine = std::upper_bound(inizio, m_inizi.end(), par.fine);
+    std::vector<qsizetype> nuovi;
+    for (qsizetype r : m_misure.righe(m_testo.testo(par.inizio, par.fine), m_utile))
+        if (r > 0)
+            nuovi.push_back(par.inizio + r);
+    const auto primo = inizio + 1;
+    const std::ptrdiff_t vecchi = fine - primo;
+    const std::ptrdiff_t quanti = static_cast<std::ptrdiff_t>(nuovi.size());
+    if (quanti <= vecchi) {
+        std::copy(nuovi.begin(), nuovi.end(), primo);
+        m_inizi.erase(primo + quanti, fine);
+    } else {
+        const std::ptrdiff_t da = primo - m_inizi.begin();
+        std::copy(nuovi.begin(), nuovi.begin() + vecchi, primo);
+        m_inizi.insert(m_inizi.begin() + da + vecchi, nuovi.begin() + vecchi, nuovi.end());
+    }
+    return true;
 }
 
 qint32 ModelloTesto::avanzo64(char16_t carattere) const
@@ -183,6 +249,17 @@ qint32 ModelloTesto::avanzo64(char16_t carattere) const
     qint32 &avanzo = m_avanzi[carattere];
     if (avanzo < 0)
         avanzo = carattere == u'\n' || QChar::isSurrogate(carattere) ? 0 : std::max<qint32>(0, m_misure.carattere(carattere));
+    return avanzo;
+}
+
+qint32 ModelloTesto::avanzoCoppia(char16_t alta, char16_t bassa) const
+{
+    const char32_t codice = QChar::surrogateToUcs4(alta, bassa);
+    const auto trovato = m_avanziCoppie.find(codice);
+    if (trovato != m_avanziCoppie.end())
+        return trovato->second;
+    const qint32 avanzo = m_misure.coppia(alta, bassa);
+    m_avanziCoppie.emplace(codice, avanzo);
     return avanzo;
 }
 
@@ -217,7 +294,7 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
         if (posizione == guarda) {
             guarda = -1;
             const Paragrafo par = paragrafo(posizione);
-            if (par.disposto) {
+            if (par.disposto && disposto(par.inizio)) {
                 // Broken where the layout that draws it breaks it.
                 for (qsizetype r : m_misure.righe(m_testo.testo(par.inizio, par.fine), utile))
                     if (par.inizio + r > posizione && !nuovaRiga(par.inizio + r))
@@ -273,7 +350,7 @@ void ModelloTesto::avvolgi(qsizetype da, F &&nuovaRiga) const
             if (c == u'\t') {
                 w = tabulazione - x % tabulazione;
             } else if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(prima)) {
-                w = m_misure.coppia(prima, c);
+                w = avanzoCoppia(prima, c);
             } else {
                 w = avanzo64(c);
             }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace puntilinea {
@@ -94,6 +95,22 @@ public:
     void impostaLimiteDisposizione(qsizetype limite);
     qsizetype limiteDisposizione() const { return m_limiteDisposizione; }
 
+    // Laying a paragraph out costs what its fonts cost: a line of colour emoji takes
+    // milliseconds, since each of its glyphs is read from the font again for every layout.
+    // So, lazily (the default), a paragraph Misure::righe breaks is wrapped from the
+    // advances until it is asked for by disponi() (when it is shown, or the cursor gets to
+    // it), and only then broken by its layout, its lines in the index put right. Eagerly,
+    // every such paragraph is laid out as the index is built.
+    void impostaPigro(bool pigro);
+    bool pigro() const { return m_pigro; }
+    // Lays out the paragraph around `posizione`, if it is one a layout breaks and it was
+    // wrapped from the advances so far; true if it was, and then the lines from its start
+    // on may have moved.
+    bool disponi(qsizetype posizione);
+    // Whether the lines of the paragraph starting at `inizio` are its layout's, not an
+    // estimate (always, eagerly).
+    bool disposto(qsizetype inizio) const;
+
     bool indiceValido() const { return m_indiceValido; }
     void invalidaIndice() { m_indiceValido = false; }
     // Where each screen line starts, built if stale.
@@ -126,6 +143,9 @@ private:
     // The last grapheme cluster boundary in (dopo, posizione], or -1.
     qsizetype confinePrima(qsizetype dopo, qsizetype posizione) const;
     qint64 larghezzaTra(qsizetype da, qsizetype a) const;
+    qint32 avanzoCoppia(char16_t alta, char16_t bassa) const;
+    // The starts of the paragraphs laid out moved, or forgotten, by a change.
+    void spostaDisposti(qsizetype posizione, qsizetype tolti, qsizetype messi);
 
     TestoAPezzi m_testo;
     std::vector<Passo> m_annullabili;
@@ -135,6 +155,11 @@ private:
     Misure m_misure;
     // Each character's advance, -1 until first asked for.
     mutable std::vector<qint32> m_avanzi;
+    // The advances of characters beyond U+FFFF met so far, by code point: measuring one
+    // may cost as much as a layout.
+    mutable std::unordered_map<char32_t, qint32> m_avanziCoppie;
+    bool m_pigro = true;
+    std::vector<qsizetype> m_disposti; // sorted starts of the paragraphs laid out, when lazy
     qint64 m_utile = qint64(INT_MAX) * 64;
     qint64 m_tabulazione = 80 * 64;
     mutable std::vector<qsizetype> m_inizi;

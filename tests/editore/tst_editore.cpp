@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
 
 using namespace puntilinea;
@@ -114,6 +115,8 @@ private slots:
     void cursoreVisibile();
     void evidenzaEPosizione();
     void testoGrande();
+    void disposizionePigra_data();
+    void disposizionePigra();
 };
 
 // --- Wrapping ------------------------------------------------------------------------------
@@ -827,6 +830,103 @@ void TestEditore::testoGrande()
     QTest::keyClicks(editore.get(), QStringLiteral("/-"));
     QCOMPARE(editore->lunghezza(), grande.size() + 2);
     QVERIFY(QGuiApplication::clipboard()->text() == grande);
+}
+
+// Paragraphs that need a text layout are laid out as they come into view. Side by side
+// with an editor that lays out every paragraph at once, the same keys and clicks must
+// show the same lines and leave the cursor in the same place, while the lines out of
+// sight stay unlaid; the kept index is always the one wrapped afresh by the same rule.
+void TestEditore::disposizionePigra_data()
+{
+    QTest::addColumn<QString>("testo");
+    const QString arabo = QStringLiteral("\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 ");
+    const QString emoji = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F1EE\U0001F1F9 ");
+    const QString latino = QStringLiteral("uno due tre quattro ");
+    QStringList araba;
+    QStringList emojiUniti;
+    QStringList misti;
+    QStringList sillabe;
+    for (int i = 0; i < 150; ++i) {
+        // A layout breaks at a soft hyphen, the advances only at the edge: here the lines
+        // estimated before the layout are not the laid-out ones.
+        sillabe << QStringLiteral("pre\u00ADci\u00ADpi\u00ADte\u00ADvo\u00ADlis\u00ADsi\u00ADme\u00ADvol\u00ADmen\u00ADte").repeated(1 + i % 6);
+        araba << arabo.repeated(1 + i % 7);
+        // Each family is one glyph but three emoji wide by their advances: the estimate
+        // gives these paragraphs more lines than they have.
+        emojiUniti << emoji.repeated(1 + i % 9);
+        misti << (i % 3 == 0 ? latino.repeated(1 + i % 5) : i % 3 == 1 ? arabo.repeated(1 + i % 4) : QStringLiteral("e\u0301 ").repeated(1 + i % 11));
+    }
+    QTest::newRow("arabo") << araba.join(u'\n');
+    QTest::newRow("emoji uniti") << emojiUniti.join(u'\n');
+    QTest::newRow("scritture mescolate") << misti.join(u'\n');
+    QTest::newRow("trattini morbidi") << sillabe.join(u'\n');
+}
+
+void TestEditore::disposizionePigra()
+{
+    QFETCH(QString, testo);
+    auto pigro = nuovoEditore(testo);
+    auto subito = std::make_unique<Editore>();
+    subito->impostaDisposizionePigra(false);
+    subito->setFont(pigro->font());
+    subito->resize(pigro->size());
+    subito->impostaTesto(testo);
+    subito->show();
+    const auto disegna = [&] {
+        QCoreApplication::processEvents();
+        pigro->viewport()->repaint();
+        subito->viewport()->repaint();
+    };
+    const auto inVista = [](const Editore &e) {
+        std::vector<qsizetype> inizi;
+        for (int riga = e.primaRigaVisibile(); riga < std::min(e.righe(), e.primaRigaVisibile() + e.righeVisibili()); ++riga)
+            inizi.push_back(e.inizioRiga(riga));
+        return inizi;
+    };
+    disegna();
+    const qsizetype ultimo = testo.lastIndexOf(u'\n') + 1;
+    QVERIFY(!pigro->modello().disposto(ultimo));
+    QVERIFY(subito->modello().disposto(ultimo));
+
+    const struct {
+        const char *nome;
+        std::function<void(Editore &)> fai;
+    } passi[] = {
+        {"Pag giu'", [](Editore &e) { QTest::keyClick(&e, Qt::Key_PageDown); }},
+        {"Pag giu' ancora", [](Editore &e) { QTest::keyClick(&e, Qt::Key_PageDown); }},
+        {"giu' 5 volte", [](Editore &e) { for (int i = 0; i < 5; ++i) QTest::keyClick(&e, Qt::Key_Down); }},
+        {"Ctrl+Fine", [](Editore &e) { QTest::keyClick(&e, Qt::Key_End, Qt::ControlModifier); }},
+        {"Pag su' 2 volte", [](Editore &e) { for (int i = 0; i < 2; ++i) QTest::keyClick(&e, Qt::Key_PageUp); }},
+        {"su' 3 volte", [](Editore &e) { for (int i = 0; i < 3; ++i) QTest::keyClick(&e, Qt::Key_Up); }},
+        {"clic in mezzo", [](Editore &e) { QTest::mouseClick(e.viewport(), Qt::LeftButton, {}, QPoint(120, 60)); }},
+        {"Fine", [](Editore &e) { QTest::keyClick(&e, Qt::Key_End); }},
+        {"Invio e una lettera", [](Editore &e) {
+             QTest::keyClick(&e, Qt::Key_Return);
+             QTest::keyClick(&e, Qt::Key_X);
+         }},
+        {"cursore a meta' del testo", [](Editore &e) { e.impostaCursore(e.lunghezza() / 2); }},
+        {"Maiusc+Pag giu'", [](Editore &e) { QTest::keyClick(&e, Qt::Key_PageDown, Qt::ShiftModifier); }},
+        {"Ctrl+Inizio", [](Editore &e) { QTest::keyClick(&e, Qt::Key_Home, Qt::ControlModifier); }},
+        {"cursore a tre quarti del testo", [](Editore &e) { e.impostaCursore(e.lunghezza() * 3 / 4); }},
+        {"larghezza nuova", [](Editore &e) { e.resize(e.width() - 70, e.height()); }},
+        {"Pag giu' dopo la larghezza", [](Editore &e) { QTest::keyClick(&e, Qt::Key_PageDown); }},
+    };
+    for (const auto &passo : passi) {
+        passo.fai(*pigro);
+        passo.fai(*subito);
+        disegna();
+        const QByteArray dove = QByteArray("dopo ") + passo.nome;
+        QVERIFY2(pigro->testo() == subito->testo(), dove.constData());
+        QVERIFY2(pigro->cursore() == subito->cursore(),
+                 (dove + ": cursore " + QByteArray::number(pigro->cursore()) + " invece di " + QByteArray::number(subito->cursore())).constData());
+        QVERIFY2(pigro->ancora() == subito->ancora(), dove.constData());
+        QVERIFY2(inVista(*pigro) == inVista(*subito), (dove + ": righe in vista diverse").constData());
+        QVERIFY2(indiceMostrato(*pigro) == pigro->avvolgiDaCapo(), (dove + ": indice tenuto diverso da quello rifatto").constData());
+        for (qsizetype inizio : inVista(*pigro)) {
+            const ModelloTesto::Paragrafo par = pigro->modello().paragrafo(inizio);
+            QVERIFY2(!par.disposto || pigro->modello().disposto(par.inizio), (dove + ": riga in vista non disposta").constData());
+        }
+    }
 }
 
 QTEST_MAIN(TestEditore)

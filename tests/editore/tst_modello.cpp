@@ -37,6 +37,31 @@ quint32 semeBase()
     return !dato ? 1u : seme != 0 ? seme : QRandomGenerator::global()->generate();
 }
 
+// A stand-in for a text layout that breaks otherwise than the advances do: every
+// character 10 px, a line as many as fit, never between the halves of a pair.
+ModelloTesto::Misure misureConDisposizione()
+{
+    ModelloTesto::Misure misure = misureDiProva();
+    misure.righe = [](const QString &paragrafo, qint64 larghezza) {
+        const qsizetype perRiga = std::max<qint64>(1, larghezza / (10 * 64));
+        std::vector<qsizetype> inizi;
+        for (qsizetype p = perRiga; p < paragrafo.size(); p += perRiga) {
+            if (paragrafo[p].isLowSurrogate())
+                ++p;
+            if (p < paragrafo.size() && (inizi.empty() || p > inizi.back()))
+                inizi.push_back(p);
+        }
+        return inizi;
+    };
+    return misure;
+}
+
+// The starts of the lines from `inizio` up to `fine` in an index.
+std::vector<qsizetype> righeTra(const std::vector<qsizetype> &inizi, qsizetype inizio, qsizetype fine)
+{
+    return {std::lower_bound(inizi.begin(), inizi.end(), inizio), std::upper_bound(inizi.begin(), inizi.end(), fine)};
+}
+
 } // namespace
 
 class TestModello : public QObject {
@@ -46,6 +71,7 @@ private slots:
     void modificheEStoria();
     void istantaneaMentreSiModifica();
     void grappoliInteri();
+    void disposizionePigra();
 };
 
 // Each round: a seeded run of edits, undos, redos and width changes; after each step the
@@ -269,6 +295,85 @@ void TestModello::grappoliInteri()
                                  .arg(dove)
                                  .arg(testo)
                                  .arg(larghezza / 64)));
+    }
+}
+
+// Lazily, a paragraph a layout breaks is wrapped from the advances until it is laid out
+// on demand. Each round: seeded edits, undos, width changes and paragraphs laid out at
+// random; after each step the kept index is the one wrapped from scratch by the same rule,
+// and every paragraph the model calls laid out has the very lines an eager model gives
+// it. At the end, with every paragraph laid out, the index is the eager one.
+void TestModello::disposizionePigra()
+{
+    const QStringList pezzi = {QStringLiteral("ab"), QStringLiteral(" "), QStringLiteral("\n"), QStringLiteral("\n\n"),
+                               QStringLiteral("e\u0301"), QStringLiteral("\U0001F600"), QStringLiteral("\u0633\u0644\u0627\u0645 "),
+                               QStringLiteral("precipitevolissimevolmente"), QStringLiteral(".-.. -.-.")};
+    const quint32 base = semeBase();
+    for (quint32 giro = 0; giro < 200; ++giro) {
+        QRandomGenerator caso(base + giro);
+        ModelloTesto pigro;
+        ModelloTesto solerte;
+        solerte.impostaPigro(false);
+        const qsizetype limite = caso.bounded(4) == 0 ? 12 : 16 * 1024;
+        const qint64 larghezza = qint64(8 + caso.bounded(120)) * 64;
+        for (ModelloTesto *m : {&pigro, &solerte}) {
+            m->impostaMisure(misureConDisposizione());
+            m->impostaLimiteDisposizione(limite);
+            m->impostaLarghezza(larghezza, 80 * 64);
+        }
+        QString testo;
+        for (int i = caso.bounded(20); i >= 0; --i)
+            testo += pezzi[caso.bounded(static_cast<int>(pezzi.size()))];
+        pigro.imposta(testo);
+        QStringList fatto{QStringLiteral("imposta(\"%1\") a %2 px, limite %3").arg(testo).arg(larghezza / 64).arg(limite)};
+        const auto errore = [&](const QString &cosa) {
+            return QStringLiteral("seme %1, giro %2 (PUNTILINEA_SEME=%1): %3 dopo %4")
+                .arg(base)
+                .arg(giro)
+                .arg(cosa, fatto.join(QStringLiteral(", ")));
+        };
+        for (int passo = 0; passo < 40; ++passo) {
+            const qsizetype n = pigro.lunghezza();
+            const int scelta = caso.bounded(10);
+            if (scelta < 4) {
+                const qsizetype p = caso.bounded(static_cast<int>(n) + 1);
+                fatto << QStringLiteral("disponi(%1)").arg(p);
+                pigro.indice(); // sometimes an index to put right, sometimes none
+                pigro.disponi(p);
+            } else if (scelta < 8) {
+                qsizetype da = caso.bounded(static_cast<int>(n) + 1);
+                qsizetype a = caso.bounded(2) == 0 ? da : caso.bounded(static_cast<int>(n) + 1);
+                if (a < da)
+                    std::swap(da, a);
+                const QString nuovo = caso.bounded(3) == 0 ? QString() : pezzi[caso.bounded(static_cast<int>(pezzi.size()))];
+                fatto << QStringLiteral("modifica(%1, %2, \"%3\")").arg(da).arg(a).arg(nuovo);
+                pigro.modifica(da, a, nuovo, ModelloTesto::Tipo::Semplice, 0, 0);
+            } else if (scelta < 9) {
+                fatto << QStringLiteral("annulla()");
+                pigro.annulla();
+            } else {
+                const qint64 w = qint64(8 + caso.bounded(120)) * 64;
+                fatto << QStringLiteral("impostaLarghezza(%1)").arg(w / 64);
+                pigro.impostaLarghezza(w, 80 * 64);
+                solerte.impostaLarghezza(w, 80 * 64);
+            }
+            const std::vector<qsizetype> &inizi = pigro.indice();
+            if (inizi != pigro.avvolgiDaCapo())
+                QFAIL(qPrintable(errore(QStringLiteral("indice tenuto diverso da quello rifatto"))));
+            solerte.imposta(pigro.testo().tutto());
+            const std::vector<qsizetype> &veri = solerte.indice();
+            for (std::size_t r = 0; r < inizi.size(); ++r) {
+                const ModelloTesto::Paragrafo par = pigro.paragrafo(inizi[r]);
+                if (par.inizio == inizi[r] && par.disposto && pigro.disposto(par.inizio)
+                    && righeTra(inizi, par.inizio, par.fine) != righeTra(veri, par.inizio, par.fine))
+                    QFAIL(qPrintable(errore(QStringLiteral("le righe del paragrafo disposto a %1 non sono quelle della disposizione")
+                                     .arg(par.inizio))));
+            }
+        }
+        for (qsizetype p = 0; p <= pigro.lunghezza(); p = pigro.paragrafo(p).fine + 1)
+            pigro.disponi(p);
+        if (pigro.indice() != solerte.indice())
+            QFAIL(qPrintable(errore(QStringLiteral("con tutti i paragrafi disposti l'indice non e' quello di chi li dispone subito"))));
     }
 }
 
