@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -289,6 +290,10 @@ void TFormMain::centra()
         area->setFrameShape(QFrame::NoFrame);
         area->setWidget(takeCentralWidget());
         setCentralWidget(area);
+        // The fixed client area no longer sets the window's size: it may now be resized.
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setMinimumSize(160, 31);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         resize(voluta.boundedTo(entra));
     }
     const QRect schermo = video->geometry();
