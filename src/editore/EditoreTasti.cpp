@@ -126,8 +126,14 @@ qsizetype Editore::suRighe(qsizetype posizione, int quante, bool estendi)
     // desktop's fields (-1 says so); with Shift they reach the start or the end.
     const int riga = rigaDi(posizione);
     const int arrivo = std::clamp(riga + quante, 0, righe() - 1);
-    if (arrivo == riga)
-        return estendi ? (quante < 0 ? 0 : lunghezza()) : -1;
+    if (arrivo == riga) {
+        if (!estendi)
+            return -1;
+        // Reaching the start or the end there is a move like Ctrl+Home or Ctrl+End: the
+        // x aimed at afterwards is the one of where the cursor lands.
+        m_xVoluta = -1;
+        return quante < 0 ? 0 : lunghezza();
+    }
     if (m_xVoluta < 0)
         m_xVoluta = xPerRighe(posizione);
     const qreal y = margine() + (arrivo - primaRigaVisibile() + 0.5) * m_altezzaRiga;
@@ -169,6 +175,9 @@ bool Editore::tasto(QKeyEvent *evento)
     } else if (evento->key() == Qt::Key_Backspace && !(modi & ~Qt::ShiftModifier)) {
         cancellaVerso(precedente(m_cursore), ModelloTesto::Tipo::Cancellazione);
     } else if (e(T::Delete)) {
+        // Even with nothing after it to delete, Delete measures anew the x that Up and
+        // Down aim at, as in the desktop's fields; Backspace with nothing before it does not.
+        m_xVoluta = -1;
         cancellaVerso(grafemaDopo(m_cursore), ModelloTesto::Tipo::Cancellazione);
     } else if (e(T::DeleteStartOfWord)) {
         cancellaVerso(parolaPrima(m_cursore), ModelloTesto::Tipo::Semplice);

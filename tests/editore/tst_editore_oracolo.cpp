@@ -717,6 +717,34 @@ void TestEditoreOracolo::copioni_data()
     QTest::newRow("a capo dopo un trattino che apre una parola")
         << QStringLiteral("precipitevolissimevolmenteb.-.. -.-  ben -fatto.") << 121
         << Copione{font(13), tasto(Qt::Key_End, Qt::ControlModifier), tasto(Qt::Key_Home), tasto(Qt::Key_End, Qt::ShiftModifier)};
+    // Undo steps join where the desktop's fields join them: a run of deletions only
+    // while what goes lay together where it was typed, in either order; typing after an
+    // undo or a redo joins the step now last.
+    QTest::newRow("Canc su testo appena scritto e annulla")
+        << QStringLiteral("..-.. -.-.") << 224
+        << Copione{scrivi(QStringLiteral("z")), posa(0), tasto(Qt::Key_Delete), tasto(Qt::Key_Delete),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    QTest::newRow("Canc poi Backspace uniti e annulla")
+        << QStringLiteral("ben-fatto") << 383
+        << Copione{metodo(QStringLiteral("ciao")), tasto(Qt::Key_Right), tasto(Qt::Key_Delete), tasto(Qt::Key_Backspace),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    QTest::newRow("scrivere dopo annulla")
+        << QStringLiteral(". \n  e") << 256
+        << Copione{scrivi(QStringLiteral("  ")), tasto(Qt::Key_Backspace), scrivi(QStringLiteral("ciao")),
+                   tasto(Qt::Key_Z, Qt::ControlModifier), tasto(Qt::Key_Backspace), tasto(Qt::Key_Z, Qt::ControlModifier)};
+    QTest::newRow("scrivere dopo ripeti")
+        << QStringLiteral("precipitevolissimevolmente") << 135
+        << Copione{metodo(QStringLiteral("z")), tasto(Qt::Key_Z, Qt::ControlModifier),
+                   tasto(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), scrivi(QStringLiteral(".")),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    // Up and Down aim anew after Shift+Down reached the end, and after a Delete at the
+    // end that deleted nothing.
+    QTest::newRow("Maiusc+Giu fino alla fine, poi Su")
+        << QStringLiteral("b  \n") << 145
+        << Copione{posa(3), tasto(Qt::Key_Down, Qt::ShiftModifier), tasto(Qt::Key_Down, Qt::ShiftModifier),
+                   tasto(Qt::Key_Up, Qt::ShiftModifier)};
+    QTest::newRow("Canc alla fine, poi Su")
+        << QStringLiteral("abc def\n") << 300 << Copione{posa(5), tasto(Qt::Key_Down), tasto(Qt::Key_Delete), tasto(Qt::Key_Up)};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
