@@ -237,8 +237,23 @@ bool Editore::tasto(QKeyEvent *evento)
                         if (passo == 0)
                             passo = righe();
                     }
+                    if (movimento.verso == Riga) {
+                        arrivo = suRighe(m_cursore, verso, estendi);
+                    } else {
+                        // Line by line, as the desktop's fields turn a page: a step that
+                        // lands where a wrapped line ends stands at the next line's start,
+                        // and the next step from there goes over the same line again. With
+                        // nowhere to turn, no more lines are left than are in view.
+                        passo = std::min(passo, righeVisibili() + 1);
+                        arrivo = -1;
+                        for (int i = 0; i < passo; ++i) {
+                            const qsizetype dopo = suRighe(arrivo < 0 ? m_cursore : arrivo, verso, false);
+                            if (dopo < 0)
+                                break;
+                            arrivo = dopo;
+                        }
+                    }
                     // A page key with no line left that way stays, Shift or not.
-                    arrivo = suRighe(m_cursore, verso * passo, estendi && movimento.verso == Riga);
                     if (arrivo < 0)
                         return true;
                     tieniX = true;
