@@ -829,6 +829,15 @@ void TestEditoreOracolo::copioni_data()
     // a click there picks what the desktop's field picks.
     QTest::newRow("clic alla fine di una riga che finisce in ebraico")
         << QStringLiteral("\U0001F600e\u0301\u05e9\u05dc\u05d5\u05dd") << 109 << Copione{font(9), clic(8)};
+    // A page goes line by line: a step that lands where a wrapped line of emoji ends
+    // stands at the next line's start, and the steps after it go no further.
+    QTest::newRow("pagina su tra righe di emoji")
+        << QStringLiteral("ciao\U0001F600za.z\u00e9") << 56 << Copione{tasto(Qt::Key_End, Qt::ControlModifier),
+                                                                    tasto(Qt::Key_PageUp, Qt::ShiftModifier)};
+    // Narrower than its margins, a pane still wraps, a cluster to a line.
+    QTest::newRow("Fine in un riquadro piu' stretto dei margini")
+        << QStringLiteral("\U0001F600z\U0001F1EE\U0001F1F9\u0633\u0644\u0627\u0645z\n ") << 25
+        << Copione{tasto(Qt::Key_End), tasto(Qt::Key_Down), tasto(Qt::Key_End)};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
