@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t n)
             if (a < da)
                 std::swap(da, a);
             const QString nuovo = QString::fromUtf16(pezzi[lettore.byte() % std::size(pezzi)]);
-            const auto tipo = static_cast<ModelloTesto::Tipo>(lettore.byte() % 4);
+            const auto tipo = static_cast<ModelloTesto::Tipo>(lettore.byte() % 5);
             if (modello.modifica(da, a, nuovo, tipo, 0, 0))
                 atteso.replace(da, a - da, nuovo);
         } else if (scelta == 5) {

@@ -40,8 +40,10 @@ void Editore::aggiornaMetriche()
 qreal Editore::larghezzaUtile() const
 {
     // As wide as a line may be drawn: the viewport less a margin each side and the cursor.
+    // Narrower than the margins, a line holds one cluster, as in the desktop's fields; only
+    // a viewport of no width at all leaves lines unwrapped.
     const qreal utile = viewport()->width() - 2 * margine() - 1;
-    return utile > 0 ? std::floor(utile * 64) / 64 : qreal(INT_MAX);
+    return viewport()->width() > 0 ? std::floor(std::max<qreal>(utile, 0) * 64) / 64 : qreal(INT_MAX);
 }
 
 void Editore::invalidaIndice() const

@@ -149,7 +149,7 @@ void Editore::inputMethodEvent(QInputMethodEvent *evento)
     }
     if (!definitivo.isEmpty() || fine > inizio) {
         if (definitivo.isEmpty() || adattaInserimento(definitivo))
-            modifica(inizio, fine, definitivo, ModelloTesto::Tipo::Accoglie);
+            modifica(inizio, fine, definitivo, ModelloTesto::Tipo::Composizione);
     }
     m_preedit = evento->preeditString();
     viewport()->update();

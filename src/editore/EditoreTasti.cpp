@@ -131,8 +131,14 @@ qsizetype Editore::suRighe(qsizetype posizione, int quante, bool estendi)
         riga = rigaDi(posizione);
         arrivo = std::clamp(riga + quante, 0, righe() - 1);
     } while (disponiRighe(std::min(riga, arrivo), std::max(riga, arrivo)));
-    if (arrivo == riga)
-        return estendi ? (quante < 0 ? 0 : lunghezza()) : -1;
+    if (arrivo == riga) {
+        if (!estendi)
+            return -1;
+        // Reaching the start or the end there is a move like Ctrl+Home or Ctrl+End: the
+        // x aimed at afterwards is the one of where the cursor lands.
+        m_xVoluta = -1;
+        return quante < 0 ? 0 : lunghezza();
+    }
     if (m_xVoluta < 0)
         m_xVoluta = xPerRighe(posizione);
     const qreal y = margine() + (arrivo - primaRigaVisibile() + 0.5) * m_altezzaRiga;
@@ -176,6 +182,9 @@ bool Editore::tasto(QKeyEvent *evento)
     } else if (evento->key() == Qt::Key_Backspace && !(modi & ~Qt::ShiftModifier)) {
         cancellaVerso(precedente(m_cursore), ModelloTesto::Tipo::Cancellazione);
     } else if (e(T::Delete)) {
+        // Even with nothing after it to delete, Delete measures anew the x that Up and
+        // Down aim at, as in the desktop's fields; Backspace with nothing before it does not.
+        m_xVoluta = -1;
         cancellaVerso(grafemaDopo(m_cursore), ModelloTesto::Tipo::Cancellazione);
     } else if (e(T::DeleteStartOfWord)) {
         cancellaVerso(parolaPrima(m_cursore), ModelloTesto::Tipo::Semplice);
@@ -238,8 +247,23 @@ bool Editore::tasto(QKeyEvent *evento)
                         if (passo == 0)
                             passo = righe();
                     }
+                    if (movimento.verso == Riga) {
+                        arrivo = suRighe(m_cursore, verso, estendi);
+                    } else {
+                        // Line by line, as the desktop's fields turn a page: a step that
+                        // lands where a wrapped line ends stands at the next line's start,
+                        // and the next step from there goes over the same line again. With
+                        // nowhere to turn, no more lines are left than are in view.
+                        passo = std::min(passo, righeVisibili() + 1);
+                        arrivo = -1;
+                        for (int i = 0; i < passo; ++i) {
+                            const qsizetype dopo = suRighe(arrivo < 0 ? m_cursore : arrivo, verso, false);
+                            if (dopo < 0)
+                                break;
+                            arrivo = dopo;
+                        }
+                    }
                     // A page key with no line left that way stays, Shift or not.
-                    arrivo = suRighe(m_cursore, verso * passo, estendi && movimento.verso == Riga);
                     if (arrivo < 0)
                         return true;
                     tieniX = true;

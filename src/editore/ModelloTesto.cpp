@@ -37,6 +37,66 @@ void ModelloTesto::imposta(const QString &testo)
     m_unibile = false;
     m_indiceValido = false;
     m_disposti.clear();
+    // A text set whole is stored as typed text is: its line breaks after it.
+    m_registri.assign(1, {});
+    m_registri[0].push_back({0, testo.size(), 1});
+    m_memoria = 1 + testo.size() + testo.count(u'\n');
+}
+
+TestoAPezzi::Pezzo ModelloTesto::aggiungi(const QString &testo, bool separatiInFondo)
+{
+    const TestoAPezzi::Pezzo pezzo = m_testo.aggiungi(testo);
+    const auto buffer = static_cast<std::size_t>(pezzo.buffer);
+    if (m_registri.size() <= buffer)
+        m_registri.resize(buffer + 1);
+    m_registri[buffer].push_back({pezzo.inizio, pezzo.lunghezza, m_memoria});
+    m_memoria += testo.size() + (separatiInFondo ? testo.count(u'\n') : 0);
+    return pezzo;
+}
+
+std::vector<ModelloTesto::Registro> ModelloTesto::indirizzi(qsizetype inizio, qsizetype fine) const
+{
+    std::vector<Registro> uscita;
+    qsizetype posizione = inizio;
+    const auto metti = [&](qsizetype lunghezza, qint64 indirizzo) {
+        if (indirizzo >= 0 && !uscita.empty() && uscita.back().indirizzo >= 0
+            && uscita.back().indirizzo + uscita.back().lunghezza == indirizzo)
+            uscita.back().lunghezza += lunghezza;
+        else
+            uscita.push_back({posizione, lunghezza, indirizzo});
+        posizione += lunghezza;
+    };
+    for (const TestoAPezzi::Pezzo &pezzo : m_testo.pezzi(inizio, fine)) {
+        const std::vector<Registro> &registri = m_registri[static_cast<std::size_t>(pezzo.buffer)];
+        auto r = std::upper_bound(registri.begin(), registri.end(), pezzo.inizio,
+                                  [](qsizetype p, const Registro &x) { return p < x.inizio; }) - 1;
+        for (qsizetype da = pezzo.inizio; da < pezzo.inizio + pezzo.lunghezza; ++r) {
+            const qsizetype a = std::min(pezzo.inizio + pezzo.lunghezza, r->inizio + r->lunghezza);
+            // Line breaks are no part of a run: each is an edit of its own there.
+            qsizetype i = da;
+            while (i < a) {
+                qsizetype j = i;
+                const qsizetype base = posizione;
+                while (j < a && m_testo.at(base + (j - i)) != u'\n')
+                    ++j;
+                if (j > i)
+                    metti(j - i, r->indirizzo + (i - r->inizio));
+                if (j < a) {
+                    metti(1, -1);
+                    ++j;
+                }
+                i = j;
+            }
+            da = a;
+        }
+    }
+    return uscita;
+}
+
+bool ModelloTesto::unisceInserimento(const Passo &ultimo, qsizetype posizione, qint64 indirizzo)
+{
+    return ultimo.ultima == Ultima::Inserito && ultimo.ultimaPosizione + ultimo.ultimaLunghezza == posizione
+        && ultimo.ultimoIndirizzo + ultimo.ultimaLunghezza == indirizzo;
 }
 
 void ModelloTesto::applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere)
@@ -56,7 +116,7 @@ void ModelloTesto::cambiaSenzaStoria(qsizetype inizio, qsizetype fine, const QSt
 {
     TestoAPezzi::Pezzi messi;
     if (!nuovo.isEmpty())
-        messi.push_back(m_testo.aggiungi(nuovo));
+        messi.push_back(aggiungi(nuovo, true));
     applica(inizio, fine - inizio, messi);
     m_annullabili.clear();
     m_ripetibili.clear();
@@ -72,54 +132,81 @@ bool ModelloTesto::modifica(qsizetype inizio, qsizetype fine, const QString &nuo
     // desktop's fields; only nothing put in place of nothing is none.
     if (fine == inizio && nuovo.isEmpty())
         return false;
+    Passo *ultimo = m_unibile && !m_annullabili.empty() && !conIlPrecedente ? &m_annullabili.back() : nullptr;
+    m_ripetibili.clear();
+    m_unibile = true;
+    const auto nuovoPasso = [&](qsizetype da, qsizetype a) {
+        Passo passo;
+        passo.posizione = da;
+        passo.tolti = m_testo.pezzi(da, a);
+        passo.cursorePrima = cursorePrima;
+        passo.ancoraPrima = ancoraPrima;
+        passo.conIlPrecedente = conIlPrecedente;
+        return passo;
+    };
 
-    Passo passo;
-    passo.posizione = inizio;
-    passo.tolti = m_testo.pezzi(inizio, fine);
+    // Backspace or Delete: each run of the text that lies together in the store is an
+    // edit of its own there, joined to the one before where it meets it, after it (a run
+    // of Delete) or before it (of Backspace); a line break joins nothing.
+    if (tipo == Tipo::Cancellazione && nuovo.isEmpty()) {
+        for (const Registro &run : indirizzi(inizio, fine)) {
+            const qsizetype n = run.lunghezza;
+            if (ultimo && run.indirizzo >= 0 && !ultimo->composto && ultimo->ultima == Ultima::Tolto) {
+                if (ultimo->ultimaPosizione == inizio && ultimo->ultimoIndirizzo + ultimo->ultimaLunghezza == run.indirizzo) {
+                    const TestoAPezzi::Pezzi tolti = m_testo.pezzi(inizio, inizio + n);
+                    applica(inizio, n, {});
+                    ultimo->tolti.insert(ultimo->tolti.end(), tolti.begin(), tolti.end());
+                    ultimo->ultimaLunghezza += n;
+                    continue;
+                }
+                if (inizio + n == ultimo->ultimaPosizione && run.indirizzo + n == ultimo->ultimoIndirizzo) {
+                    const TestoAPezzi::Pezzi tolti = m_testo.pezzi(inizio, inizio + n);
+                    applica(inizio, n, {});
+                    ultimo->tolti.insert(ultimo->tolti.begin(), tolti.begin(), tolti.end());
+                    ultimo->posizione = ultimo->ultimaPosizione = inizio;
+                    ultimo->ultimoIndirizzo = run.indirizzo;
+                    ultimo->ultimaLunghezza += n;
+                    continue;
+                }
+            }
+            Passo passo = nuovoPasso(inizio, inizio + n);
+            if (run.indirizzo >= 0) {
+                passo.ultima = Ultima::Tolto;
+                passo.ultimaPosizione = inizio;
+                passo.ultimaLunghezza = n;
+                passo.ultimoIndirizzo = run.indirizzo;
+            }
+            applica(inizio, n, {});
+            m_annullabili.push_back(std::move(passo));
+            ultimo = &m_annullabili.back();
+        }
+        return true;
+    }
+
+    // Typing with no selection and no line break is a single edit, which joins typing
+    // before it; anything else is several at once, joining nothing before it.
+    const bool composto = fine > inizio || tipo != Tipo::Battitura || nuovo.contains(u'\n');
+    const qint64 indirizzo = m_memoria;
+    Passo passo = nuovoPasso(inizio, fine);
+    passo.composto = composto;
     if (!nuovo.isEmpty())
-        passo.messi.push_back(m_testo.aggiungi(nuovo));
-    passo.cursorePrima = cursorePrima;
-    passo.ancoraPrima = ancoraPrima;
-    passo.tipo = tipo;
-    passo.conIlPrecedente = conIlPrecedente;
-    passo.finisceACapo = nuovo.endsWith(u'\n');
-    passo.verso = cursorePrima == fine && fine > inizio ? -1 : 1;
-    // A line break deleted is a step of its own, as in the desktop's fields.
-    passo.toglieACapo = tipo == Tipo::Cancellazione && m_testo.testo(inizio, fine).contains(u'\n');
-
-    Passo *ultimo = m_unibile && !m_annullabili.empty() ? &m_annullabili.back() : nullptr;
-    bool unito = false;
-    if (ultimo && tipo == Tipo::Battitura && fine == inizio
-        && (ultimo->tipo == Tipo::Battitura || ultimo->tipo == Tipo::Accoglie) && !ultimo->finisceACapo
-        && ultimo->posizione + TestoAPezzi::lunghezza(ultimo->messi) == inizio) {
-        // Typing on where the last insert ended extends it, wherever the cursor went
-        // in between.
+        passo.messi.push_back(aggiungi(nuovo, tipo == Tipo::Battitura || tipo == Tipo::Composizione));
+    if (!composto && ultimo && unisceInserimento(*ultimo, inizio, indirizzo)) {
         applica(inizio, 0, passo.messi);
         ultimo->messi.insert(ultimo->messi.end(), passo.messi.begin(), passo.messi.end());
-        ultimo->finisceACapo = passo.finisceACapo;
-        unito = true;
-    } else if (ultimo && tipo == Tipo::Cancellazione && ultimo->tipo == Tipo::Cancellazione && nuovo.isEmpty()
-               && ultimo->messi.empty() && !ultimo->toglieACapo && !passo.toglieACapo) {
-        // A run of Delete (taking from the same place) or of Backspace (from just before
-        // it), never the one after the other, as the desktop's fields group them: which
-        // one it was, the cursor tells, standing before what went or after it.
-        if (inizio == ultimo->posizione && passo.verso > 0 && ultimo->verso > 0) {
-            applica(inizio, fine - inizio, {});
-            ultimo->tolti.insert(ultimo->tolti.end(), passo.tolti.begin(), passo.tolti.end());
-            unito = true;
-        } else if (fine == ultimo->posizione && passo.verso < 0 && ultimo->verso < 0) {
-            applica(inizio, fine - inizio, {});
-            ultimo->tolti.insert(ultimo->tolti.begin(), passo.tolti.begin(), passo.tolti.end());
-            ultimo->posizione = inizio;
-            unito = true;
-        }
+        ultimo->ultimaLunghezza += nuovo.size();
+        return true;
     }
-    if (!unito) {
-        applica(inizio, fine - inizio, passo.messi);
-        m_annullabili.push_back(std::move(passo));
+    if (!nuovo.isEmpty() && !nuovo.endsWith(u'\n')) {
+        // The text after the last line break is the last edit, which typing may extend.
+        const qsizetype coda = nuovo.lastIndexOf(u'\n') + 1;
+        passo.ultima = Ultima::Inserito;
+        passo.ultimaPosizione = inizio + coda;
+        passo.ultimaLunghezza = nuovo.size() - coda;
+        passo.ultimoIndirizzo = indirizzo + coda;
     }
-    m_ripetibili.clear();
-    m_unibile = tipo != Tipo::Semplice;
+    applica(inizio, fine - inizio, passo.messi);
+    m_annullabili.push_back(std::move(passo));
     return true;
 }
 
@@ -137,7 +224,7 @@ std::optional<ModelloTesto::Cursore> ModelloTesto::annulla()
         ancora = passo.conIlPrecedente;
         m_ripetibili.push_back(std::move(passo));
     }
-    m_unibile = false;
+    // The desktop's fields may join the next edit to the step now last, undo or not.
     return dopo;
 }
 
@@ -154,7 +241,6 @@ std::optional<ModelloTesto::Cursore> ModelloTesto::ripeti()
         dopo = {fine, fine};
         m_annullabili.push_back(std::move(passo));
     } while (!m_ripetibili.empty() && m_ripetibili.back().conIlPrecedente);
-    m_unibile = false;
     return dopo;
 }
 

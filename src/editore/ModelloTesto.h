@@ -6,6 +6,7 @@
 
 #include "editore/TestoAPezzi.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -16,11 +17,18 @@ namespace puntilinea {
 class ModelloTesto {
 public:
     // How an edit joins the undo history, as the desktop's fields group their steps.
+    // Those fields join an edit to the step before it only where both are single edits
+    // (typing with no selection and no line break, Backspace or Delete of a character)
+    // or where typing follows a larger step that ended by inserting text; and then only
+    // if the text meets where the step left off both in the document and in their
+    // append-only store of every character ever inserted. That store is followed here
+    // (see m_memoria), so that runs join and break where theirs do.
     enum class Tipo {
-        Semplice,    // a step of its own, which nothing joins (Enter, a cut, a drop)
+        Semplice,    // a step of its own (Enter, a cut, a drop); typing may extend its text
         Battitura,   // typing: extends the step before it if it ends where this begins
-        Accoglie,    // a paste or an input method's text: a step typing may extend
+        Accoglie,    // a paste: a step of its own, which typing may extend
         Cancellazione, // Backspace or Delete of one character: a run of them is one step
+        Composizione,  // an input method's text: as a paste, though stored as typing is
     };
 
     ModelloTesto();
@@ -119,18 +127,37 @@ public:
     std::vector<qsizetype> avvolgiDaCapo() const;
 
 private:
+    // The last edit a step made, as the desktop's fields record it: text inserted or
+    // removed at a place in the document and in their store, or something nothing joins
+    // (a line break made or taken).
+    enum class Ultima : std::uint8_t { Altro, Inserito, Tolto };
     struct Passo {
         qsizetype posizione = 0;
         TestoAPezzi::Pezzi tolti;
         TestoAPezzi::Pezzi messi;
         qsizetype cursorePrima = 0;
         qsizetype ancoraPrima = 0;
-        Tipo tipo = Tipo::Semplice;
         bool conIlPrecedente = false; // undone together with the step before it
-        bool finisceACapo = false;    // typing after a line break starts a step of its own
-        int verso = 1;                // a deletion before the cursor (-1, Backspace) or after it
-        bool toglieACapo = false;     // a deletion that took a line break joins no run
+        bool composto = false;        // several edits at once: only typing may join it
+        Ultima ultima = Ultima::Altro;
+        qsizetype ultimaPosizione = 0; // of the last edit, in the text
+        qsizetype ultimaLunghezza = 0;
+        qint64 ultimoIndirizzo = 0; // of the last edit, in the store
     };
+    // Where a run of the text lies in that store: `lunghezza` characters from `indirizzo`.
+    struct Registro {
+        qsizetype inizio = 0; // in its buffer
+        qsizetype lunghezza = 0;
+        qint64 indirizzo = 0;
+    };
+    // Stores `testo` in the piece table and notes where it lies in the fields' store;
+    // `separatiInFondo`: their line breaks go after the text there, as typed text's do.
+    TestoAPezzi::Pezzo aggiungi(const QString &testo, bool separatiInFondo);
+    // The store's address of each run of [inizio, fine) that lies together there, line
+    // breaks each a run of their own (indirizzo -1).
+    std::vector<Registro> indirizzi(qsizetype inizio, qsizetype fine) const;
+    // Whether typing or a deletion at a place joins `ultimo`, as the fields decide it.
+    static bool unisceInserimento(const Passo &ultimo, qsizetype posizione, qint64 indirizzo);
 
     void applica(qsizetype posizione, qsizetype togliere, const TestoAPezzi::Pezzi &mettere);
     void riavvolgiDopo(qsizetype posizione, qsizetype tolti, qsizetype messi);
@@ -151,6 +178,11 @@ private:
     std::vector<Passo> m_annullabili;
     std::vector<Passo> m_ripetibili;
     bool m_unibile = false; // the last step may still be joined
+    // The desktop's fields keep every character ever inserted in one store that only
+    // grows; two edits join only if their text lies together there too. Its size, and
+    // for each of our buffers where its stored runs lie in it.
+    qint64 m_memoria = 0;
+    std::vector<std::vector<Registro>> m_registri;
 
     Misure m_misure;
     // Each character's advance, -1 until first asked for.

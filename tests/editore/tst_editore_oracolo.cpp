@@ -21,9 +21,9 @@
 //   cursor again does not always refresh: at the start of such a run it is set again.
 // - A Page key turns the view by the lines wholly in view under the editor's fixed top
 //   margin, where the oracle has a margin above its first line only and counts one below
-//   its last, so that its page may be a line longer or shorter: the oracle is taken as
-//   many lines with Up or Down as the editor's page went, and where the cursor lands on
-//   that line, and what it selects, are compared.
+//   its last, so that its page may be a line longer or shorter: the oracle's cursor is
+//   taken as many single steps up or down as the editor's page takes, and where it
+//   lands, and what it selects, are compared.
 // - Undo and redo put back the selection there was before the step, where the oracle
 //   leaves a bare cursor at the edit: after either, the oracle is given the editor's
 //   cursor and selection, and only the text is compared.
@@ -70,13 +70,14 @@ public:
 };
 
 struct Azione {
-    enum Tipo { Tasto, Scrivi, Incolla, Clic, Posa, Larghezza, Font, Metodo };
+    enum Tipo { Tasto, Scrivi, Incolla, Clic, Posa, Larghezza, Font, Metodo, Punto };
     Tipo tipo = Tasto;
     int tasto = 0;
     Qt::KeyboardModifiers modi;
     QString testo;
     qsizetype numero = 0; // a position, a width or a font size
     int volte = 1;        // clicks
+    int riga = 0;         // the screen line a click at a point falls on
     bool destra = false;  // on the right half of the character
 
     QString descrivi() const
@@ -108,6 +109,8 @@ struct Azione {
             return QStringLiteral("font(%1)").arg(numero);
         case Metodo:
             return QStringLiteral("metodo(%1)").arg(citato(testo));
+        case Punto:
+            return QStringLiteral("punto(%1, %2)").arg(numero).arg(riga);
         }
         return {};
     }
@@ -146,6 +149,15 @@ Azione clic(qsizetype posizione, bool destra = false, int volte = 1)
     Azione a = conNumero(Azione::Clic, posizione);
     a.destra = destra;
     a.volte = volte;
+    return a;
+}
+
+// A click at the same x of the viewport in both, on a screen line: where each field
+// places a line's text across its width decides what it hits.
+Azione punto(int x, int riga)
+{
+    Azione a = conNumero(Azione::Punto, x);
+    a.riga = riga;
     return a;
 }
 
@@ -223,14 +235,24 @@ public:
                 riponi(q);
             m_suEGiu = suEGiu;
             if (pagina) {
-                // How far a page goes is the editor's own (see the top); the oracle is
-                // taken as many lines with Up or Down, so where the cursor lands on the
-                // line, and what it selects, are compared.
-                const int prima = e.rigaDi(e.cursore());
+                // How far a page goes is the editor's own (see the top): as many single
+                // steps up or down as its view can turn, or as it shows lines plus one
+                // where it cannot. The oracle's cursor takes the same steps, each from
+                // where the last one left it, so where it lands on the line, and what it
+                // selects, are compared.
+                QScrollBar *barra = e.verticalScrollBar();
+                const bool giu = a.tasto == Qt::Key_PageDown;
+                const int valore = barra->value();
+                int passi = std::abs(std::clamp(valore + (giu ? 1 : -1) * e.righeVisibili(), barra->minimum(), barra->maximum())
+                                     - valore);
+                if (passi == 0)
+                    passi = e.righeVisibili() + 1;
                 mandaTasto(&e, a.tasto, a.modi, {});
-                const int dopo = e.rigaDi(e.cursore());
-                for (int i = 0; i < std::abs(dopo - prima); ++i)
-                    mandaTasto(&q, dopo > prima ? Qt::Key_Down : Qt::Key_Up, a.modi, {});
+                QTextCursor c = q.textCursor();
+                const auto modo = a.modi & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+                for (int i = 0; i < passi && c.movePosition(giu ? QTextCursor::Down : QTextCursor::Up, modo); ++i) {
+                }
+                q.setTextCursor(c);
                 break;
             }
             const QString testo = testoDelTasto(a.tasto, a.modi);
@@ -296,6 +318,14 @@ public:
             QTextCursor c(q.document());
             c.setPosition(static_cast<int>(p));
             QRect rq = q.cursorRect(c);
+            // Its lines of emoji or of another script's font may be taller than the
+            // editor's rows, so that the same top line leaves this one out of its view:
+            // it is brought into view there too.
+            if (!q.viewport()->rect().contains(rq.center())) {
+                q.setTextCursor(c);
+                q.ensureCursorVisible();
+                rq = q.cursorRect(c);
+            }
             rq.setWidth(re.width());
             const qsizetype dopo = e.successivo(p);
             if (dopo > p && e.rigaDi(dopo) == e.rigaDi(p)) {
@@ -307,9 +337,19 @@ public:
             }
             const auto dentro = [&](const QRect &r) { return a.destra ? r.width() * 3 / 4 : r.width() / 4; };
             const QPoint pe(re.left() + dentro(re), re.center().y());
-            const QPoint pq(rq.left() + dentro(rq), rq.center().y());
+            // The same x in both: the two lay a line out alike, and where two places share
+            // an x (the ends of a right-to-left run) a pixel either way picks the other.
+            const QPoint pq(pe.x(), rq.center().y());
             clicca(e.viewport(), pe, a.volte);
             clicca(q.viewport(), pq, a.volte);
+            break;
+        }
+        case Azione::Punto: {
+            const qsizetype inizio = e.inizioRiga(a.riga);
+            QTextCursor c(q.document());
+            c.setPosition(static_cast<int>(inizio));
+            clicca(e.viewport(), QPoint(static_cast<int>(a.numero), e.rettangoloCarattere(inizio).center().y()), 1);
+            clicca(q.viewport(), QPoint(static_cast<int>(a.numero), q.cursorRect(c).center().y()), 1);
             break;
         }
         case Azione::Posa: {
@@ -357,18 +397,36 @@ public:
             return QStringLiteral("testo %1 invece di %2").arg(visibile(te), visibile(tq));
         const QTextCursor c = q.textCursor();
         if (e.cursore() != c.position() || e.ancora() != c.anchor())
-            return QStringLiteral("cursore %1 ancora %2 invece di %3 e %4 in %5")
+            return QStringLiteral("cursore %1 ancora %2 invece di %3 e %4 in %5 (righe %6 invece di %7)")
                 .arg(e.cursore())
                 .arg(e.ancora())
                 .arg(c.position())
                 .arg(c.anchor())
-                .arg(visibile(te));
+                .arg(visibile(te), righeNostre(), righeSue());
         std::vector<qsizetype> tenuto;
         for (int riga = 0; riga < e.righe(); ++riga)
             tenuto.push_back(e.inizioRiga(riga));
         if (tenuto != e.avvolgiDaCapo())
             return QStringLiteral("l'indice delle righe tenuto non e' quello rifatto da capo");
         return {};
+    }
+
+    // Where each screen line starts, in each: a cursor that went elsewhere on Up, Down or
+    // a page often went there because the lines are not the same.
+    QString righeNostre() const
+    {
+        QStringList inizi;
+        for (int riga = 0; riga < e.righe(); ++riga)
+            inizi << QString::number(e.inizioRiga(riga));
+        return inizi.join(u' ');
+    }
+    QString righeSue() const
+    {
+        QStringList inizi;
+        for (QTextBlock b = q.document()->firstBlock(); b.isValid(); b = b.next())
+            for (int i = 0; b.layout() && i < b.layout()->lineCount(); ++i)
+                inizi << QString::number(b.position() + b.layout()->lineAt(i).textStart());
+        return inizi.join(u' ');
     }
 
     static QString visibile(const QString &s)
@@ -465,23 +523,24 @@ QString elenco(const Copione &copione)
 // --- The random run ------------------------------------------------------------------------
 
 // Pieces of text, heavy on what edges are made of: words longer than a narrow pane,
-// hyphens inside words, Morse, runs of spaces. Clusters, emoji and right-to-left words
-// are left to the named scripts (and the model's own test): with them in this run, Up,
-// Down and the Page keys in a laid-out paragraph still land elsewhere than the oracle's.
+// hyphens inside words, Morse, runs of spaces, and clusters of every kind (a letter and
+// its mark, a flag, a family joined by ZWJ, Devanagari, a character beyond U+FFFF) and
+// right-to-left words, which lay their paragraph out as a whole.
 const QStringList pezziCasuali = {
     QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("z"), QStringLiteral(" "), QStringLiteral("  "),
     QStringLiteral("."), QStringLiteral("é"), QStringLiteral("ciao"), QStringLiteral("precipitevolissimevolmente"),
-    QStringLiteral("ben-fatto"), QStringLiteral(".-.. -.-."),
+    QStringLiteral("ben-fatto"), QStringLiteral(".-.. -.-."), QStringLiteral("e\u0301"),
+    QStringLiteral("\U0001F1EE\U0001F1F9"), QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"),
+    QStringLiteral("\u0915\u094D\u0937\u093F"), QStringLiteral("\U0001F600"), QStringLiteral("سلام"),
+    QStringLiteral("שלום"),
 };
 const QStringList capiCasuali = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
                                  QStringLiteral("\u2028"), QStringLiteral("\u2029")};
 
-// A width from a few words to many. Narrower panes, where a line holds a letter or two,
-// are left to the named scripts and the model's own test: there the spaces after a word
-// cut anywhere do not yet hang where the oracle's do.
+// A width from a letter or two to many words.
 int larghezzaCasuale(QRandomGenerator &caso)
 {
-    return 60 + caso.bounded(340);
+    return 20 + caso.bounded(380);
 }
 
 QString testoCasuale(QRandomGenerator &caso, int pezzi)
@@ -496,11 +555,17 @@ QString testoCasuale(QRandomGenerator &caso, int pezzi)
     return testo;
 }
 
-// A position aimed at the edges: 0, the end, a line's start or end, or anywhere.
+// A position aimed at the edges: 0, the end, a line's start or end, inside a cluster
+// (between its code points, as a program may put the cursor), or anywhere. Never between
+// the halves of a character beyond U+FFFF, where no field lets a person put it.
 qsizetype posizioneCasuale(QRandomGenerator &caso, const Editore &e)
 {
     const qsizetype n = e.lunghezza();
-    switch (caso.bounded(5)) {
+    const QString testo = e.testo();
+    const auto interoCarattere = [&](qsizetype p) {
+        return p > 0 && p < n && testo[p].isLowSurrogate() && testo[p - 1].isHighSurrogate() ? p - 1 : p;
+    };
+    switch (caso.bounded(6)) {
     case 0:
         return 0;
     case 1:
@@ -511,10 +576,19 @@ qsizetype posizioneCasuale(QRandomGenerator &caso, const Editore &e)
     }
     case 3: {
         const int riga = caso.bounded(e.righe());
-        return std::max<qsizetype>(e.inizioRiga(riga), e.inizioRiga(riga + 1) - 1);
+        return interoCarattere(std::max<qsizetype>(e.inizioRiga(riga), e.inizioRiga(riga + 1) - 1));
+    }
+    case 4: {
+        // After the first code point of the cluster there, if it has more than one.
+        QTextBoundaryFinder grappoli(QTextBoundaryFinder::Grapheme, testo);
+        grappoli.setPosition(static_cast<int>(interoCarattere(caso.bounded(static_cast<int>(n) + 1))));
+        const qsizetype inizio = grappoli.isAtBoundary() ? grappoli.position() : grappoli.toPreviousBoundary();
+        const qsizetype fine = grappoli.toNextBoundary();
+        const qsizetype dentro = inizio + (inizio + 1 < n && testo[inizio].isHighSurrogate() ? 2 : 1);
+        return fine > dentro ? dentro : inizio;
     }
     default:
-        return caso.bounded(static_cast<int>(n) + 1);
+        return interoCarattere(caso.bounded(static_cast<int>(n) + 1));
     }
 }
 
@@ -685,6 +759,12 @@ void TestEditoreOracolo::copioni_data()
         << arabo + u'\n' + ebraico + u'\n' + arabo << 300
         << Copione{posa(3), tasto(Qt::Key_Down), tasto(Qt::Key_Down), tasto(Qt::Key_Up),
                    tasto(Qt::Key_Down, Qt::ShiftModifier)};
+    // Where a right-to-left line stands across the pane: clicks at the same points of
+    // each field, on an Arabic line, a Hebrew one and a wrapped Arabic paragraph.
+    QTest::newRow("clic agli stessi punti su righe arabe ed ebraiche")
+        << arabo + u'\n' + ebraico + u'\n' + (arabo + u' ').repeated(4) << 200
+        << Copione{punto(10, 0), punto(40, 0), punto(150, 0), punto(190, 0), punto(10, 1), punto(45, 1),
+                   punto(150, 1), punto(190, 1), punto(20, 2), punto(180, 2), punto(20, 3), punto(180, 3)};
     QTest::newRow("selezione col mouse in arabo")
         << arabo << 300 << Copione{clic(3, false, 2), clic(6, false, 3)};
 
@@ -717,6 +797,47 @@ void TestEditoreOracolo::copioni_data()
     QTest::newRow("a capo dopo un trattino che apre una parola")
         << QStringLiteral("precipitevolissimevolmenteb.-.. -.-  ben -fatto.") << 121
         << Copione{font(13), tasto(Qt::Key_End, Qt::ControlModifier), tasto(Qt::Key_Home), tasto(Qt::Key_End, Qt::ShiftModifier)};
+    // Undo steps join where the desktop's fields join them: a run of deletions only
+    // while what goes lay together where it was typed, in either order; typing after an
+    // undo or a redo joins the step now last.
+    QTest::newRow("Canc su testo appena scritto e annulla")
+        << QStringLiteral("..-.. -.-.") << 224
+        << Copione{scrivi(QStringLiteral("z")), posa(0), tasto(Qt::Key_Delete), tasto(Qt::Key_Delete),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    QTest::newRow("Canc poi Backspace uniti e annulla")
+        << QStringLiteral("ben-fatto") << 383
+        << Copione{metodo(QStringLiteral("ciao")), tasto(Qt::Key_Right), tasto(Qt::Key_Delete), tasto(Qt::Key_Backspace),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    QTest::newRow("scrivere dopo annulla")
+        << QStringLiteral(". \n  e") << 256
+        << Copione{scrivi(QStringLiteral("  ")), tasto(Qt::Key_Backspace), scrivi(QStringLiteral("ciao")),
+                   tasto(Qt::Key_Z, Qt::ControlModifier), tasto(Qt::Key_Backspace), tasto(Qt::Key_Z, Qt::ControlModifier)};
+    QTest::newRow("scrivere dopo ripeti")
+        << QStringLiteral("precipitevolissimevolmente") << 135
+        << Copione{metodo(QStringLiteral("z")), tasto(Qt::Key_Z, Qt::ControlModifier),
+                   tasto(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), scrivi(QStringLiteral(".")),
+                   tasto(Qt::Key_Z, Qt::ControlModifier)};
+    // Up and Down aim anew after Shift+Down reached the end, and after a Delete at the
+    // end that deleted nothing.
+    QTest::newRow("Maiusc+Giu fino alla fine, poi Su")
+        << QStringLiteral("b  \n") << 145
+        << Copione{posa(3), tasto(Qt::Key_Down, Qt::ShiftModifier), tasto(Qt::Key_Down, Qt::ShiftModifier),
+                   tasto(Qt::Key_Up, Qt::ShiftModifier)};
+    QTest::newRow("Canc alla fine, poi Su")
+        << QStringLiteral("abc def\n") << 300 << Copione{posa(5), tasto(Qt::Key_Down), tasto(Qt::Key_Delete), tasto(Qt::Key_Up)};
+    // The end of a line whose last run is right to left stands where that run starts:
+    // a click there picks what the desktop's field picks.
+    QTest::newRow("clic alla fine di una riga che finisce in ebraico")
+        << QStringLiteral("\U0001F600e\u0301\u05e9\u05dc\u05d5\u05dd") << 109 << Copione{font(9), clic(8)};
+    // A page goes line by line: a step that lands where a wrapped line of emoji ends
+    // stands at the next line's start, and the steps after it go no further.
+    QTest::newRow("pagina su tra righe di emoji")
+        << QStringLiteral("ciao\U0001F600za.z\u00e9") << 56 << Copione{tasto(Qt::Key_End, Qt::ControlModifier),
+                                                                    tasto(Qt::Key_PageUp, Qt::ShiftModifier)};
+    // Narrower than its margins, a pane still wraps, a cluster to a line.
+    QTest::newRow("Fine in un riquadro piu' stretto dei margini")
+        << QStringLiteral("\U0001F600z\U0001F1EE\U0001F1F9\u0633\u0644\u0627\u0645z\n ") << 25
+        << Copione{tasto(Qt::Key_End), tasto(Qt::Key_Down), tasto(Qt::Key_End)};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }

@@ -117,7 +117,7 @@ void TestModello::modificheEStoria()
                 if (a < da)
                     std::swap(da, a);
                 const QString nuovo = caso.bounded(4) == 0 ? QString() : pezzi[caso.bounded(static_cast<int>(pezzi.size()))];
-                const auto tipo = static_cast<ModelloTesto::Tipo>(caso.bounded(4));
+                const auto tipo = static_cast<ModelloTesto::Tipo>(caso.bounded(5));
                 azione = QStringLiteral("modifica(%1, %2, \"%3\", %4)").arg(da).arg(a).arg(nuovo).arg(int(tipo));
                 if (modello.modifica(da, a, nuovo, tipo, 0, 0))
                     atteso.replace(da, a - da, nuovo);
