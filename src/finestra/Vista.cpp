@@ -82,9 +82,6 @@ QFont TFormMain::fontPannello(int punti)
     QFont font;
     font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
     font.setStyleHint(QFont::Monospace);
-    // Shaping is skipped wherever a script can do without it: a long Morse line is laid
-    // out noticeably faster.
-    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSize(punti);
     return font;
 }

@@ -17,7 +17,6 @@ inline QFont fontPannello(int punti)
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
     font.setStyleHint(QFont::Monospace);
-    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSize(punti);
     font.setKerning(false);
     return font;
