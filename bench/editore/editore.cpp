@@ -48,7 +48,6 @@ QFont fontPannello()
     QFont font;
     font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
     font.setStyleHint(QFont::Monospace);
-    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSize(8);
     return font;
 }
