@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace puntilinea {
+
+using Complesso = std::complex<double>;
 
 // The alphabet's patterns, as dots ('.') and dashes ('-').
 bool SegnoNoto(std::string_view segni);
@@ -25,12 +28,12 @@ public:
     Lettere(double fe, double punto, Livelli livelli);
 
     // Hears an envelope to learn the sender, keeping nothing of what it says.
-    void impara(const std::vector<double> &inviluppo);
+    void impara(const std::vector<double> &inviluppo, const std::vector<Complesso> &fasori);
     // Starts hearing afresh with what has been learnt.
     void riparti();
 
-    // Envelope sample number `n`.
-    void aggiungi(double e, std::uint64_t n);
+    // Envelope sample number `n`, and the same with its phase.
+    void aggiungi(double e, Complesso fasore, std::uint64_t n);
     // The end: a mark still sounding ends at `n`, and the last letter is decided.
     void concludi(std::uint64_t n);
 
@@ -70,6 +73,8 @@ private:
         std::array<double, massimoElementi> spazi{}; // spazi[i]: between marks i and i+1
         std::array<std::uint64_t, massimoElementi> inizi{}, fini{};
         std::array<double, massimoElementi> altezze{}; // each mark's mean, in noise floors
+        std::array<Complesso, massimoElementi> fasoriInizio{}, fasoriFine{}; // the tone near each mark's edges, as means
+        std::array<double, massimoElementi> orliInizio{}, orliFine{}; // their size over the mark's mean
         bool dopoParola = false;
     };
 
@@ -80,6 +85,8 @@ private:
     void silenzio(std::uint64_t n);
     void chiudiMarca();
     void chiudiLettera();
+    void unisciSpezzate();
+    Complesso fasoreMedio(std::uint64_t da, std::uint64_t a) const;
     static bool udibile(const Lettera &l);
     void scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo);
     void aggiorna(const std::string &segni, std::size_t da);
@@ -101,6 +108,8 @@ private:
     double m_punto, m_linea, m_spazio, m_spazioLettere;
     Livelli m_livelli;
     double m_segnaleLento; // the marks' level over the last seconds
+    double m_coerenza = 0; // the mean cosine of the phase's turn across the gaps in letters
+    int m_nCoerenza = 0;  // how many it is the mean of, up to a few dozen
     std::array<double, memoriaSpazi> m_spaziLettere{}; // the last gaps between letters or words
     std::size_t m_nSpazi = 0;
     std::size_t m_posSpazi = 0;
@@ -111,6 +120,7 @@ private:
 
     // What is being heard.
     std::array<double, 2048> m_ritardati{}; // the envelope not yet decided, as a ring
+    std::array<Complesso, 2048> m_fasori{}; // the same with its phase
     std::uint64_t m_prossimo = 0; // the next sample to decide
     std::uint64_t m_ricevuti = 0; // samples in, the ring holding the last of them
     bool m_acceso = false;

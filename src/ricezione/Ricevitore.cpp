@@ -160,8 +160,9 @@ private:
     }
 
     // The envelope of the sound held since m_inizio, through a new path with means sized
-    // for a dot of `punto` envelope samples.
-    std::vector<double> inviluppoMemorizzato(double punto, double rapporto, std::unique_ptr<Percorso> &percorso)
+    // for a dot of `punto` envelope samples; with its phase in `fasori`, if given.
+    std::vector<double> inviluppoMemorizzato(double punto, double rapporto, std::unique_ptr<Percorso> &percorso,
+                                             std::vector<Complesso> *fasori = nullptr)
     {
         percorso = std::make_unique<Percorso>(m_campionamento, m_frequenzaTrovata, m_decimazione);
         percorso->impostaPunto(punto, rapporto);
@@ -169,8 +170,11 @@ private:
         e.reserve(static_cast<std::size_t>((m_letti - m_inizio) / static_cast<std::uint64_t>(m_decimazione)) + 1);
         for (std::uint64_t k = m_inizio; k < m_letti; ++k) {
             double v;
-            if (percorso->passo(memorizzato(k), v))
+            if (percorso->passo(memorizzato(k), v)) {
                 e.push_back(v);
+                if (fasori)
+                    fasori->push_back(percorso->fasore());
+            }
         }
         return e;
     }
@@ -198,9 +202,10 @@ private:
         }
 
         // The envelope as it will be heard, and the sender learnt from it.
-        const std::vector<double> inviluppo = inviluppoMemorizzato(punto, rapporto, percorso);
+        std::vector<Complesso> fasori;
+        const std::vector<double> inviluppo = inviluppoMemorizzato(punto, rapporto, percorso, &fasori);
         Lettere lettere(m_fe, punto, Livelli::da(inviluppo));
-        lettere.impara(inviluppo);
+        lettere.impara(inviluppo, fasori);
         // A clear signal teaches its sender in a few letters; through noise, that few may
         // be noise's, so a few seconds are heard first.
         const bool chiaro = lettere.rapporto() >= rapportoChiaro;
@@ -219,8 +224,8 @@ private:
         m_decimatiPrima = m_inizio; // envelope sample 0 is the block that starts here
         m_campioniInviluppo = 0;
         m_lettere.impostaRitardo(m_percorso->ritardo());
-        for (double v : inviluppo)
-            m_lettere.aggiungi(v, m_campioniInviluppo++);
+        for (std::size_t k = 0; k < inviluppo.size(); ++k)
+            m_lettere.aggiungi(inviluppo[k], fasori[k], m_campioniInviluppo++);
         m_fase = Fase::Ascolta;
     }
 
@@ -250,7 +255,7 @@ private:
         double v;
         if (!m_percorso->passo(x, v))
             return;
-        m_lettere.aggiungi(v, m_campioniInviluppo++);
+        m_lettere.aggiungi(v, m_percorso->fasore(), m_campioniInviluppo++);
         m_percorso->impostaPunto(m_lettere.punto(), m_lettere.rapporto());
         m_lettere.impostaRitardo(m_percorso->ritardo());
     }

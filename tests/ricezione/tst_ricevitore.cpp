@@ -90,11 +90,11 @@ std::uint64_t seme()
     return QRandomGenerator::system()->generate64();
 }
 
-// Every sign of the table once, in words of four.
-std::string tuttiISegni()
+// Every sign of the table once, or the first `quanti`, in words of four.
+std::string tuttiISegni(std::size_t quanti = tabelle::segni.size())
 {
     std::string m;
-    for (std::size_t k = 0; k < tabelle::segni.size(); ++k) {
+    for (std::size_t k = 0; k < std::min(quanti, tabelle::segni.size()); ++k) {
         if (k > 0)
             m += k % 4 == 0 ? "// " : "/ ";
         for (char c : tabelle::segni[k])
@@ -260,6 +260,24 @@ private slots:
                                                  .arg(100 * errore)
                                                  .arg(QString::fromStdString(testoDi(m)))
                                                  .arg(QString::fromStdString(testoDi(letto)))));
+    }
+
+    // Fast fading cuts dashes in two with its nulls; the pieces are heard as one dash
+    // again. At this fixed seed the decoder makes 7.8 % errors; one that read the pieces
+    // as two signs made 9.4 %.
+    void fadingVeloce()
+    {
+        Scenario s;
+        s.mano = Mano::Paddle;
+        s.wpm = 20;
+        s.s500 = 17.8;
+        s.fading = 1;
+        s.frequenza = 700;
+        std::mt19937_64 caso(s.seme = 60);
+        const std::string m = prova::MorseACaso(500, caso);
+        const double errore = cer(testoDi(m), testoDi(morseDi(decodifica(prova::Registrazione(m, s), s.campionamento))));
+        qInfo("CER %.2f %%", 100 * errore);
+        QVERIFY2(errore < 0.087, qPrintable(QStringLiteral("CER %1 %").arg(100 * errore)));
     }
 
     // However the sound is cut, the same groups with the same spans come out.
