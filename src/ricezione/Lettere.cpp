@@ -304,6 +304,22 @@ void Lettere::riordina()
     m_spazio = spazio * m_punto;
 }
 
+bool Lettere::marcheChiare() const
+{
+    if (m_nMarche < 3)
+        return false;
+    const DueGruppi g = dividi(std::vector<double>(m_marcheRecenti.begin(), m_marcheRecenti.begin() + static_cast<std::ptrdiff_t>(m_nMarche)));
+    const double distanza = g.alto - g.basso;
+    return distanza > std::log(2.0) && distanza < std::log(5.0) && distanza > 4 * g.spread && g.nBasso < m_nMarche
+           && std::abs(g.basso - std::log(m_punto)) < std::log(1.3);
+}
+
+bool Lettere::spaziBrevi() const
+{
+    const auto fine = m_spaziLettere.begin() + static_cast<std::ptrdiff_t>(m_nSpazi);
+    return m_nSpazi > 0 && std::all_of(m_spaziLettere.begin(), fine, [this](double s) { return s < 4.5 * unita(); });
+}
+
 // The centres move towards the signs and gaps of a letter as decided; a dash stays
 // between two and five dots, as any sender's does.
 void Lettere::aggiorna(const std::string &segni, std::size_t da)

@@ -47,6 +47,12 @@ public:
     int spaziTraLettere() const { return m_spaziTraLettere; }
     // Whether the gaps between letters heard so far show which are between words.
     bool spaziChiari() const;
+    // Whether the marks heard in letters are of two lengths, clearly dots and dashes, the
+    // dot's as the one learnt.
+    bool marcheChiare() const;
+    // Whether every gap between letters heard so far is as short as a letter's at the
+    // dot's speed: none can be a word's, nor Farnsworth's.
+    bool spaziBrevi() const;
     // Marks heard in letters, up to the few dozen last ones kept.
     std::size_t marche() const { return m_nMarche; }
     // Envelope samples, at sample `n`, since the last letter written ended; none while
@@ -66,6 +72,11 @@ private:
     static constexpr std::size_t memoriaMarche = 48;
     // The least mean height of a letter's marks, in noise floors, for it to be written.
     static constexpr double sogliaUdibile = 3.0;
+    // The same for a letter after this long a silence, in a station this many times as
+    // loud as the noise.
+    static constexpr double sogliaSolitaria = 5.0;
+    static constexpr double secondiSolitaria = 1.0;
+    static constexpr double rapportoSolitaria = 10.0;
 
     struct Lettera {
         std::size_t n = 0;
@@ -87,7 +98,7 @@ private:
     void chiudiLettera();
     void unisciSpezzate();
     Complesso fasoreMedio(std::uint64_t da, std::uint64_t a) const;
-    static bool udibile(const Lettera &l);
+    bool udibile(const Lettera &l) const;
     void scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo);
     void aggiorna(const std::string &segni, std::size_t da);
     void riordina();

@@ -21,9 +21,10 @@ namespace {
 constexpr double frequenzaInviluppo = 1000.0;
 
 // The first seconds: how long is searched for the tone, and how much at most is heard
-// twice while the sender is learnt.
+// twice while the sender is learnt (at 11 WPM, four words of one letter each, whose
+// gaps alone cannot tell a word's from Farnsworth's gap between letters).
 constexpr double secondiRicerca = 3.0;
-constexpr double secondiApprendimento = 8.0;
+constexpr double secondiApprendimento = 12.0;
 // Enough gaps between letters to tell them from gaps between words; in a clear signal,
 // where the dot's length already tells them apart, two are enough if they show it
 // (long ones could be Farnsworth's gaps between letters, or a run of one-letter words),
@@ -208,9 +209,14 @@ private:
         lettere.impara(inviluppo, fasori);
         // A clear signal teaches its sender in a few letters; through noise, that few may
         // be noise's, so a few seconds are heard first.
+        // Clear marks that already fall into dots and dashes of the dot's length, and gaps
+        // between letters as short as a letter's at that speed, leave nothing to guess:
+        // the first letters are written at once, and the first gap between words is told
+        // from them.
         const bool chiaro = lettere.rapporto() >= rapportoChiaro;
-        const bool poco = chiaro ? lettere.spaziTraLettere() < spaziPerImparareChiaro || lettere.marche() < marchePerImparare
-                                       || (lettere.spaziTraLettere() < spaziDubbi && !lettere.spaziChiari())
+        const bool subito = chiaro && lettere.marcheChiare() && lettere.spaziBrevi();
+        const bool poco = chiaro ? !subito && (lettere.spaziTraLettere() < spaziPerImparareChiaro || lettere.marche() < marchePerImparare
+                                               || (lettere.spaziTraLettere() < spaziDubbi && !lettere.spaziChiari()))
                                  : lettere.spaziTraLettere() < spaziPerImparare
                                        || static_cast<double>(tenuti) < secondiRumore * m_campionamento;
         if (!fine && !pieno && poco) {

@@ -44,13 +44,18 @@ bool SegnoNoto(std::string_view segni)
 // all there is: marks a little over twice the floor, the threshold's own height, where
 // a tone heard through the noise, even at a low S500, stands three floors or more above
 // it on average. A letter whose marks are no louder than noise's is left out, and
-// nothing is learnt from it: better a gap than an invented letter.
-bool Lettere::udibile(const Lettera &l)
+// nothing is learnt from it: better a gap than an invented letter. Alone in a long
+// silence of a clear station (it has gone, or another is about to start), noise has had
+// seconds to rise that high once, and the other station's keying leaks in; there a
+// letter must stand well clear of it.
+bool Lettere::udibile(const Lettera &l) const
 {
     double somma = 0;
     for (std::size_t i = 0; i < l.n; ++i)
         somma += l.altezze[i];
-    return somma >= sogliaUdibile * static_cast<double>(l.n);
+    const double silenzio = m_haLetteraPrecedente && l.n > 0 ? static_cast<double>(l.inizi[0] - m_fineLetteraPrecedente) : 0.0;
+    const bool solitaria = silenzio > std::max(secondiSolitaria * m_fe, 2 * sogliaParola()) && rapporto() >= rapportoSolitaria;
+    return somma >= (solitaria ? sogliaSolitaria : sogliaUdibile) * static_cast<double>(l.n);
 }
 
 // A deep fade in the middle of a dash cuts it in two, most often into two dots, which
