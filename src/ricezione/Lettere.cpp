@@ -9,6 +9,7 @@ namespace puntilinea {
 namespace {
 
 constexpr double alfa = 0.15; // how far one sign moves a centre
+constexpr double pausa = 4.0; // a gap this many times the usual one is a pause
 
 } // namespace
 
@@ -75,10 +76,17 @@ double Lettere::sogliaParola(bool &chiari) const
     std::vector<double> logaritmi(m_spaziLettere.begin(), m_spaziLettere.begin() + static_cast<std::ptrdiff_t>(m_nSpazi));
     for (double &v : logaritmi)
         v = std::log(v);
+    // Pauses, far longer than the usual gap, are a third kind and would pass for the
+    // words' gaps: they are left out (the usual gap is a letter's, or a word's when the
+    // words are short, or Farnsworth's long letter gap).
+    const double tetto = quantile(logaritmi, 0.5) + std::log(pausa);
+    std::erase_if(logaritmi, [tetto](double v) { return v > tetto; });
+    if (logaritmi.size() < 2)
+        return 5 * u;
     const DueGruppi g = dividi(logaritmi);
     const double distanza = g.alto - g.basso;
     const bool due = distanza > std::log(1.7) && distanza > 2.0 * g.spread
-                     && (2 * g.nBasso >= m_nSpazi || (m_nSpazi < memoriaSpazi / 2 && distanza > 4.0 * g.spread));
+                     && (2 * g.nBasso >= logaritmi.size() || (m_nSpazi < memoriaSpazi / 2 && distanza > 4.0 * g.spread));
     if (due) {
         chiari = true;
         return std::exp(0.5 * (g.basso + g.alto));

@@ -514,6 +514,28 @@ private slots:
         QVERIFY2(letto == atteso, qPrintable(divergenza(atteso, letto)));
     }
 
+    // A sender who pauses between short calls: the pauses are not taken for the gaps
+    // between words, nor the words' for the letters'.
+    void pause()
+    {
+        std::string chiamata = "-.-./ --.-// -../ .";
+        std::replace(chiamata.begin(), chiamata.end(), '.', Punto);
+        Scenario s;
+        s.s500 = 20;
+        std::vector<float> suono;
+        std::string atteso;
+        for (int volta = 0; volta < 10; ++volta) {
+            s.seme = 30 + static_cast<std::uint64_t>(volta);
+            const std::vector<float> pezzo = prova::Registrazione(chiamata, s);
+            suono.insert(suono.end(), pezzo.begin(), pezzo.end());
+            const std::vector<float> pausa = prova::Registrazione("", s);
+            suono.insert(suono.end(), pausa.begin(), pausa.end());
+            atteso += (volta > 0 ? "// " : "") + chiamata;
+        }
+        const std::string letto = morseDi(decodifica(suono, s.campionamento));
+        QVERIFY2(letto == atteso, qPrintable(divergenza(atteso, letto)));
+    }
+
     // A station at 500 Hz, a pause, then one at 800 Hz: both are heard, the second as a
     // new word, each group's span where its station sent it.
     void nuovaStazione()
