@@ -9,6 +9,7 @@ namespace puntilinea {
 namespace {
 
 constexpr double alfa = 0.15; // how far one sign moves a centre
+constexpr double pausa = 4.0; // a gap this many times the usual one is a pause
 
 } // namespace
 
@@ -18,12 +19,12 @@ Lettere::Lettere(double fe, double punto, Livelli livelli)
 {
 }
 
-void Lettere::impara(const std::vector<double> &inviluppo)
+void Lettere::impara(const std::vector<double> &inviluppo, const std::vector<Complesso> &fasori)
 {
     m_scrive = false;
     std::uint64_t n = 0;
-    for (double e : inviluppo)
-        aggiungi(e, n++);
+    for (; n < inviluppo.size(); ++n)
+        aggiungi(inviluppo[n], fasori[n], n);
     concludi(n);
     m_scrive = true;
 }
@@ -75,10 +76,17 @@ double Lettere::sogliaParola(bool &chiari) const
     std::vector<double> logaritmi(m_spaziLettere.begin(), m_spaziLettere.begin() + static_cast<std::ptrdiff_t>(m_nSpazi));
     for (double &v : logaritmi)
         v = std::log(v);
+    // Pauses, far longer than the usual gap, are a third kind and would pass for the
+    // words' gaps: they are left out (the usual gap is a letter's, or a word's when the
+    // words are short, or Farnsworth's long letter gap).
+    const double tetto = quantile(logaritmi, 0.5) + std::log(pausa);
+    std::erase_if(logaritmi, [tetto](double v) { return v > tetto; });
+    if (logaritmi.size() < 2)
+        return 5 * u;
     const DueGruppi g = dividi(logaritmi);
     const double distanza = g.alto - g.basso;
     const bool due = distanza > std::log(1.7) && distanza > 2.0 * g.spread
-                     && (2 * g.nBasso >= m_nSpazi || (m_nSpazi < memoriaSpazi / 2 && distanza > 4.0 * g.spread));
+                     && (2 * g.nBasso >= logaritmi.size() || (m_nSpazi < memoriaSpazi / 2 && distanza > 4.0 * g.spread));
     if (due) {
         chiari = true;
         return std::exp(0.5 * (g.basso + g.alto));
@@ -105,9 +113,10 @@ bool Lettere::spaziChiari() const
 
 // Each sample is decided a little over a dot late, when the envelope ahead shows whether
 // the next mark is already rising.
-void Lettere::aggiungi(double e, std::uint64_t n)
+void Lettere::aggiungi(double e, Complesso fasore, std::uint64_t n)
 {
     m_ritardati[n % m_ritardati.size()] = e;
+    m_fasori[n % m_fasori.size()] = fasore;
     m_ricevuti = n + 1;
     while (m_prossimo + anticipo() <= n)
         decidi(m_prossimo++, anticipo());
@@ -250,12 +259,36 @@ void Lettere::chiudiMarca()
     l.marche[l.n] = static_cast<double>(m_fineMarca - m_inizioMarca);
     l.inizi[l.n] = m_inizioMarca;
     l.fini[l.n] = m_fineMarca;
-    l.altezze[l.n] = m_sommaMarca / static_cast<double>(std::max<std::uint64_t>(m_campioniMarca, 1))
-                     / std::max(m_livelli.rumore, 1e-12);
+    const auto tratto = static_cast<std::uint64_t>(std::max(2.0, 0.4 * m_punto));
+    const std::uint64_t primo = m_ricevuti > m_fasori.size() ? m_ricevuti - m_fasori.size() : 0;
+    const std::uint64_t da = std::max(m_inizioMarca, primo);
+    const std::uint64_t bordo = da < m_fineMarca ? std::max<std::uint64_t>(1, std::min(tratto, (m_fineMarca - da + 1) / 2)) : 0;
+    l.fasoriInizio[l.n] = fasoreMedio(da, da + bordo);
+    l.fasoriFine[l.n] = fasoreMedio(m_fineMarca > da + bordo ? m_fineMarca - bordo : da, m_fineMarca);
+    if (l.n > 0) {
+        const Complesso a = l.fasoriFine[l.n - 1], b = l.fasoriInizio[l.n];
+        const double norma = std::abs(a) * std::abs(b);
+        if (norma > 0) {
+            m_nCoerenza = std::min(m_nCoerenza + 1, 50);
+            m_coerenza += (std::real(a * std::conj(b)) / norma - m_coerenza) / m_nCoerenza;
+        }
+    }
+    const double media = m_sommaMarca / static_cast<double>(std::max<std::uint64_t>(m_campioniMarca, 1));
+    l.altezze[l.n] = media / std::max(m_livelli.rumore, 1e-12);
+    l.orliInizio[l.n] = std::abs(l.fasoriInizio[l.n]) / std::max(media, 1e-12);
+    l.orliFine[l.n] = std::abs(l.fasoriFine[l.n]) / std::max(media, 1e-12);
     ++l.n;
     m_fineUltima = m_fineMarca;
     if (l.n == massimoElementi)
         chiudiLettera();
+}
+
+Complesso Lettere::fasoreMedio(std::uint64_t da, std::uint64_t a) const
+{
+    Complesso somma = 0;
+    for (std::uint64_t k = da; k < a; ++k)
+        somma += m_fasori[k % m_fasori.size()];
+    return a > da ? somma / static_cast<double>(a - da) : somma;
 }
 
 // The centres learn from the signs as decided, so a wrong start would teach itself: every
@@ -277,6 +310,22 @@ void Lettere::riordina()
     m_punto = std::exp(g.basso);
     m_linea = std::exp(g.alto);
     m_spazio = spazio * m_punto;
+}
+
+bool Lettere::marcheChiare() const
+{
+    if (m_nMarche < 3)
+        return false;
+    const DueGruppi g = dividi(std::vector<double>(m_marcheRecenti.begin(), m_marcheRecenti.begin() + static_cast<std::ptrdiff_t>(m_nMarche)));
+    const double distanza = g.alto - g.basso;
+    return distanza > std::log(2.0) && distanza < std::log(5.0) && distanza > 4 * g.spread && g.nBasso < m_nMarche
+           && std::abs(g.basso - std::log(m_punto)) < std::log(1.3);
+}
+
+bool Lettere::spaziBrevi() const
+{
+    const auto fine = m_spaziLettere.begin() + static_cast<std::ptrdiff_t>(m_nSpazi);
+    return m_nSpazi > 0 && std::all_of(m_spaziLettere.begin(), fine, [this](double s) { return s < 4.5 * unita(); });
 }
 
 // The centres move towards the signs and gaps of a letter as decided; a dash stays

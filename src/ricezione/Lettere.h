@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace puntilinea {
+
+using Complesso = std::complex<double>;
 
 // The alphabet's patterns, as dots ('.') and dashes ('-').
 bool SegnoNoto(std::string_view segni);
@@ -25,12 +28,12 @@ public:
     Lettere(double fe, double punto, Livelli livelli);
 
     // Hears an envelope to learn the sender, keeping nothing of what it says.
-    void impara(const std::vector<double> &inviluppo);
+    void impara(const std::vector<double> &inviluppo, const std::vector<Complesso> &fasori);
     // Starts hearing afresh with what has been learnt.
     void riparti();
 
-    // Envelope sample number `n`.
-    void aggiungi(double e, std::uint64_t n);
+    // Envelope sample number `n`, and the same with its phase.
+    void aggiungi(double e, Complesso fasore, std::uint64_t n);
     // The end: a mark still sounding ends at `n`, and the last letter is decided.
     void concludi(std::uint64_t n);
 
@@ -44,6 +47,12 @@ public:
     int spaziTraLettere() const { return m_spaziTraLettere; }
     // Whether the gaps between letters heard so far show which are between words.
     bool spaziChiari() const;
+    // Whether the marks heard in letters are of two lengths, clearly dots and dashes, the
+    // dot's as the one learnt.
+    bool marcheChiare() const;
+    // Whether every gap between letters heard so far is as short as a letter's at the
+    // dot's speed: none can be a word's, nor Farnsworth's.
+    bool spaziBrevi() const;
     // Marks heard in letters, up to the few dozen last ones kept.
     std::size_t marche() const { return m_nMarche; }
     // Envelope samples, at sample `n`, since the last letter written ended; none while
@@ -63,6 +72,11 @@ private:
     static constexpr std::size_t memoriaMarche = 48;
     // The least mean height of a letter's marks, in noise floors, for it to be written.
     static constexpr double sogliaUdibile = 3.0;
+    // The same for a letter after this long a silence, in a station this many times as
+    // loud as the noise.
+    static constexpr double sogliaSolitaria = 5.0;
+    static constexpr double secondiSolitaria = 1.0;
+    static constexpr double rapportoSolitaria = 10.0;
 
     struct Lettera {
         std::size_t n = 0;
@@ -70,6 +84,8 @@ private:
         std::array<double, massimoElementi> spazi{}; // spazi[i]: between marks i and i+1
         std::array<std::uint64_t, massimoElementi> inizi{}, fini{};
         std::array<double, massimoElementi> altezze{}; // each mark's mean, in noise floors
+        std::array<Complesso, massimoElementi> fasoriInizio{}, fasoriFine{}; // the tone near each mark's edges, as means
+        std::array<double, massimoElementi> orliInizio{}, orliFine{}; // their size over the mark's mean
         bool dopoParola = false;
     };
 
@@ -80,7 +96,9 @@ private:
     void silenzio(std::uint64_t n);
     void chiudiMarca();
     void chiudiLettera();
-    static bool udibile(const Lettera &l);
+    void unisciSpezzate();
+    Complesso fasoreMedio(std::uint64_t da, std::uint64_t a) const;
+    bool udibile(const Lettera &l) const;
     void scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo);
     void aggiorna(const std::string &segni, std::size_t da);
     void riordina();
@@ -101,6 +119,8 @@ private:
     double m_punto, m_linea, m_spazio, m_spazioLettere;
     Livelli m_livelli;
     double m_segnaleLento; // the marks' level over the last seconds
+    double m_coerenza = 0; // the mean cosine of the phase's turn across the gaps in letters
+    int m_nCoerenza = 0;  // how many it is the mean of, up to a few dozen
     std::array<double, memoriaSpazi> m_spaziLettere{}; // the last gaps between letters or words
     std::size_t m_nSpazi = 0;
     std::size_t m_posSpazi = 0;
@@ -111,6 +131,7 @@ private:
 
     // What is being heard.
     std::array<double, 2048> m_ritardati{}; // the envelope not yet decided, as a ring
+    std::array<Complesso, 2048> m_fasori{}; // the same with its phase
     std::uint64_t m_prossimo = 0; // the next sample to decide
     std::uint64_t m_ricevuti = 0; // samples in, the ring holding the last of them
     bool m_acceso = false;

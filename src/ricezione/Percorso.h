@@ -106,9 +106,12 @@ public:
         m_bloccoPrecedente = blocco;
         const Complesso y = m_media2.passo(m_media1.passo(z));
         segui(y);
+        m_fasore = y;
         inviluppo = std::abs(y);
         return true;
     }
+    // The last envelope sample with its phase.
+    Complesso fasore() const { return m_fasore; }
 
 private:
     static std::size_t lunghezza(double l) { return static_cast<std::size_t>(std::clamp(std::lround(l), 1L, 400L)); }
@@ -152,6 +155,7 @@ private:
     int m_nelBlocco = 0;
     SommaMobile m_media1;
     SommaMobile m_media2;
+    Complesso m_fasore = 0;
     Complesso m_giro = 0;
     Complesso m_precedente = 0;
     int m_campioniGiro = 0;

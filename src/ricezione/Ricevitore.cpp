@@ -21,9 +21,10 @@ namespace {
 constexpr double frequenzaInviluppo = 1000.0;
 
 // The first seconds: how long is searched for the tone, and how much at most is heard
-// twice while the sender is learnt.
+// twice while the sender is learnt (at 11 WPM, four words of one letter each, whose
+// gaps alone cannot tell a word's from Farnsworth's gap between letters).
 constexpr double secondiRicerca = 3.0;
-constexpr double secondiApprendimento = 8.0;
+constexpr double secondiApprendimento = 12.0;
 // Enough gaps between letters to tell them from gaps between words; in a clear signal,
 // where the dot's length already tells them apart, two are enough if they show it
 // (long ones could be Farnsworth's gaps between letters, or a run of one-letter words),
@@ -160,8 +161,9 @@ private:
     }
 
     // The envelope of the sound held since m_inizio, through a new path with means sized
-    // for a dot of `punto` envelope samples.
-    std::vector<double> inviluppoMemorizzato(double punto, double rapporto, std::unique_ptr<Percorso> &percorso)
+    // for a dot of `punto` envelope samples; with its phase in `fasori`, if given.
+    std::vector<double> inviluppoMemorizzato(double punto, double rapporto, std::unique_ptr<Percorso> &percorso,
+                                             std::vector<Complesso> *fasori = nullptr)
     {
         percorso = std::make_unique<Percorso>(m_campionamento, m_frequenzaTrovata, m_decimazione);
         percorso->impostaPunto(punto, rapporto);
@@ -169,8 +171,11 @@ private:
         e.reserve(static_cast<std::size_t>((m_letti - m_inizio) / static_cast<std::uint64_t>(m_decimazione)) + 1);
         for (std::uint64_t k = m_inizio; k < m_letti; ++k) {
             double v;
-            if (percorso->passo(memorizzato(k), v))
+            if (percorso->passo(memorizzato(k), v)) {
                 e.push_back(v);
+                if (fasori)
+                    fasori->push_back(percorso->fasore());
+            }
         }
         return e;
     }
@@ -198,14 +203,20 @@ private:
         }
 
         // The envelope as it will be heard, and the sender learnt from it.
-        const std::vector<double> inviluppo = inviluppoMemorizzato(punto, rapporto, percorso);
+        std::vector<Complesso> fasori;
+        const std::vector<double> inviluppo = inviluppoMemorizzato(punto, rapporto, percorso, &fasori);
         Lettere lettere(m_fe, punto, Livelli::da(inviluppo));
-        lettere.impara(inviluppo);
+        lettere.impara(inviluppo, fasori);
         // A clear signal teaches its sender in a few letters; through noise, that few may
         // be noise's, so a few seconds are heard first.
+        // Clear marks that already fall into dots and dashes of the dot's length, and gaps
+        // between letters as short as a letter's at that speed, leave nothing to guess:
+        // the first letters are written at once, and the first gap between words is told
+        // from them.
         const bool chiaro = lettere.rapporto() >= rapportoChiaro;
-        const bool poco = chiaro ? lettere.spaziTraLettere() < spaziPerImparareChiaro || lettere.marche() < marchePerImparare
-                                       || (lettere.spaziTraLettere() < spaziDubbi && !lettere.spaziChiari())
+        const bool subito = chiaro && lettere.marcheChiare() && lettere.spaziBrevi();
+        const bool poco = chiaro ? !subito && (lettere.spaziTraLettere() < spaziPerImparareChiaro || lettere.marche() < marchePerImparare
+                                               || (lettere.spaziTraLettere() < spaziDubbi && !lettere.spaziChiari()))
                                  : lettere.spaziTraLettere() < spaziPerImparare
                                        || static_cast<double>(tenuti) < secondiRumore * m_campionamento;
         if (!fine && !pieno && poco) {
@@ -219,8 +230,8 @@ private:
         m_decimatiPrima = m_inizio; // envelope sample 0 is the block that starts here
         m_campioniInviluppo = 0;
         m_lettere.impostaRitardo(m_percorso->ritardo());
-        for (double v : inviluppo)
-            m_lettere.aggiungi(v, m_campioniInviluppo++);
+        for (std::size_t k = 0; k < inviluppo.size(); ++k)
+            m_lettere.aggiungi(inviluppo[k], fasori[k], m_campioniInviluppo++);
         m_fase = Fase::Ascolta;
     }
 
@@ -250,7 +261,7 @@ private:
         double v;
         if (!m_percorso->passo(x, v))
             return;
-        m_lettere.aggiungi(v, m_campioniInviluppo++);
+        m_lettere.aggiungi(v, m_percorso->fasore(), m_campioniInviluppo++);
         m_percorso->impostaPunto(m_lettere.punto(), m_lettere.rapporto());
         m_lettere.impostaRitardo(m_percorso->ritardo());
     }

@@ -9,8 +9,9 @@
 // floor and signal level, both adapting, into marks and spaces, each mark's edges taken
 // at half its own height; their lengths are sorted into dots and dashes, gaps within a
 // letter, between letters and between words, by centres that follow the sender; a
-// letter the table does not know is mended into the nearest one or two it does, and one
-// no louder than noise is left out. The first seconds are heard twice: once to learn
+// letter the table does not know is mended into the nearest one or two it does, a dash
+// that a fade's null cut in two is joined again where the tone's phase shows the null,
+// and a letter no louder than noise is left out. The first seconds are heard twice: once to learn
 // the sender (a clear signal from its first few letters, a noisy one over three
 // seconds), once for real. The search goes on: another keyed tone after a silence is a
 // new station, heard from where it began.

@@ -44,13 +44,65 @@ bool SegnoNoto(std::string_view segni)
 // all there is: marks a little over twice the floor, the threshold's own height, where
 // a tone heard through the noise, even at a low S500, stands three floors or more above
 // it on average. A letter whose marks are no louder than noise's is left out, and
-// nothing is learnt from it: better a gap than an invented letter.
-bool Lettere::udibile(const Lettera &l)
+// nothing is learnt from it: better a gap than an invented letter. Alone in a long
+// silence of a clear station (it has gone, or another is about to start), noise has had
+// seconds to rise that high once, and the other station's keying leaks in; there a
+// letter must stand well clear of it.
+bool Lettere::udibile(const Lettera &l) const
 {
     double somma = 0;
     for (std::size_t i = 0; i < l.n; ++i)
         somma += l.altezze[i];
-    return somma >= sogliaUdibile * static_cast<double>(l.n);
+    const double silenzio = m_haLetteraPrecedente && l.n > 0 ? static_cast<double>(l.inizi[0] - m_fineLetteraPrecedente) : 0.0;
+    const bool solitaria = silenzio > std::max(secondiSolitaria * m_fe, 2 * sogliaParola()) && rapporto() >= rapportoSolitaria;
+    return somma >= (solitaria ? sogliaSolitaria : sogliaUdibile) * static_cast<double>(l.n);
+}
+
+// A deep fade in the middle of a dash cuts it in two, most often into two dots, which
+// the table cannot tell from two dots sent. The tone's phase can, from a sender whose
+// tone keeps its phase from mark to mark: it runs on through a gap, so a mark after a
+// gap starts in the phase the one before it ended in, while a fade's null turns it
+// over. Two marks are one when together they span a dash, across a gap no longer than
+// a dot (a sent gap with a null in it looks longer, its dots' inner edges lost in the
+// fade), the phase turned over across it, and one of them fading towards it.
+void Lettere::unisciSpezzate()
+{
+    constexpr double rovescio = -0.3;      // the cosine of the phase's turn
+    constexpr double spazioMassimo = 1.25; // in dots
+    constexpr double orloSfumato = 0.8;    // a mark's edge over its mean, in a fade
+    constexpr double coerenzaMinima = 0.6; // the mean cosine across gaps of a sender that keeps its phase
+    if (rapporto() <= 8 || m_coerenza < coerenzaMinima)
+        return;
+    Lettera &l = m_lettera;
+    for (std::size_t i = 0; i + 1 < l.n;) {
+        const Complesso a = l.fasoriFine[i], b = l.fasoriInizio[i + 1];
+        const double lunga = static_cast<double>(l.fini[i + 1] - l.inizi[i]);
+        const double norma = std::abs(a) * std::abs(b);
+        const bool girato = norma > 0 && std::real(a * std::conj(b)) < rovescio * norma;
+        const bool sfuma = std::min(l.orliFine[i], l.orliInizio[i + 1]) < orloSfumato;
+        if (!girato || !sfuma || l.spazi[i] >= spazioMassimo * m_punto || lunga < 0.75 * m_linea || lunga > 1.3 * m_linea) {
+            ++i;
+            continue;
+        }
+        l.altezze[i] = (l.altezze[i] * l.marche[i] + l.altezze[i + 1] * l.marche[i + 1]) / (l.marche[i] + l.marche[i + 1]);
+        l.marche[i] = lunga;
+        l.fini[i] = l.fini[i + 1];
+        l.fasoriFine[i] = l.fasoriFine[i + 1];
+        l.orliFine[i] = l.orliFine[i + 1];
+        l.spazi[i] = l.spazi[i + 1];
+        for (std::size_t k = i + 1; k + 1 < l.n; ++k) {
+            l.marche[k] = l.marche[k + 1];
+            l.spazi[k] = l.spazi[k + 1];
+            l.inizi[k] = l.inizi[k + 1];
+            l.fini[k] = l.fini[k + 1];
+            l.altezze[k] = l.altezze[k + 1];
+            l.fasoriInizio[k] = l.fasoriInizio[k + 1];
+            l.fasoriFine[k] = l.fasoriFine[k + 1];
+            l.orliInizio[k] = l.orliInizio[k + 1];
+            l.orliFine[k] = l.orliFine[k + 1];
+        }
+        --l.n;
+    }
 }
 
 // The signs by the dot/dash threshold; a pattern the table lacks becomes the cheapest
@@ -59,6 +111,7 @@ bool Lettere::udibile(const Lettera &l)
 // centre of their kind, 0 at the threshold).
 void Lettere::chiudiLettera()
 {
+    unisciSpezzate();
     const Lettera &l = m_lettera;
     const std::size_t n = l.n;
     if (!udibile(l)) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <stdexcept>
 
@@ -90,11 +91,11 @@ std::uint64_t seme()
     return QRandomGenerator::system()->generate64();
 }
 
-// Every sign of the table once, in words of four.
-std::string tuttiISegni()
+// Every sign of the table once, or the first `quanti`, in words of four.
+std::string tuttiISegni(std::size_t quanti = tabelle::segni.size())
 {
     std::string m;
-    for (std::size_t k = 0; k < tabelle::segni.size(); ++k) {
+    for (std::size_t k = 0; k < std::min(quanti, tabelle::segni.size()); ++k) {
         if (k > 0)
             m += k % 4 == 0 ? "// " : "/ ";
         for (char c : tabelle::segni[k])
@@ -262,6 +263,24 @@ private slots:
                                                  .arg(QString::fromStdString(testoDi(letto)))));
     }
 
+    // Fast fading cuts dashes in two with its nulls; the pieces are heard as one dash
+    // again. At this fixed seed the decoder makes 7.8 % errors; one that read the pieces
+    // as two signs made 9.4 %.
+    void fadingVeloce()
+    {
+        Scenario s;
+        s.mano = Mano::Paddle;
+        s.wpm = 20;
+        s.s500 = 17.8;
+        s.fading = 1;
+        s.frequenza = 700;
+        std::mt19937_64 caso(s.seme = 60);
+        const std::string m = prova::MorseACaso(500, caso);
+        const double errore = cer(testoDi(m), testoDi(morseDi(decodifica(prova::Registrazione(m, s), s.campionamento))));
+        qInfo("CER %.2f %%", 100 * errore);
+        QVERIFY2(errore < 0.087, qPrintable(QStringLiteral("CER %1 %").arg(100 * errore)));
+    }
+
     // However the sound is cut, the same groups with the same spans come out.
     void ogniTaglio()
     {
@@ -407,6 +426,114 @@ private slots:
                                               .arg(120)
                                               .arg(base)
                                               .arg(QString::fromStdString(letto))));
+    }
+
+    // A clear sender is learnt from its first letters, so that a microphone shows them
+    // within a second of their end, as it shows the later ones; and they are the letters
+    // sent.
+    void primeLettereSubito_data()
+    {
+        QTest::addColumn<Scenario>("scenario");
+        const auto con = [](Mano mano, int wpm, double s500, int frequenza) {
+            Scenario s;
+            s.mano = mano;
+            s.wpm = wpm;
+            s.s500 = s500;
+            s.frequenza = frequenza;
+            return s;
+        };
+        QTest::newRow("machine 12 WPM, +10 dB") << con(Mano::Macchina, 12, 10, 700);
+        QTest::newRow("machine 20 WPM, +20 dB") << con(Mano::Macchina, 20, 20, 600);
+        QTest::newRow("machine 40 WPM, +20 dB") << con(Mano::Macchina, 40, 20, 800);
+        QTest::newRow("paddle 25 WPM, +15 dB") << con(Mano::Paddle, 25, 15, 500);
+        QTest::newRow("hand 18 WPM, +20 dB") << con(Mano::Tasto, 18, 20, 650);
+    }
+    void primeLettereSubito()
+    {
+        QFETCH(Scenario, scenario);
+        std::string m = "-.-./ --.-// -.-./ --.-// -../ .// ../ -.-/ ..---/ .-/ -.../ -.-."; // CQ CQ DE IK2ABC
+        std::replace(m.begin(), m.end(), '.', Punto);
+        const std::vector<float> suono = prova::Registrazione(m, scenario);
+        Ricevitore r(scenario.campionamento);
+        const std::size_t pezzo = static_cast<std::size_t>(scenario.campionamento / 50);
+        std::vector<GruppoRicevuto> gruppi;
+        std::vector<double> ritardi;
+        for (std::size_t da = 0; da < suono.size(); da += pezzo) {
+            const std::size_t n = std::min(pezzo, suono.size() - da);
+            r.aggiungi(std::span<const float>(suono).subspan(da, n));
+            for (GruppoRicevuto &g : r.prendi()) {
+                ritardi.push_back(static_cast<double>(da + n - std::min<std::uint64_t>(g.fine, da + n)) / scenario.campionamento);
+                gruppi.push_back(std::move(g));
+            }
+        }
+        r.concludi();
+        for (GruppoRicevuto &g : r.prendi())
+            gruppi.push_back(std::move(g));
+        const std::string letto = morseDi(gruppi);
+        QVERIFY2(letto == m, qPrintable(divergenza(m, letto)));
+        QVERIFY2(*std::max_element(ritardi.begin(), ritardi.begin() + 3) < 1.0,
+                 qPrintable(QStringLiteral("first letters %1 / %2 / %3 s late").arg(ritardi[0]).arg(ritardi[1]).arg(ritardi[2])));
+    }
+
+    // Seconds after a clear station's last letter, a dot barely above the noise is the
+    // noise's (or another station's keying leaking in) and is left out; one that stands
+    // well above it is the station's and is written.
+    void soloNelSilenzio_data()
+    {
+        QTest::addColumn<float>("volume");
+        QTest::addColumn<bool>("scritto");
+        QTest::newRow("faint: left out") << 0.13f << false;
+        QTest::newRow("clear: written") << 0.6f << true;
+    }
+    void soloNelSilenzio()
+    {
+        QFETCH(float, volume);
+        QFETCH(bool, scritto);
+        std::string m = "-.-./ --.-// -../ ./ -.-";
+        std::replace(m.begin(), m.end(), '.', Punto);
+        Scenario s;
+        s.s500 = 15;
+        s.seme = 5;
+        std::vector<float> suono = prova::Registrazione(m, s);
+        for (int pausa = 0; pausa < 3; ++pausa) {
+            ++s.seme;
+            const std::vector<float> rumore = prova::Registrazione("", s);
+            suono.insert(suono.end(), rumore.begin(), rumore.end());
+        }
+        Scenario pulito = s;
+        pulito.s500 = std::numeric_limits<double>::infinity();
+        std::vector<float> punto = prova::Registrazione(std::string(1, Punto), pulito);
+        ++s.seme;
+        const std::vector<float> rumore = prova::Registrazione("", s);
+        punto.resize(std::max(punto.size(), rumore.size()));
+        for (std::size_t k = 0; k < punto.size(); ++k)
+            punto[k] = volume * punto[k] + (k < rumore.size() ? rumore[k] : 0.0f);
+        suono.insert(suono.end(), punto.begin(), punto.end());
+        const std::string letto = morseDi(decodifica(suono, s.campionamento));
+        const std::string atteso = scritto ? m + "// " + Punto : m;
+        QVERIFY2(letto == atteso, qPrintable(divergenza(atteso, letto)));
+    }
+
+    // A sender who pauses between short calls: the pauses are not taken for the gaps
+    // between words, nor the words' for the letters'.
+    void pause()
+    {
+        std::string chiamata = "-.-./ --.-// -../ .";
+        std::replace(chiamata.begin(), chiamata.end(), '.', Punto);
+        Scenario s;
+        s.s500 = 20;
+        std::vector<float> suono;
+        std::string atteso;
+        for (int volta = 0; volta < 10; ++volta) {
+            s.seme = 30 + static_cast<std::uint64_t>(volta);
+            const std::vector<float> pezzo = prova::Registrazione(chiamata, s);
+            suono.insert(suono.end(), pezzo.begin(), pezzo.end());
+            const std::vector<float> pausa = prova::Registrazione("", s);
+            suono.insert(suono.end(), pausa.begin(), pausa.end());
+            atteso += (volta > 0 ? "// " : "") + chiamata;
+        }
+        const std::string letto = morseDi(decodifica(suono, s.campionamento));
+        QVERIFY2(letto == atteso, qPrintable(divergenza(atteso, letto)));
     }
 
     // A station at 500 Hz, a pause, then one at 800 Hz: both are heard, the second as a
