@@ -189,15 +189,44 @@ void Lettere::chiudiLettera()
             tagli.push_back(b);
         std::reverse(tagli.begin(), tagli.end());
         std::size_t a = 0;
+        bool primo = true;
+        std::uint64_t fine = m_fineUltima;
         for (std::size_t b : tagli) {
-            scrivi(pezzo[b], a, b, a == 0);
+            if (tagli.size() > 1 && b == a + 1 && pezzo[b] == "." && rumore(a)) {
+                // The gap before the letter is then the longer one up to its next mark.
+                if (primo && m_haLetteraPrecedente)
+                    m_lettera.dopoParola = static_cast<double>(l.inizi[b] - m_fineLetteraPrecedente) > sogliaParola();
+                a = b;
+                continue;
+            }
+            scrivi(pezzo[b], a, b, primo);
             aggiorna(pezzo[b], a);
+            primo = false;
+            fine = l.fini[b - 1];
             a = b;
         }
+        m_fineUltima = fine;
     }
     m_haLetteraPrecedente = true;
     m_fineLetteraPrecedente = m_fineUltima;
     m_lettera = Lettera{};
+}
+
+// A mark split off a letter as a dot of its own, far fainter than the letter's other
+// marks and little above the floor, is noise that joined the letter (in the gap before
+// it, most often a word's): written, it would be a letter never sent.
+bool Lettere::rumore(std::size_t i) const
+{
+    const Lettera &l = m_lettera;
+    std::vector<double> altre;
+    for (std::size_t k = 0; k < l.n; ++k)
+        if (k != i)
+            altre.push_back(l.altezze[k]);
+    if (altre.empty())
+        return false;
+    std::nth_element(altre.begin(), altre.begin() + static_cast<std::ptrdiff_t>(altre.size() / 2), altre.end());
+    const double mediana = altre[altre.size() / 2];
+    return l.altezze[i] < fiocoRelativo * mediana && l.altezze[i] < fiocoAssoluto * sogliaUdibile;
 }
 
 void Lettere::scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo)
