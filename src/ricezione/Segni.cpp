@@ -112,12 +112,13 @@ void Lettere::unisciSpezzate()
 void Lettere::chiudiLettera()
 {
     unisciSpezzate();
-    const Lettera &l = m_lettera;
-    const std::size_t n = l.n;
-    if (!udibile(l)) {
+    if (!udibile(m_lettera)) {
         m_lettera = Lettera{};
         return;
     }
+    togliRumore();
+    const Lettera &l = m_lettera;
+    const std::size_t n = l.n;
     const double soglia = sogliaLinea();
     const double mezzoLinea = std::max(0.5 * std::log(m_linea / m_punto), 0.1);
     const double sogliaL = sogliaLettera();
@@ -189,32 +190,57 @@ void Lettere::chiudiLettera()
             tagli.push_back(b);
         std::reverse(tagli.begin(), tagli.end());
         std::size_t a = 0;
-        bool primo = true;
-        std::uint64_t fine = m_fineUltima;
         for (std::size_t b : tagli) {
-            if (tagli.size() > 1 && b == a + 1 && pezzo[b] == "." && rumore(a)) {
-                // The gap before the letter is then the longer one up to its next mark.
-                if (primo && m_haLetteraPrecedente)
-                    m_lettera.dopoParola = static_cast<double>(l.inizi[b] - m_fineLetteraPrecedente) > sogliaParola();
-                a = b;
-                continue;
-            }
-            scrivi(pezzo[b], a, b, primo);
+            scrivi(pezzo[b], a, b, a == 0);
             aggiorna(pezzo[b], a);
-            primo = false;
-            fine = l.fini[b - 1];
             a = b;
         }
-        m_fineUltima = fine;
     }
     m_haLetteraPrecedente = true;
     m_fineLetteraPrecedente = m_fineUltima;
     m_lettera = Lettera{};
 }
 
-// A mark split off a letter as a dot of its own, far fainter than the letter's other
-// marks and little above the floor, is noise that joined the letter (in the gap before
-// it, most often a word's): written, it would be a letter never sent.
+// A noise dot in the gap before a letter, or between two, joins them into a pattern the
+// table lacks, and the letters would be mended around it into others, or it written as
+// a letter never sent. Such a mark is far fainter than the letter's other marks and
+// little above the floor; in a pattern the table lacks it is left out, and the gaps
+// either side of it are one.
+void Lettere::togliRumore()
+{
+    Lettera &l = m_lettera;
+    std::string segni;
+    for (std::size_t i = 0; i < l.n; ++i)
+        segni += l.marche[i] > sogliaLinea() ? '-' : '.';
+    if (l.n < 2 || SegnoNoto(segni))
+        return;
+    std::array<bool, massimoElementi> via{};
+    for (std::size_t i = 0; i < l.n; ++i)
+        via[i] = rumore(i);
+    std::size_t tenuti = 0;
+    for (std::size_t i = 0; i < l.n; ++i) {
+        if (via[i])
+            continue;
+        l.marche[tenuti] = l.marche[i];
+        l.inizi[tenuti] = l.inizi[i];
+        l.fini[tenuti] = l.fini[i];
+        l.altezze[tenuti] = l.altezze[i];
+        l.fasoriInizio[tenuti] = l.fasoriInizio[i];
+        l.fasoriFine[tenuti] = l.fasoriFine[i];
+        l.orliInizio[tenuti] = l.orliInizio[i];
+        l.orliFine[tenuti] = l.orliFine[i];
+        ++tenuti;
+    }
+    if (tenuti == l.n || tenuti == 0)
+        return;
+    if (via[0] && m_haLetteraPrecedente)
+        l.dopoParola = static_cast<double>(l.inizi[0] - m_fineLetteraPrecedente) > sogliaParola();
+    l.n = tenuti;
+    for (std::size_t i = 0; i + 1 < l.n; ++i)
+        l.spazi[i] = static_cast<double>(l.inizi[i + 1] - l.fini[i]);
+    m_fineUltima = l.fini[l.n - 1];
+}
+
 bool Lettere::rumore(std::size_t i) const
 {
     const Lettera &l = m_lettera;

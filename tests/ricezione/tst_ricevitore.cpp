@@ -538,13 +538,15 @@ private slots:
 
     // A station at 500 Hz, a pause, then one at 800 Hz: both are heard, the second as a
     // new word, each group's span where its station sent it. Beside a new seed each run,
-    // seeds that once failed: a faint noise dot in a word gap joined the next letter, and
-    // was written as a letter of its own.
+    // seeds that once failed: a faint noise dot joined the letter after it, and was
+    // written as a letter of its own; one in a letter gap joined the letters either side,
+    // which were mended into two others.
     void nuovaStazione_data()
     {
         QTest::addColumn<std::uint64_t>("fisso"); // 0: a new seed
         QTest::newRow("new seed") << std::uint64_t{0};
         QTest::newRow("noise dot before a word") << std::uint64_t{16432910641357975037ULL};
+        QTest::newRow("noise dot between letters") << std::uint64_t{18102392306281817704ULL};
     }
     void nuovaStazione()
     {
