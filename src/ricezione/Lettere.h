@@ -78,7 +78,8 @@ private:
     static constexpr double secondiSolitaria = 1.0;
     static constexpr double rapportoSolitaria = 10.0;
     // A mark in a letter the table lacks is noise when its height is under this share
-    // of the median of the letter's other marks, and under this many times sogliaUdibile.
+    // of the median of the letter's other marks, and under this many times sogliaUdibile;
+    // a short lone dot, under this share of the station's marks and the same.
     static constexpr double fiocoRelativo = 0.3;
     static constexpr double fiocoAssoluto = 2.0;
 

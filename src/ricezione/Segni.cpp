@@ -50,6 +50,10 @@ bool SegnoNoto(std::string_view segni)
 // letter must stand well clear of it.
 bool Lettere::udibile(const Lettera &l) const
 {
+    // A lone dot, short and far fainter than the station's marks: noise in a gap.
+    if (l.n == 1 && l.marche[0] < 0.75 * m_punto && l.altezze[0] < fiocoRelativo * rapporto()
+        && l.altezze[0] < fiocoAssoluto * sogliaUdibile)
+        return false;
     double somma = 0;
     for (std::size_t i = 0; i < l.n; ++i)
         somma += l.altezze[i];
