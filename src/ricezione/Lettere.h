@@ -77,6 +77,11 @@ private:
     static constexpr double sogliaSolitaria = 5.0;
     static constexpr double secondiSolitaria = 1.0;
     static constexpr double rapportoSolitaria = 10.0;
+    // A mark in a letter the table lacks is noise when its height is under this share
+    // of the median of the letter's other marks, and under this many times sogliaUdibile;
+    // a short lone dot, under this share of the station's marks and the same.
+    static constexpr double fiocoRelativo = 0.3;
+    static constexpr double fiocoAssoluto = 2.0;
 
     struct Lettera {
         std::size_t n = 0;
@@ -99,6 +104,8 @@ private:
     void unisciSpezzate();
     Complesso fasoreMedio(std::uint64_t da, std::uint64_t a) const;
     bool udibile(const Lettera &l) const;
+    void togliRumore();
+    bool rumore(std::size_t i) const; // whether mark i of the letter is noise
     void scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo);
     void aggiorna(const std::string &segni, std::size_t da);
     void riordina();

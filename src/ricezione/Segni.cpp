@@ -50,6 +50,10 @@ bool SegnoNoto(std::string_view segni)
 // letter must stand well clear of it.
 bool Lettere::udibile(const Lettera &l) const
 {
+    // A lone dot, short and far fainter than the station's marks: noise in a gap.
+    if (l.n == 1 && l.marche[0] < 0.75 * m_punto && l.altezze[0] < fiocoRelativo * rapporto()
+        && l.altezze[0] < fiocoAssoluto * sogliaUdibile)
+        return false;
     double somma = 0;
     for (std::size_t i = 0; i < l.n; ++i)
         somma += l.altezze[i];
@@ -112,12 +116,13 @@ void Lettere::unisciSpezzate()
 void Lettere::chiudiLettera()
 {
     unisciSpezzate();
-    const Lettera &l = m_lettera;
-    const std::size_t n = l.n;
-    if (!udibile(l)) {
+    if (!udibile(m_lettera)) {
         m_lettera = Lettera{};
         return;
     }
+    togliRumore();
+    const Lettera &l = m_lettera;
+    const std::size_t n = l.n;
     const double soglia = sogliaLinea();
     const double mezzoLinea = std::max(0.5 * std::log(m_linea / m_punto), 0.1);
     const double sogliaL = sogliaLettera();
@@ -198,6 +203,60 @@ void Lettere::chiudiLettera()
     m_haLetteraPrecedente = true;
     m_fineLetteraPrecedente = m_fineUltima;
     m_lettera = Lettera{};
+}
+
+// A noise dot in the gap before a letter, or between two, joins them into a pattern the
+// table lacks, and the letters would be mended around it into others, or it written as
+// a letter never sent. Such a mark is far fainter than the letter's other marks and
+// little above the floor; in a pattern the table lacks it is left out, and the gaps
+// either side of it are one.
+void Lettere::togliRumore()
+{
+    Lettera &l = m_lettera;
+    std::string segni;
+    for (std::size_t i = 0; i < l.n; ++i)
+        segni += l.marche[i] > sogliaLinea() ? '-' : '.';
+    if (l.n < 2 || SegnoNoto(segni))
+        return;
+    std::array<bool, massimoElementi> via{};
+    for (std::size_t i = 0; i < l.n; ++i)
+        via[i] = rumore(i);
+    std::size_t tenuti = 0;
+    for (std::size_t i = 0; i < l.n; ++i) {
+        if (via[i])
+            continue;
+        l.marche[tenuti] = l.marche[i];
+        l.inizi[tenuti] = l.inizi[i];
+        l.fini[tenuti] = l.fini[i];
+        l.altezze[tenuti] = l.altezze[i];
+        l.fasoriInizio[tenuti] = l.fasoriInizio[i];
+        l.fasoriFine[tenuti] = l.fasoriFine[i];
+        l.orliInizio[tenuti] = l.orliInizio[i];
+        l.orliFine[tenuti] = l.orliFine[i];
+        ++tenuti;
+    }
+    if (tenuti == l.n || tenuti == 0)
+        return;
+    if (via[0] && m_haLetteraPrecedente)
+        l.dopoParola = static_cast<double>(l.inizi[0] - m_fineLetteraPrecedente) > sogliaParola();
+    l.n = tenuti;
+    for (std::size_t i = 0; i + 1 < l.n; ++i)
+        l.spazi[i] = static_cast<double>(l.inizi[i + 1] - l.fini[i]);
+    m_fineUltima = l.fini[l.n - 1];
+}
+
+bool Lettere::rumore(std::size_t i) const
+{
+    const Lettera &l = m_lettera;
+    std::vector<double> altre;
+    for (std::size_t k = 0; k < l.n; ++k)
+        if (k != i)
+            altre.push_back(l.altezze[k]);
+    if (altre.empty())
+        return false;
+    std::nth_element(altre.begin(), altre.begin() + static_cast<std::ptrdiff_t>(altre.size() / 2), altre.end());
+    const double mediana = altre[altre.size() / 2];
+    return l.altezze[i] < fiocoRelativo * mediana && l.altezze[i] < fiocoAssoluto * sogliaUdibile;
 }
 
 void Lettere::scrivi(const std::string &segni, std::size_t da, std::size_t a, bool primo)

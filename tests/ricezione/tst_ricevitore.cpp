@@ -537,10 +537,22 @@ private slots:
     }
 
     // A station at 500 Hz, a pause, then one at 800 Hz: both are heard, the second as a
-    // new word, each group's span where its station sent it.
+    // new word, each group's span where its station sent it. Beside a new seed each run,
+    // seeds that once failed: a faint noise dot joined the letter after it, and was
+    // written as a letter of its own; one in a letter gap joined the letters either side,
+    // which were mended into two others; one alone in a word gap was written.
+    void nuovaStazione_data()
+    {
+        QTest::addColumn<std::uint64_t>("fisso"); // 0: a new seed
+        QTest::newRow("new seed") << std::uint64_t{0};
+        QTest::newRow("noise dot before a word") << std::uint64_t{16432910641357975037ULL};
+        QTest::newRow("noise dot between letters") << std::uint64_t{18102392306281817704ULL};
+        QTest::newRow("noise dot alone between words") << std::uint64_t{17684331167762859845ULL};
+    }
     void nuovaStazione()
     {
-        const std::uint64_t base = seme();
+        QFETCH(std::uint64_t, fisso);
+        const std::uint64_t base = fisso != 0 ? fisso : seme();
         std::mt19937_64 caso(base);
         Scenario s;
         s.s500 = 15;
