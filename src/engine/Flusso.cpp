@@ -113,14 +113,17 @@ std::string_view Flusso::secondoPasso(char *verso, std::size_t fine)
     return scritto(daIntermedio(verso + margine, fine - margine));
 }
 
+// The first step may move the buffer it grows, so where it lies is asked only after it.
 std::string_view Flusso::traduci(std::string_view pezzo)
 {
-    return secondoPasso(m_intermedio.data(), primoPasso(pezzo, nullptr, m_intermedio));
+    const std::size_t fine = primoPasso(pezzo, nullptr, m_intermedio);
+    return secondoPasso(m_intermedio.data(), fine);
 }
 
 std::string_view Flusso::traduci(std::string_view pezzo, DaUtf8 &decodifica)
 {
-    return secondoPasso(m_intermedio.data(), primoPasso(pezzo, &decodifica, m_intermedio));
+    const std::size_t fine = primoPasso(pezzo, &decodifica, m_intermedio);
+    return secondoPasso(m_intermedio.data(), fine);
 }
 
 std::uint64_t Flusso::caratteriScritti(std::string_view scritto) const
