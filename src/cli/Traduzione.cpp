@@ -32,7 +32,9 @@ public:
             if (m_primo || !m_dueCore) {
                 m_primo = false;
                 Spazio &buffer = m_pezzi[0].buffer;
-                return scriviUscita(m_flusso.secondoPasso(buffer.data(), m_flusso.primoPasso(pezzo, decodifica, buffer)));
+                // The first step may move the buffer it grows: where it lies is asked after.
+                const std::size_t fine = m_flusso.primoPasso(pezzo, decodifica, buffer);
+                return scriviUscita(m_flusso.secondoPasso(buffer.data(), fine));
             }
             m_filo = std::thread([this] { scrivi(); });
         }
