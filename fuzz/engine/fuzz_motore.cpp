@@ -30,14 +30,20 @@ void verifica(const char *errore)
 
 // The input cut in three at places the input itself chooses, so the fuzzer explores the
 // cuts along with the bytes.
-template <typename Flusso>
-std::string aPezzi(Flusso &&flusso, std::string_view ingresso)
+std::pair<std::size_t, std::size_t> tagli(std::string_view ingresso)
 {
     const std::size_t n = ingresso.size();
     std::size_t a = n > 0 ? static_cast<unsigned char>(ingresso.front()) * 7 % (n + 1) : 0;
     std::size_t b = n > 0 ? static_cast<unsigned char>(ingresso.back()) * 131 % (n + 1) : 0;
     if (a > b)
         std::swap(a, b);
+    return {a, b};
+}
+
+template <typename Flusso>
+std::string aPezzi(Flusso &&flusso, std::string_view ingresso)
+{
+    const auto [a, b] = tagli(ingresso);
     std::string uscita;
     uscita += flusso.traduci(ingresso.substr(0, a));
     uscita += flusso.traduci(ingresso.substr(a, b - a));
@@ -51,11 +57,7 @@ std::string aPezzi(Flusso &&flusso, std::string_view ingresso)
 template <typename Flusso>
 std::string aDuePassi(Flusso &&flusso, std::string_view ingresso)
 {
-    const std::size_t n = ingresso.size();
-    std::size_t a = n > 0 ? static_cast<unsigned char>(ingresso.front()) * 7 % (n + 1) : 0;
-    std::size_t b = n > 0 ? static_cast<unsigned char>(ingresso.back()) * 131 % (n + 1) : 0;
-    if (a > b)
-        std::swap(a, b);
+    const auto [a, b] = tagli(ingresso);
     puntilinea::Spazio buffer[3];
     const std::size_t fine[3] = {flusso.primoPasso(ingresso.substr(0, a), nullptr, buffer[0]),
                                  flusso.primoPasso(ingresso.substr(a, b - a), nullptr, buffer[1]),

@@ -92,6 +92,19 @@ private:
         std::array<Complesso, massimoElementi> fasoriInizio{}, fasoriFine{}; // the tone near each mark's edges, as means
         std::array<double, massimoElementi> orliInizio{}, orliFine{}; // their size over the mark's mean
         bool dopoParola = false;
+
+        // Mark `da` put in place of mark `a`, all but the gap after it.
+        void spostaMarca(std::size_t da, std::size_t a)
+        {
+            marche[a] = marche[da];
+            inizi[a] = inizi[da];
+            fini[a] = fini[da];
+            altezze[a] = altezze[da];
+            fasoriInizio[a] = fasoriInizio[da];
+            fasoriFine[a] = fasoriFine[da];
+            orliInizio[a] = orliInizio[da];
+            orliFine[a] = orliFine[da];
+        }
     };
 
     void decidi(std::uint64_t n, std::uint64_t finestra);

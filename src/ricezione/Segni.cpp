@@ -95,15 +95,8 @@ void Lettere::unisciSpezzate()
         l.orliFine[i] = l.orliFine[i + 1];
         l.spazi[i] = l.spazi[i + 1];
         for (std::size_t k = i + 1; k + 1 < l.n; ++k) {
-            l.marche[k] = l.marche[k + 1];
+            l.spostaMarca(k + 1, k);
             l.spazi[k] = l.spazi[k + 1];
-            l.inizi[k] = l.inizi[k + 1];
-            l.fini[k] = l.fini[k + 1];
-            l.altezze[k] = l.altezze[k + 1];
-            l.fasoriInizio[k] = l.fasoriInizio[k + 1];
-            l.fasoriFine[k] = l.fasoriFine[k + 1];
-            l.orliInizio[k] = l.orliInizio[k + 1];
-            l.orliFine[k] = l.orliFine[k + 1];
         }
         --l.n;
     }
@@ -225,14 +218,7 @@ void Lettere::togliRumore()
     for (std::size_t i = 0; i < l.n; ++i) {
         if (via[i])
             continue;
-        l.marche[tenuti] = l.marche[i];
-        l.inizi[tenuti] = l.inizi[i];
-        l.fini[tenuti] = l.fini[i];
-        l.altezze[tenuti] = l.altezze[i];
-        l.fasoriInizio[tenuti] = l.fasoriInizio[i];
-        l.fasoriFine[tenuti] = l.fasoriFine[i];
-        l.orliInizio[tenuti] = l.orliInizio[i];
-        l.orliFine[tenuti] = l.orliFine[i];
+        l.spostaMarca(i, tenuti);
         ++tenuti;
     }
     if (tenuti == l.n || tenuti == 0)

@@ -60,6 +60,16 @@ Esito esegui(const QStringList &argomenti, const QByteArray &ingresso = {}, cons
     return {processo.exitCode(), processo.readAllStandardOutput(), processo.readAllStandardError()};
 }
 
+// Windows-1252 text of at least `byte` bytes, with accents, digits and CR LF.
+QByteArray testoMisto(qsizetype byte)
+{
+    QByteArray testo;
+    const QByteArray parole[] = {"Caffè ", "morning, ", "2001 ", "letter\r\n", "see ", "Ölbaum! "};
+    for (unsigned k = 0; testo.size() < byte; k = k * 7 + 3)
+        testo += cp1252(parole[k % 6].constData());
+    return testo;
+}
+
 } // namespace
 
 class TestCli : public QObject {
@@ -510,10 +520,7 @@ void TestCli::grandeDaPipeComeIlMotore()
 {
     // Several megabytes through a pipe, whose length is not known in advance, give what
     // the engine gives in process, in either encoding.
-    QByteArray testo;
-    const QByteArray parole[] = {"Caffè ", "morning, ", "2001 ", "letter\r\n", "see ", "Ölbaum! "};
-    for (unsigned k = 0; testo.size() < 9'000'000; k = k * 7 + 3)
-        testo += cp1252(parole[k % 6].constData());
+    const QByteArray testo = testoMisto(9'000'000);
 
     puntilinea::Motore motore;
     puntilinea::ProgressoSemplice progresso;
@@ -568,10 +575,7 @@ void TestCli::erroreDopoMoltiPezzi()
     QFETCH(QString, errore);
     QFETCH(bool, unCore);
 
-    QByteArray testo;
-    const QByteArray parole[] = {"Caffè ", "morning, ", "2001 ", "letter\r\n", "see ", "Ölbaum! "};
-    for (unsigned k = 0; testo.size() < 1'500'000; k = k * 7 + 3)
-        testo += cp1252(parole[k % 6].constData());
+    const QByteArray testo = testoMisto(1'500'000);
     puntilinea::Motore motore;
     puntilinea::ProgressoSemplice progresso;
     motore.AggiustaTesto(vista(testo), progresso);
