@@ -103,6 +103,10 @@ public:
     int rigaDi(qsizetype posizione) const;
     int primaRigaVisibile() const;
     int righeVisibili() const;
+    // How many lines a page key takes the cursor from where the view is now, `verso` 1
+    // down and -1 up: as far as the view can turn, or the lines in view and one more
+    // where it cannot.
+    int righeDiPagina(int verso) const;
     // The character's box in viewport coordinates (a thin one at the end of a line).
     QRect rettangoloCarattere(qsizetype posizione) const;
     // The position nearest to a point of the viewport.

@@ -145,6 +145,19 @@ qsizetype Editore::suRighe(qsizetype posizione, int quante, bool estendi)
     return posizioneIn(QPointF(margine() + m_xVoluta, y));
 }
 
+int Editore::righeDiPagina(int verso) const
+{
+    // The page turned to is counted in its laid-out lines.
+    QScrollBar *barra = verticalScrollBar();
+    while (disponiRighe(barra->value() - righeVisibili(), barra->value() + 2 * righeVisibili())) {
+    }
+    const int prima = barra->value();
+    const int dopo = std::clamp(prima + verso * righeVisibili(), barra->minimum(), barra->maximum());
+    // With nowhere to turn, no more lines are left than are in view.
+    const int passo = dopo != prima ? std::abs(dopo - prima) : righe();
+    return std::min(passo, righeVisibili() + 1);
+}
+
 void Editore::cancellaVerso(qsizetype posizione, ModelloTesto::Tipo tipo)
 {
     if (haSelezione())
@@ -237,24 +250,16 @@ bool Editore::tasto(QKeyEvent *evento)
                         // The view turns a page as far as it can, and the cursor keeps its
                         // place on the screen; with nowhere to turn, it goes to the first
                         // or the last line.
+                        passo = righeDiPagina(verso);
                         QScrollBar *barra = verticalScrollBar();
-                        // The page turned to is counted in its laid-out lines.
-                        while (disponiRighe(barra->value() - righeVisibili(), barra->value() + 2 * righeVisibili())) {
-                        }
-                        const int prima = barra->value();
-                        barra->setValue(prima + verso * righeVisibili());
-                        passo = std::abs(barra->value() - prima);
-                        if (passo == 0)
-                            passo = righe();
+                        barra->setValue(barra->value() + verso * righeVisibili());
                     }
                     if (movimento.verso == Riga) {
                         arrivo = suRighe(m_cursore, verso, estendi);
                     } else {
                         // Line by line, as the desktop's fields turn a page: a step that
                         // lands where a wrapped line ends stands at the next line's start,
-                        // and the next step from there goes over the same line again. With
-                        // nowhere to turn, no more lines are left than are in view.
-                        passo = std::min(passo, righeVisibili() + 1);
+                        // and the next step from there goes over the same line again.
                         arrivo = -1;
                         for (int i = 0; i < passo; ++i) {
                             const qsizetype dopo = suRighe(arrivo < 0 ? m_cursore : arrivo, verso, false);

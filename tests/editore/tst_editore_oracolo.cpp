@@ -237,16 +237,11 @@ public:
             if (pagina) {
                 // How far a page goes is the editor's own (see the top): as many single
                 // steps up or down as its view can turn, or as it shows lines plus one
-                // where it cannot. The oracle's cursor takes the same steps, each from
-                // where the last one left it, so where it lands on the line, and what it
-                // selects, are compared.
-                QScrollBar *barra = e.verticalScrollBar();
+                // where it cannot, counted in lines as laid out. The oracle's cursor takes
+                // the same steps, each from where the last one left it, so where it lands
+                // on the line, and what it selects, are compared.
                 const bool giu = a.tasto == Qt::Key_PageDown;
-                const int valore = barra->value();
-                int passi = std::abs(std::clamp(valore + (giu ? 1 : -1) * e.righeVisibili(), barra->minimum(), barra->maximum())
-                                     - valore);
-                if (passi == 0)
-                    passi = e.righeVisibili() + 1;
+                const int passi = e.righeDiPagina(giu ? 1 : -1);
                 mandaTasto(&e, a.tasto, a.modi, {});
                 QTextCursor c = q.textCursor();
                 const auto modo = a.modi & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
@@ -301,12 +296,13 @@ public:
             // right to left, its start is its right edge.
             const qsizetype p = std::clamp<qsizetype>(a.numero, 0, e.lunghezza());
             // A character that is part of a larger cluster has no box of its own to
-            // click on: such a click is left out, in both.
+            // click on: such a click is left out, in both, and since neither field was
+            // touched, the x a run of Up and Down keys aims at stays as it was.
             const QString testo = e.testo();
             QTextBoundaryFinder grappoli(QTextBoundaryFinder::Grapheme, testo);
             grappoli.setPosition(static_cast<int>(p));
             if (p < testo.size() && (!grappoli.isAtBoundary() || grappoli.toNextBoundary() != e.successivo(p)))
-                break;
+                return;
             e.mostraPosizione(p);
             // The oracle scrolled to the same line as the editor; moved away first, since
             // after a new width its bar may already show the value while its view does not.
@@ -353,8 +349,13 @@ public:
             break;
         }
         case Azione::Posa: {
-            // Straight to a place, as a click would put it, without the pointer.
-            const qsizetype p = std::clamp<qsizetype>(a.numero, 0, e.lunghezza());
+            // Straight to a place, as a click would put it, without the pointer. Never
+            // between the halves of a character beyond U+FFFF, where the random run does
+            // not put it either, even when a shortened list of actions has left other
+            // text there.
+            qsizetype p = std::clamp<qsizetype>(a.numero, 0, e.lunghezza());
+            if (p > 0 && p < e.lunghezza() && e.successivo(p - 1) > p)
+                --p;
             e.impostaCursore(p);
             QTextCursor c = q.textCursor();
             c.setPosition(static_cast<int>(p));
@@ -838,6 +839,20 @@ void TestEditoreOracolo::copioni_data()
     QTest::newRow("Fine in un riquadro piu' stretto dei margini")
         << QStringLiteral("\U0001F600z\U0001F1EE\U0001F1F9\u0633\u0644\u0627\u0645z\n ") << 25
         << Copione{tasto(Qt::Key_End), tasto(Qt::Key_Down), tasto(Qt::Key_End)};
+    // A click the random run leaves out (inside a cluster) reaches neither field: Up and
+    // Down after it still aim at the x the run started from.
+    QTest::newRow("clic lasciato fuori tra Su e Maiusc+Giu")
+        << QStringLiteral("e\u0301\U0001F1EE\U0001F1F9\U0001F468\u200D\U0001F469\u200D\U0001F467.b\U0001F1EE\U0001F1F9"
+                          "\U0001F1EE\U0001F1F9\U0001F468\u200D\U0001F469\u200D\U0001F467.b\U0001F1EE\U0001F1F9\u05e9\u05dc\u05d5\u05ddben-fatto a")
+        << 174 << Copione{font(9), posa(47), tasto(Qt::Key_Up), clic(0, true), tasto(Qt::Key_Down, Qt::ShiftModifier)};
+    // A page counts the lines of paragraphs laid out only as they come near the view.
+    QTest::newRow("Maiusc+PagGiu dopo un cambio di font")
+        << QStringLiteral("ciao.-.. -.-..-.. -.-.\U0001F600b\u0915\u094d\u0937\u093f\u00e9e\u0301\u00e9a") << 164
+        << Copione{font(8), posa(61), incolla(QStringLiteral("ciao\u0915\u094d\u0937\u093fba\u2029\U0001F1EE\U0001F1F9")),
+                   tasto(Qt::Key_Backspace), tasto(Qt::Key_V, Qt::ControlModifier), clic(0, true, 2),
+                   metodo(QStringLiteral("precipitevolissimevolmente")), tasto(Qt::Key_Home, Qt::ControlModifier),
+                   scrivi(QStringLiteral("\U0001F1EE\U0001F1F9")), metodo(QStringLiteral("a")), font(13),
+                   tasto(Qt::Key_PageDown, Qt::ShiftModifier)};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
