@@ -87,7 +87,27 @@ qsizetype Editore::passo(qsizetype posizione, bool avanti, QTextLayout::CursorMo
 
 bool Editore::destraASinistra(qsizetype posizione) const
 {
-    return paragrafoIntorno(posizione).second.isRightToLeft();
+    // The first character with a strong direction decides, as in the desktop's fields,
+    // where half of a character beyond U+FFFF left alone counts as one written left to
+    // right (as the Unicode tables class it), not as nothing.
+    const QString paragrafo = paragrafoIntorno(posizione).second;
+    for (qsizetype i = 0; i < paragrafo.size(); ++i) {
+        char32_t c = paragrafo[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < paragrafo.size() && paragrafo[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(paragrafo[i], paragrafo[i + 1]);
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            return false;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 qsizetype Editore::grafemaDopo(qsizetype posizione) const

@@ -853,6 +853,11 @@ void TestEditoreOracolo::copioni_data()
                    metodo(QStringLiteral("precipitevolissimevolmente")), tasto(Qt::Key_Home, Qt::ControlModifier),
                    scrivi(QStringLiteral("\U0001F1EE\U0001F1F9")), metodo(QStringLiteral("a")), font(13),
                    tasto(Qt::Key_PageDown, Qt::ShiftModifier)};
+    // Half of a character beyond U+FFFF left alone, where both fields let the cursor
+    // split one, is written left to right: the paragraph it opens runs that way.
+    QTest::newRow("Destra dopo mezzo carattere rimasto solo")
+        << QStringLiteral("   ") + QChar(0xDE00) + QStringLiteral("\u05e9\u05dc\u05d5\u05dd ben") << 300
+        << Copione{posa(3), tasto(Qt::Key_Right), tasto(Qt::Key_Right), tasto(Qt::Key_Left, Qt::ControlModifier)};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
