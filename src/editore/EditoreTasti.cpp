@@ -62,8 +62,14 @@ qsizetype Editore::precedente(qsizetype posizione) const
 std::pair<qsizetype, QString> Editore::paragrafoIntorno(qsizetype posizione) const
 {
     constexpr qsizetype raggio = 1024;
-    const qsizetype da = std::max<qsizetype>(0, posizione - raggio);
-    const qsizetype a = std::min(lunghezza(), posizione + raggio);
+    qsizetype da = std::max<qsizetype>(0, posizione - raggio);
+    qsizetype a = std::min(lunghezza(), posizione + raggio);
+    // Never half a character beyond U+FFFF at either edge, which would read as a
+    // character of its own.
+    if (da > 0 && successivo(da - 1) > da)
+        --da;
+    if (a < lunghezza() && successivo(a - 1) > a)
+        ++a;
     QString vicino = m_testo.testo(da, a);
     const qsizetype qui = posizione - da;
     const qsizetype capo = qui > 0 ? vicino.lastIndexOf(u'\n', qui - 1) + 1 : 0;

@@ -858,6 +858,11 @@ void TestEditoreOracolo::copioni_data()
     QTest::newRow("Destra dopo mezzo carattere rimasto solo")
         << QStringLiteral("   ") + QChar(0xDE00) + QStringLiteral("\u05e9\u05dc\u05d5\u05dd ben") << 300
         << Copione{posa(3), tasto(Qt::Key_Right), tasto(Qt::Key_Right), tasto(Qt::Key_Left, Qt::ControlModifier)};
+    // A long paragraph is judged by the text around the cursor, never cut inside a
+    // character beyond U+FFFF.
+    QTest::newRow("Destra in un paragrafo lungo aperto da un'emoji")
+        << QStringLiteral("\U0001F600\u05e9\u05dc\u05d5\u05dd") + QString(1100, u'.') << 300
+        << Copione{posa(1025), tasto(Qt::Key_Right), tasto(Qt::Key_Left)};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
