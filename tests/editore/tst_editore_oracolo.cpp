@@ -24,6 +24,11 @@
 //   its last, so that its page may be a line longer or shorter: the oracle's cursor is
 //   taken as many single steps up or down as the editor's page takes, and where it
 //   lands, and what it selects, are compared.
+// - Enter in an empty field: the oracle keeps the format it gives the empty line as an
+//   undo step of its own, before the line break, so that one Ctrl+Z (or redo) of its
+//   changes no text; a plain text has no formats, and the editor makes Enter one step.
+//   Where the oracle's undo or redo changed no text and the editor's did, the oracle
+//   takes its next step too, and the texts are compared.
 // - Undo and redo put back the selection there was before the step, where the oracle
 //   leaves a bare cursor at the edit: after either, the oracle is given the editor's
 //   cursor and selection, and only the text is compared.
@@ -45,6 +50,7 @@
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <functional>
@@ -251,9 +257,20 @@ public:
                 break;
             }
             const QString testo = testoDelTasto(a.tasto, a.modi);
+            const QString primaE = e.testo();
+            const QString primaQ = q.toPlainText();
             mandaTasto(&e, a.tasto, a.modi, testo);
             mandaTasto(&q, a.tasto, a.modi, testo);
             const QKeySequence premuto(QKeyCombination(a.modi, Qt::Key(a.tasto)));
+            const bool annulla = QKeySequence::keyBindings(QKeySequence::Undo).contains(premuto);
+            const bool ripeti = QKeySequence::keyBindings(QKeySequence::Redo).contains(premuto)
+                                || premuto == QKeySequence(Qt::CTRL | Qt::Key_Y)
+                                || premuto == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+            // A step of the oracle's that changed no text, where the editor's did, was a
+            // change of format only (see the top): the oracle takes the next one. (Its
+            // count of steps to redo does not know of that one, so it is not asked.)
+            if ((annulla || ripeti) && q.toPlainText() == primaQ && e.testo() != primaE)
+                annulla ? q.document()->undo() : q.document()->redo();
             if (premuto == QKeySequence(QKeySequence::Undo) || premuto == QKeySequence(QKeySequence::Redo)
                 || premuto == QKeySequence(Qt::CTRL | Qt::Key_Y)) {
                 QTextCursor c = q.textCursor();
@@ -863,6 +880,11 @@ void TestEditoreOracolo::copioni_data()
     QTest::newRow("Destra in un paragrafo lungo aperto da un'emoji")
         << QStringLiteral("\U0001F600\u05e9\u05dc\u05d5\u05dd") + QString(1100, u'.') << 300
         << Copione{posa(1025), tasto(Qt::Key_Right), tasto(Qt::Key_Left)};
+    QTest::newRow("Invio dopo aver tagliato tutto, annulla due volte")
+        << QStringLiteral("ben-fatto \u05e9\u05dc\u05d5\u05dd\nciao") << 300
+        << Copione{tasto(Qt::Key_A, Qt::ControlModifier), tasto(Qt::Key_X, Qt::ControlModifier), tasto(Qt::Key_Return),
+                   tasto(Qt::Key_Z, Qt::ControlModifier), tasto(Qt::Key_Z, Qt::ControlModifier),
+                   tasto(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), tasto(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
