@@ -116,9 +116,15 @@ qsizetype ModelloTesto::confinePrima(qsizetype dopo, qsizetype posizione) const
 {
     // A cluster is looked at in a window around the place: one longer than it is cut,
     // which is no worse than what such text gets anywhere.
-    const qsizetype da = std::max<qsizetype>(0, posizione - 64);
+    // It starts after a line break, if one comes before the place: no cluster runs over
+    // one, and what lies before it (an Indic letter) is not to sway the finder.
+    qsizetype da = std::max<qsizetype>(0, posizione - 64);
     const qsizetype a = std::min(lunghezza(), posizione + 64);
-    const QString finestra = m_testo.testo(da, a);
+    QString finestra = m_testo.testo(da, a);
+    if (const qsizetype capo = posizione > da ? finestra.lastIndexOf(u'\n', posizione - da - 1) : -1; capo >= 0) {
+        finestra.remove(0, capo + 1);
+        da += capo + 1;
+    }
     QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, finestra);
     // Qt's finder may call the middle of a surrogate pair a boundary when an Indic letter
     // follows: such a place is never taken.

@@ -885,6 +885,11 @@ void TestEditoreOracolo::copioni_data()
         << Copione{tasto(Qt::Key_A, Qt::ControlModifier), tasto(Qt::Key_X, Qt::ControlModifier), tasto(Qt::Key_Return),
                    tasto(Qt::Key_Z, Qt::ControlModifier), tasto(Qt::Key_Z, Qt::ControlModifier),
                    tasto(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), tasto(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)};
+    // Where a cluster ends is not swayed by an Indic letter before a line break: the
+    // kept index and one built anew break a family of emoji alike.
+    QTest::newRow("famiglia dopo una lettera indiana e un a capo")
+        << QStringLiteral(".-.. -.-. .-.. -.-.\n\U0001F468\u200D\U0001F469\u200D\U0001F467") << 22
+        << Copione{font(9), posa(0), incolla(QStringLiteral("\u0915\u094D\u0937\u093F"))};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
