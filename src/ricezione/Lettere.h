@@ -77,6 +77,8 @@ private:
     static constexpr double sogliaSolitaria = 5.0;
     static constexpr double secondiSolitaria = 1.0;
     static constexpr double rapportoSolitaria = 10.0;
+    // The same for a lone short mark after a silence, in a station fainter than the bar.
+    static constexpr double sogliaSommersa = 3.5;
     // A mark in a letter the table lacks is noise when its height is under this share
     // of the median of the letter's other marks, and under this many times sogliaUdibile;
     // a short lone dot, under this share of the station's marks and the same.

@@ -58,8 +58,18 @@ bool Lettere::udibile(const Lettera &l) const
     for (std::size_t i = 0; i < l.n; ++i)
         somma += l.altezze[i];
     const double silenzio = m_haLetteraPrecedente && l.n > 0 ? static_cast<double>(l.inizi[0] - m_fineLetteraPrecedente) : 0.0;
-    const bool solitaria = silenzio > std::max(secondiSolitaria * m_fe, 2 * sogliaParola()) && rapporto() >= rapportoSolitaria;
-    return somma >= (solitaria ? sogliaSolitaria : sogliaUdibile) * static_cast<double>(l.n);
+    const bool solitaria = silenzio > std::max(secondiSolitaria * m_fe, 2 * sogliaParola());
+    // A station whose own marks sit below the bar is hardly heard, and what crosses it
+    // alone after a second's silence is most often noise's short peak: a lone mark
+    // shorter than a dot must then stand a little higher (its gaps, noise's too, say
+    // nothing of where words end). Only when writing: what is learnt from such a station
+    // is all it has, and without it the dot is never found.
+    const bool sommersa = m_scrive && rapporto() < sogliaUdibile && silenzio > secondiSolitaria * m_fe && l.n == 1
+                          && l.marche[0] < m_punto;
+    const double soglia = solitaria && rapporto() >= rapportoSolitaria ? sogliaSolitaria
+                          : sommersa                                   ? sogliaSommersa
+                                                                       : sogliaUdibile;
+    return somma >= soglia * static_cast<double>(l.n);
 }
 
 // A deep fade in the middle of a dash cuts it in two, most often into two dots, which

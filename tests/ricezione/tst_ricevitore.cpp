@@ -397,6 +397,7 @@ private slots:
     void sottoLaSoglia_data()
     {
         QTest::addColumn<Scenario>("scenario");
+        QTest::addColumn<quint64>("fisso"); // a seed that once let noise through; 0: a new one
         Scenario debole;
         debole.s500 = -12;
         debole.frequenza = 700;
@@ -408,14 +409,17 @@ private slots:
         click.s500 = -20; // the tone lost, the clicks not
         click.click = 3;
         click.ronzio = 1;
-        QTest::newRow("machine 20 WPM, -12 dB") << debole;
-        QTest::newRow("paddle 20 WPM, -9 dB") << piuDebole;
-        QTest::newRow("clicks and hum over a lost tone") << click;
+        QTest::newRow("machine 20 WPM, -12 dB") << debole << quint64{0};
+        QTest::newRow("paddle 20 WPM, -9 dB") << piuDebole << quint64{0};
+        QTest::newRow("clicks and hum over a lost tone") << click << quint64{0};
+        // Short noise peaks, each alone after seconds of silence, barely over the bar.
+        QTest::newRow("paddle 20 WPM, -9 dB, lone noise dots") << piuDebole << quint64{8321747719500435942ULL};
     }
     void sottoLaSoglia()
     {
         QFETCH(Scenario, scenario);
-        const std::uint64_t base = seme();
+        QFETCH(quint64, fisso);
+        const std::uint64_t base = fisso != 0 ? fisso : seme();
         std::mt19937_64 caso(base);
         scenario.seme = base;
         const std::string m = prova::MorseACaso(120, caso);
