@@ -81,7 +81,9 @@ bool Lettere::udibile(const Lettera &l) const
 // fade), the phase turned over across it, and one of them fading towards it.
 void Lettere::unisciSpezzate()
 {
-    constexpr double rovescio = -0.3;      // the cosine of the phase's turn
+    // The cosine of the phase's turn: over 107°; in a signal that fades fast, whose
+    // nulls are many and not all deep, over 60°.
+    const double rovescio = sfuma() ? 0.5 : -0.3;
     constexpr double spazioMassimo = 1.25; // in dots
     constexpr double orloSfumato = 0.8;    // a mark's edge over its mean, in a fade
     constexpr double coerenzaMinima = 0.6; // the mean cosine across gaps of a sender that keeps its phase

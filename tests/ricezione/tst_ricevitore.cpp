@@ -264,21 +264,34 @@ private slots:
     }
 
     // Fast fading cuts dashes in two with its nulls; the pieces are heard as one dash
-    // again. At this fixed seed the decoder makes 7.8 % errors; one that read the pieces
-    // as two signs made 9.4 %.
+    // again. At 20 WPM and this fixed seed, a decoder that read the pieces as two signs
+    // made 9.4 % errors. At 30 WPM the marks deep in a fade are lost unless the floor
+    // comes down in a signal that fades fast: with a steady signal's floor and joins
+    // the decoder makes 11.0 % errors here, with the lower ones 7.2 %.
+    void fadingVeloce_data()
+    {
+        QTest::addColumn<int>("wpm");
+        QTest::addColumn<int>("frequenza");
+        QTest::addColumn<double>("limite");
+        QTest::newRow("20 WPM, dashes cut in two") << 20 << 700 << 0.087;
+        QTest::newRow("30 WPM, marks deep in fades") << 30 << 400 << 0.09;
+    }
     void fadingVeloce()
     {
+        QFETCH(int, wpm);
+        QFETCH(int, frequenza);
+        QFETCH(double, limite);
         Scenario s;
         s.mano = Mano::Paddle;
-        s.wpm = 20;
+        s.wpm = wpm;
         s.s500 = 17.8;
         s.fading = 1;
-        s.frequenza = 700;
+        s.frequenza = frequenza;
         std::mt19937_64 caso(s.seme = 60);
         const std::string m = prova::MorseACaso(500, caso);
         const double errore = cer(testoDi(m), testoDi(morseDi(decodifica(prova::Registrazione(m, s), s.campionamento))));
         qInfo("CER %.2f %%", 100 * errore);
-        QVERIFY2(errore < 0.087, qPrintable(QStringLiteral("CER %1 %").arg(100 * errore)));
+        QVERIFY2(errore < limite, qPrintable(QStringLiteral("CER %1 %").arg(100 * errore)));
     }
 
     // However the sound is cut, the same groups with the same spans come out.
