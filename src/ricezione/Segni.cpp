@@ -214,14 +214,16 @@ void Lettere::chiudiLettera()
 // table lacks, and the letters would be mended around it into others, or it written as
 // a letter never sent. Such a mark is far fainter than the letter's other marks and
 // little above the floor; in a pattern the table lacks it is left out, and the gaps
-// either side of it are one.
+// either side of it are one. In a signal that does not fade fast no mark sent is that
+// faint beside its letter's others, and it is left out of a pattern of the table too
+// (a dot before an E made it an I).
 void Lettere::togliRumore()
 {
     Lettera &l = m_lettera;
     std::string segni;
     for (std::size_t i = 0; i < l.n; ++i)
         segni += l.marche[i] > sogliaLinea() ? '-' : '.';
-    if (l.n < 2 || SegnoNoto(segni))
+    if (l.n < 2 || (SegnoNoto(segni) && sfuma()))
         return;
     std::array<bool, massimoElementi> via{};
     for (std::size_t i = 0; i < l.n; ++i)

@@ -558,7 +558,7 @@ private slots:
     // seeds that once failed: a faint noise dot joined the letter after it, and was
     // written as a letter of its own; one in a letter gap joined the letters either side,
     // which were mended into two others; one alone in a word gap was written; one before
-    // a word's first dash made it another letter of the table.
+    // a word's first dash made it another letter of the table, and one before an E an I.
     void nuovaStazione_data()
     {
         QTest::addColumn<std::uint64_t>("fisso"); // 0: a new seed
@@ -567,6 +567,7 @@ private slots:
         QTest::newRow("noise dot between letters") << std::uint64_t{18102392306281817704ULL};
         QTest::newRow("noise dot alone between words") << std::uint64_t{17684331167762859845ULL};
         QTest::newRow("noise dot before a word's dash") << std::uint64_t{15237084336684053308ULL};
+        QTest::newRow("noise dot before an E") << std::uint64_t{16867206125827365418ULL};
     }
     void nuovaStazione()
     {
