@@ -130,11 +130,16 @@ void Lettere::decidi(std::uint64_t n, std::uint64_t finestra)
     // Halfway between the noise and the signal in a noisy signal; in a clear one lower,
     // down to a fifth of the way and as low as three times the noise, so that a mark deep
     // in a fade is still heard (its length does not suffer: its edges are then measured
-    // on its own height); never far below the marks of the last seconds.
+    // on its own height); never far below the marks of the last seconds. In a signal
+    // that fades fast, a fade's marks are a tenth of the others' or less, and the floor
+    // comes down to the least the noise allows; a steady signal keeps the higher one,
+    // since noise crosses it nine times less often.
+    const bool sfumato = sfuma();
+    const double fondo = sfumato ? 2.3 : 3.0;
     const double d = std::max(l.segnale - l.rumore, 0.0);
-    const double alta = std::max({std::min(l.rumore + 0.55 * d, std::max(l.rumore + 0.2 * d, 3 * l.rumore)),
+    const double alta = std::max({std::min(l.rumore + 0.55 * d, std::max(l.rumore + 0.2 * d, fondo * l.rumore)),
                                   2.3 * l.rumore, 0.1 * m_segnaleLento});
-    const double bassa = std::max({std::min(l.rumore + 0.4 * d, std::max(l.rumore + 0.15 * d, 2.3 * l.rumore)),
+    const double bassa = std::max({std::min(l.rumore + 0.4 * d, std::max(l.rumore + 0.15 * d, 0.77 * fondo * l.rumore)),
                                    1.9 * l.rumore, 0.07 * m_segnaleLento});
     if (!m_acceso && e > alta) {
         m_acceso = true;
@@ -146,14 +151,15 @@ void Lettere::decidi(std::uint64_t n, std::uint64_t finestra)
     }
 
     // The signal level rises at once to a louder mark, settles on the marks' level and
-    // sinks slowly towards the floor between them, so that a fade is followed. The
+    // sinks slowly towards the floor between them, so that a fade is followed; in a
+    // signal that fades fast, within a fade's time (a tenth of a second or two). The
     // floor learns from silence only: past the filter's tail of the last mark and short
     // of the rise of the next, which the envelope ahead already shows.
     if (m_acceso) {
         l.segnale += (e - l.segnale) / ((e > 2 * l.segnale ? 0.01 : 0.04) * m_fe);
         m_segnaleLento += (e - m_segnaleLento) / (2.0 * m_fe);
     } else {
-        l.segnale += (l.rumore - l.segnale) / (0.5 * m_fe);
+        l.segnale += (l.rumore - l.segnale) / ((sfumato ? 0.15 : 0.5) * m_fe);
         const auto coda = static_cast<std::uint64_t>(std::lround(0.7 * m_punto));
         if (n - m_fineAcceso > coda && coda <= finestra && e < alta && m_ritardati[(n + coda) % m_ritardati.size()] < alta)
             l.rumore += (e - l.rumore) / (0.5 * m_fe);
@@ -275,6 +281,18 @@ void Lettere::chiudiMarca()
     }
     const double media = m_sommaMarca / static_cast<double>(std::max<std::uint64_t>(m_campioniMarca, 1));
     l.altezze[l.n] = media / std::max(m_livelli.rumore, 1e-12);
+    const double logaritmo = std::log(std::max(l.altezze[l.n], 1e-3));
+    if (m_haAltezza) {
+        m_salti[m_posSalti] = std::abs(logaritmo - m_ultimaAltezza);
+        m_posSalti = (m_posSalti + 1) % m_salti.size();
+        m_nSalti = std::min(m_nSalti + 1, m_salti.size());
+        std::array<double, memoriaSalti> salti = m_salti;
+        const auto meta = salti.begin() + static_cast<std::ptrdiff_t>(m_nSalti / 2);
+        std::nth_element(salti.begin(), meta, salti.begin() + static_cast<std::ptrdiff_t>(m_nSalti));
+        m_sfuma = m_nSalti >= memoriaSalti / 2 && *meta > saltoSfumato;
+    }
+    m_haAltezza = true;
+    m_ultimaAltezza = logaritmo;
     l.orliInizio[l.n] = std::abs(l.fasoriInizio[l.n]) / std::max(media, 1e-12);
     l.orliFine[l.n] = std::abs(l.fasoriFine[l.n]) / std::max(media, 1e-12);
     ++l.n;

@@ -64,6 +64,10 @@ public:
     double punto() const { return m_punto; }
     // How many times the marks' level is the noise's.
     double rapporto() const { return m_segnaleLento / std::max(m_livelli.rumore, 1e-12); }
+    // Whether the marks' heights swing from one to the next, as in fast fading, far more
+    // than noise makes a clear steady signal's swing, or slow fading's. In a noisy signal
+    // the noise makes them swing as much.
+    bool sfuma() const { return m_sfuma && rapporto() > 8; }
     double wpm() const { return 1.2 * m_fe / unita(); }
 
 private:
@@ -77,11 +81,18 @@ private:
     static constexpr double sogliaSolitaria = 5.0;
     static constexpr double secondiSolitaria = 1.0;
     static constexpr double rapportoSolitaria = 10.0;
+    // The same for a lone short mark after a silence, in a station fainter than the bar.
+    static constexpr double sogliaSommersa = 3.5;
     // A mark in a letter the table lacks is noise when its height is under this share
     // of the median of the letter's other marks, and under this many times sogliaUdibile;
     // a short lone dot, under this share of the station's marks and the same.
     static constexpr double fiocoRelativo = 0.3;
     static constexpr double fiocoAssoluto = 2.0;
+    // The median swing of the logarithm of a mark's height from the mark before, over
+    // the last few dozen, above which the signal fades fast: a steady one's, even at
+    // 0 dB, is about 0.12, under 0.1 Hz fading 0.1, under 1 Hz fading 0.35 or more.
+    static constexpr std::size_t memoriaSalti = 24;
+    static constexpr double saltoSfumato = 0.2;
 
     struct Lettera {
         std::size_t n = 0;
@@ -141,6 +152,12 @@ private:
     double m_segnaleLento; // the marks' level over the last seconds
     double m_coerenza = 0; // the mean cosine of the phase's turn across the gaps in letters
     int m_nCoerenza = 0;  // how many it is the mean of, up to a few dozen
+    std::array<double, memoriaSalti> m_salti{}; // the last swings of the marks' heights, as above
+    std::size_t m_nSalti = 0;
+    std::size_t m_posSalti = 0;
+    double m_ultimaAltezza = 0; // the logarithm of the last mark's height
+    bool m_haAltezza = false;
+    bool m_sfuma = false;
     std::array<double, memoriaSpazi> m_spaziLettere{}; // the last gaps between letters or words
     std::size_t m_nSpazi = 0;
     std::size_t m_posSpazi = 0;

@@ -58,8 +58,18 @@ bool Lettere::udibile(const Lettera &l) const
     for (std::size_t i = 0; i < l.n; ++i)
         somma += l.altezze[i];
     const double silenzio = m_haLetteraPrecedente && l.n > 0 ? static_cast<double>(l.inizi[0] - m_fineLetteraPrecedente) : 0.0;
-    const bool solitaria = silenzio > std::max(secondiSolitaria * m_fe, 2 * sogliaParola()) && rapporto() >= rapportoSolitaria;
-    return somma >= (solitaria ? sogliaSolitaria : sogliaUdibile) * static_cast<double>(l.n);
+    const bool solitaria = silenzio > std::max(secondiSolitaria * m_fe, 2 * sogliaParola());
+    // A station whose own marks sit below the bar is hardly heard, and what crosses it
+    // alone after a second's silence is most often noise's short peak: a lone mark
+    // shorter than a dot must then stand a little higher (its gaps, noise's too, say
+    // nothing of where words end). Only when writing: what is learnt from such a station
+    // is all it has, and without it the dot is never found.
+    const bool sommersa = m_scrive && rapporto() < sogliaUdibile && silenzio > secondiSolitaria * m_fe && l.n == 1
+                          && l.marche[0] < m_punto;
+    const double soglia = solitaria && rapporto() >= rapportoSolitaria ? sogliaSolitaria
+                          : sommersa                                   ? sogliaSommersa
+                                                                       : sogliaUdibile;
+    return somma >= soglia * static_cast<double>(l.n);
 }
 
 // A deep fade in the middle of a dash cuts it in two, most often into two dots, which
@@ -71,7 +81,9 @@ bool Lettere::udibile(const Lettera &l) const
 // fade), the phase turned over across it, and one of them fading towards it.
 void Lettere::unisciSpezzate()
 {
-    constexpr double rovescio = -0.3;      // the cosine of the phase's turn
+    // The cosine of the phase's turn: over 107°; in a signal that fades fast, whose
+    // nulls are many and not all deep, over 60°.
+    const double rovescio = sfuma() ? 0.5 : -0.3;
     constexpr double spazioMassimo = 1.25; // in dots
     constexpr double orloSfumato = 0.8;    // a mark's edge over its mean, in a fade
     constexpr double coerenzaMinima = 0.6; // the mean cosine across gaps of a sender that keeps its phase
@@ -202,14 +214,16 @@ void Lettere::chiudiLettera()
 // table lacks, and the letters would be mended around it into others, or it written as
 // a letter never sent. Such a mark is far fainter than the letter's other marks and
 // little above the floor; in a pattern the table lacks it is left out, and the gaps
-// either side of it are one.
+// either side of it are one. In a signal that does not fade fast no mark sent is that
+// faint beside its letter's others, and it is left out of a pattern of the table too
+// (a dot before an E made it an I).
 void Lettere::togliRumore()
 {
     Lettera &l = m_lettera;
     std::string segni;
     for (std::size_t i = 0; i < l.n; ++i)
         segni += l.marche[i] > sogliaLinea() ? '-' : '.';
-    if (l.n < 2 || SegnoNoto(segni))
+    if (l.n < 2 || (SegnoNoto(segni) && sfuma()))
         return;
     std::array<bool, massimoElementi> via{};
     for (std::size_t i = 0; i < l.n; ++i)

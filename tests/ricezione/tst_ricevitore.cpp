@@ -264,21 +264,34 @@ private slots:
     }
 
     // Fast fading cuts dashes in two with its nulls; the pieces are heard as one dash
-    // again. At this fixed seed the decoder makes 7.8 % errors; one that read the pieces
-    // as two signs made 9.4 %.
+    // again. At 20 WPM and this fixed seed, a decoder that read the pieces as two signs
+    // made 9.4 % errors. At 30 WPM the marks deep in a fade are lost unless the floor
+    // comes down in a signal that fades fast: with a steady signal's floor and joins
+    // the decoder makes 11.0 % errors here, with the lower ones 7.2 %.
+    void fadingVeloce_data()
+    {
+        QTest::addColumn<int>("wpm");
+        QTest::addColumn<int>("frequenza");
+        QTest::addColumn<double>("limite");
+        QTest::newRow("20 WPM, dashes cut in two") << 20 << 700 << 0.087;
+        QTest::newRow("30 WPM, marks deep in fades") << 30 << 400 << 0.09;
+    }
     void fadingVeloce()
     {
+        QFETCH(int, wpm);
+        QFETCH(int, frequenza);
+        QFETCH(double, limite);
         Scenario s;
         s.mano = Mano::Paddle;
-        s.wpm = 20;
+        s.wpm = wpm;
         s.s500 = 17.8;
         s.fading = 1;
-        s.frequenza = 700;
+        s.frequenza = frequenza;
         std::mt19937_64 caso(s.seme = 60);
         const std::string m = prova::MorseACaso(500, caso);
         const double errore = cer(testoDi(m), testoDi(morseDi(decodifica(prova::Registrazione(m, s), s.campionamento))));
         qInfo("CER %.2f %%", 100 * errore);
-        QVERIFY2(errore < 0.087, qPrintable(QStringLiteral("CER %1 %").arg(100 * errore)));
+        QVERIFY2(errore < limite, qPrintable(QStringLiteral("CER %1 %").arg(100 * errore)));
     }
 
     // However the sound is cut, the same groups with the same spans come out.
@@ -397,6 +410,7 @@ private slots:
     void sottoLaSoglia_data()
     {
         QTest::addColumn<Scenario>("scenario");
+        QTest::addColumn<quint64>("fisso"); // a seed that once let noise through; 0: a new one
         Scenario debole;
         debole.s500 = -12;
         debole.frequenza = 700;
@@ -408,14 +422,17 @@ private slots:
         click.s500 = -20; // the tone lost, the clicks not
         click.click = 3;
         click.ronzio = 1;
-        QTest::newRow("machine 20 WPM, -12 dB") << debole;
-        QTest::newRow("paddle 20 WPM, -9 dB") << piuDebole;
-        QTest::newRow("clicks and hum over a lost tone") << click;
+        QTest::newRow("machine 20 WPM, -12 dB") << debole << quint64{0};
+        QTest::newRow("paddle 20 WPM, -9 dB") << piuDebole << quint64{0};
+        QTest::newRow("clicks and hum over a lost tone") << click << quint64{0};
+        // Short noise peaks, each alone after seconds of silence, barely over the bar.
+        QTest::newRow("paddle 20 WPM, -9 dB, lone noise dots") << piuDebole << quint64{8321747719500435942ULL};
     }
     void sottoLaSoglia()
     {
         QFETCH(Scenario, scenario);
-        const std::uint64_t base = seme();
+        QFETCH(quint64, fisso);
+        const std::uint64_t base = fisso != 0 ? fisso : seme();
         std::mt19937_64 caso(base);
         scenario.seme = base;
         const std::string m = prova::MorseACaso(120, caso);
@@ -540,7 +557,8 @@ private slots:
     // new word, each group's span where its station sent it. Beside a new seed each run,
     // seeds that once failed: a faint noise dot joined the letter after it, and was
     // written as a letter of its own; one in a letter gap joined the letters either side,
-    // which were mended into two others; one alone in a word gap was written.
+    // which were mended into two others; one alone in a word gap was written; one before
+    // a word's first dash made it another letter of the table, and one before an E an I.
     void nuovaStazione_data()
     {
         QTest::addColumn<std::uint64_t>("fisso"); // 0: a new seed
@@ -548,6 +566,8 @@ private slots:
         QTest::newRow("noise dot before a word") << std::uint64_t{16432910641357975037ULL};
         QTest::newRow("noise dot between letters") << std::uint64_t{18102392306281817704ULL};
         QTest::newRow("noise dot alone between words") << std::uint64_t{17684331167762859845ULL};
+        QTest::newRow("noise dot before a word's dash") << std::uint64_t{15237084336684053308ULL};
+        QTest::newRow("noise dot before an E") << std::uint64_t{16867206125827365418ULL};
     }
     void nuovaStazione()
     {
