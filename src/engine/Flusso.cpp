@@ -126,6 +126,16 @@ std::string_view Flusso::traduci(std::string_view pezzo, DaUtf8 &decodifica)
     return secondoPasso(m_intermedio.data(), fine);
 }
 
+std::size_t Flusso::taglio(std::string_view) const
+{
+    return niente;
+}
+
+void Flusso::dopoTaglio()
+{
+    m_dopoCR = false;
+}
+
 std::uint64_t Flusso::caratteriScritti(std::string_view scritto) const
 {
     return caratteri(scritto, m_codifica);
@@ -252,6 +262,26 @@ std::size_t FlussoDaMorse::intermedio(std::string_view pezzo, DaUtf8 *decodifica
         }
     }
     return letto ? fine : niente;
+}
+
+void FlussoDaMorse::dopoBarra()
+{
+    m_precedente = '/';
+    m_dopoBarra = 1;
+}
+
+std::size_t FlussoTesto::taglio(std::string_view finestra) const
+{
+    const std::size_t barra = finestra.find('/');
+    return barra == std::string_view::npos ? niente : barra + 1;
+}
+
+void FlussoTesto::dopoTaglio()
+{
+    Flusso::dopoTaglio();
+    dopoBarra();
+    m_token = 0;
+    m_iniziato = true;
 }
 
 std::string_view FlussoTesto::daIntermedio(char *aggiustato, std::size_t n)
