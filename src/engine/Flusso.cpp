@@ -205,31 +205,6 @@ std::uint64_t FlussoMorse::caratteriScritti(std::string_view scritto) const
     return m_codifica == Codifica::Utf8 ? m_caratteri : scritto.size();
 }
 
-std::size_t FlussoMorse::taglio(std::string_view finestra) const
-{
-    const auto alfanumerico = [](unsigned char c) {
-        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-    };
-    const auto separatore = [&](unsigned char c) { return c != 0 && c < 0x80 && !alfanumerico(c); };
-    bool lettera = false;
-    for (std::size_t i = 0; i + 1 < finestra.size(); ++i) {
-        const auto c = static_cast<unsigned char>(finestra[i]);
-        const auto dopo = static_cast<unsigned char>(finestra[i + 1]);
-        if (lettera && separatore(c) && (dopo == ' ' || dopo == '\n'))
-            return i + 2;
-        lettera = lettera || alfanumerico(c);
-    }
-    return niente;
-}
-
-void FlussoMorse::dopoTaglio()
-{
-    Flusso::dopoTaglio();
-    m_precedente = ' ';
-    m_barraInSospeso = false;
-    m_iniziato = true;
-}
-
 std::string_view FlussoMorse::concludiRighe()
 {
     m_barraInSospeso = false; // the separator was the last byte: it gives nothing

@@ -116,13 +116,6 @@ class FlussoMorse final : public Flusso {
 public:
     explicit FlussoMorse(Codifica uscita = Codifica::Windows1252) : Flusso(uscita) {}
 
-    // Right after two ASCII separators in a row, the last a space or an LF, with an ASCII
-    // letter or digit before them: the "/" the run gives has been written after that
-    // letter, none is pending, the first letter is out, and the byte before matters
-    // only as no letter. A CR last would leave its LF to the other side.
-    std::size_t taglio(std::string_view finestra) const override;
-    void dopoTaglio() override;
-
 protected:
     // Its intermediate bytes are the text's Aggiustato.
     std::size_t intermedio(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso) override;

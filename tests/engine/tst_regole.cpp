@@ -312,15 +312,10 @@ const char *confrontaFlussi(std::string file, std::size_t a, std::size_t b)
             return utf8 ? "FlussoTesto in two steps, UTF-8" : "FlussoTesto in two steps";
         if (aDuePassi(versoPannello2, ingresso, a, b) != inCodifica(pannello))
             return utf8 ? "FlussoAggiusta in two steps, UTF-8" : "FlussoAggiusta in two steps";
-        const Tratti versoMorseATratti =
-            aTratti([&] { return std::make_unique<FlussoMorse>(codifica); }, ingresso, a, b, false);
-        if (versoMorseATratti.uscita != inCodifica(morse) || versoMorseATratti.letti != versoMorse.letti()
-            || versoMorseATratti.scritti != versoMorse.scritti())
-            return utf8 ? "FlussoMorse cut in stretches, UTF-8" : "FlussoMorse cut in stretches";
-        const Tratti versoTestoATratti =
+        const Tratti tratti =
             aTratti([&] { return std::make_unique<FlussoTesto>(codifica); }, ingresso, a, b, false);
-        if (versoTestoATratti.uscita != inCodifica(tradotto) || versoTestoATratti.letti != versoTesto.letti()
-            || versoTestoATratti.scritti != versoTesto.scritti())
+        if (tratti.uscita != inCodifica(tradotto) || tratti.letti != versoTesto.letti()
+            || tratti.scritti != versoTesto.scritti())
             return utf8 ? "FlussoTesto cut in stretches, UTF-8" : "FlussoTesto cut in stretches";
     }
     return nullptr;
@@ -372,14 +367,12 @@ const char *confrontaUtf8(std::string_view ingresso, std::size_t a, std::size_t 
             || lettorePassi.posizioneErrore() != lettoreAtteso.posizioneErrore() || aPassi->letti() != atteso->letti()
             || aPassi->scritti() != atteso->scritti())
             return nomiDuePassi[tipo];
-        static const char *const nomiATratti[] = {"FlussoMorse reading UTF-8 cut in stretches",
-                                                  "FlussoTesto reading UTF-8 cut in stretches"};
-        if (tipo < 2) {
+        if (tipo == 1) {
             const Tratti tratti = aTratti([&] { return nuovo(tipo); }, ingresso, a, b, true);
             if (tratti.uscita != uscitaAttesa || tratti.valido != lettoreAtteso.valido()
                 || (!tratti.valido && tratti.errore != lettoreAtteso.posizioneErrore())
                 || (tratti.valido && (tratti.letti != atteso->letti() || tratti.scritti != atteso->scritti())))
-                return nomiATratti[tipo];
+                return "FlussoTesto reading UTF-8 cut in stretches";
         }
     }
     return nullptr;
