@@ -157,6 +157,10 @@ public:
     // Large enough that handing over a turn costs nothing beside translating one; small
     // enough that the output kept waiting stays small and the two threads end together.
     static constexpr std::uint64_t tratto = std::uint64_t{1} << 20;
+    // The most output a thread keeps waiting for its turn. Morse to text writes about a byte
+    // at most for each byte it reads, so a stretch's output fits; a translator writing more
+    // would wait for its turn partway rather than keep it all.
+    static constexpr std::size_t tenutoMassimo = std::size_t{2} << 20;
 
     InDueFili(const Argomenti &a, int fd, std::uint64_t inizio, std::vector<std::uint64_t> tagli)
         : m_a(a), m_fd(fd), m_inizio(inizio), m_tagli(std::move(tagli))
@@ -216,7 +220,9 @@ private:
     {
         const bool utf8 = m_a.codifica == Codifica::Utf8;
         const std::unique_ptr<char[]> letto(new char[pezzo]);
+        // Never grown, so never copied: its pages are touched only as output is kept.
         std::string tenuto;
+        tenuto.reserve(tenutoMassimo);
         for (std::size_t k = primo; k < m_tagli.size(); k += 2) {
             if (m_fermo.load(std::memory_order_acquire))
                 return;
@@ -232,7 +238,10 @@ private:
             std::uint64_t posizione = m_tagli[k];
             bool scriviOra = false;
             const auto scrivi = [&](std::string_view uscita) {
-                // Once the turn has come, the thread keeps it to the stretch's end.
+                // Once the turn has come, the thread keeps it to the stretch's end. Output
+                // that grows many times its input waits for it rather than pile up.
+                if (!scriviOra && tenuto.size() + uscita.size() > tenutoMassimo && !aspettaTurno(k))
+                    return false;
                 if (!scriviOra && m_turno.load(std::memory_order_acquire) == k) {
                     scriviOra = true;
                     if (!scriviTenuto(tenuto))
@@ -289,13 +298,8 @@ private:
                 }
             }
 
-            // The turn: all before this stretch is written.
-            {
-                std::unique_lock blocco(m_mutex);
-                m_cambiato.wait(blocco, [&] { return m_turno.load() == k || m_fermo.load(); });
-                if (m_fermo.load())
-                    return;
-            }
+            if (!aspettaTurno(k))
+                return;
             if (!scriviOra && !scriviTenuto(tenuto))
                 return;
             if (guasto != Guasto::Nessuno) {
@@ -319,6 +323,14 @@ private:
             }
             m_cambiato.notify_all();
         }
+    }
+
+    // Waits until all before stretch k is written; false when the output ends before it.
+    bool aspettaTurno(std::size_t k)
+    {
+        std::unique_lock blocco(m_mutex);
+        m_cambiato.wait(blocco, [&] { return m_turno.load() == k || m_fermo.load(); });
+        return !m_fermo.load();
     }
 
     bool scriviTenuto(std::string &tenuto)

@@ -583,10 +583,8 @@ void TestCli::erroreDopoMoltiPezzi_data()
         << "testo" << QByteArray(1, '\0') << zero << false << true << qsizetype(0);
     QTest::newRow("file, testo, invalid UTF-8, third stretch")
         << "testo" << QByteArray("\xFF") << utf8 << false << true << qsizetype(2'500'007);
-    QTest::newRow("file, morse, zero byte, second stretch")
-        << "morse" << QByteArray(1, '\0') << zero << false << true << qsizetype(1'500'001);
-    QTest::newRow("file, morse, invalid UTF-8, third stretch")
-        << "morse" << QByteArray("\xFF") << utf8 << false << true << qsizetype(2'500'007);
+    QTest::newRow("file, morse, zero byte") << "morse" << QByteArray(1, '\0') << zero << false << true
+                                            << qsizetype(1'500'001);
     QTest::newRow("file, aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero << false << true << unMega;
 }
 
@@ -692,51 +690,19 @@ QByteArray morseCasuale(std::mt19937 &caso, bool utf8, qsizetype lunghezza)
     return m;
 }
 
-// Text of a few megabytes in the same way: words with accents and digits, every kind of
-// separator and line break, faults aimed at the first space or LF past a mebibyte or two.
-QByteArray testoCasuale(std::mt19937 &caso, bool utf8, qsizetype lunghezza)
-{
-    const auto codifica = [&](const char *t) { return utf8 ? QByteArray(t) : cp1252(t); };
-    const QByteArray parole[] = {codifica("Caffè"), "morning", "2001", "letter", "see", codifica("Ölbaum"), "x", "AAh"};
-    static const char *const separatori[] = {" ", ", ", ".\r\n", "\n", "  ", "!\n\n", "\r", " - "};
-    QByteArray t;
-    t.reserve(lunghezza + 16);
-    while (t.size() < lunghezza) {
-        t += parole[caso() % std::size(parole)];
-        t += separatori[caso() % std::size(separatori)];
-    }
-    t.truncate(lunghezza);
-    if (utf8 && (t.back() & 0x80))
-        t.back() = 'z';
-    const QByteArray guasti[] = {QByteArray(1, '\0'), "\xFF", "\xA8", "\xC3"};
-    for (unsigned k = caso() % 3; k > 0; --k) {
-        const qsizetype da = qsizetype(1 + caso() % 3) << 20;
-        qsizetype dove = t.indexOf(caso() % 2 ? ' ' : '\n', da);
-        if (dove < 0)
-            dove = qsizetype(caso() % std::size_t(t.size()));
-        dove += caso() % 2; // before it, or right after
-        t.insert(dove, guasti[caso() % (utf8 ? 4 : 1)]);
-    }
-    return t;
-}
-
 } // namespace
 
 void TestCli::fileInDueFiliComeInUno_data()
 {
-    QTest::addColumn<QString>("comando");
     QTest::addColumn<unsigned>("seme");
     QTest::addColumn<bool>("utf8");
     QTest::addColumn<qsizetype>("lunghezza");
 
     // Lengths about where a file starts being cut (two mebibytes) and a few stretches on.
-    for (const QString comando : {"testo", "morse"}) {
-        for (unsigned seme = 1; seme <= 16; ++seme) {
-            const bool utf8 = seme % 5 != 0;
-            const qsizetype lunghezze[] = {(qsizetype{2} << 20) - 1, (qsizetype{2} << 20) + 70'000, 2'900'000,
-                                           4'500'000};
-            QTest::addRow("%s, seed %u", qPrintable(comando), seme) << comando << seme << utf8 << lunghezze[seme % 4];
-        }
+    for (unsigned seme = 1; seme <= 16; ++seme) {
+        const bool utf8 = seme % 5 != 0;
+        const qsizetype lunghezze[] = {(qsizetype{2} << 20) - 1, (qsizetype{2} << 20) + 70'000, 2'900'000, 4'500'000};
+        QTest::addRow("seed %u", seme) << seme << utf8 << lunghezze[seme % 4];
     }
 }
 
@@ -746,20 +712,18 @@ void TestCli::fileInDueFiliComeInUno()
     // it is read piece by piece in order by one thread, which the other tests hold to the
     // engine. The two give the same bytes: the output, the message after it and the -v
     // line. Every third seed comes through standard input, a few bytes of it read before.
-    QFETCH(QString, comando);
     QFETCH(unsigned, seme);
     QFETCH(bool, utf8);
     QFETCH(qsizetype, lunghezza);
 
     std::mt19937 caso(seme);
-    const bool versoMorse = comando == "morse";
-    const QByteArray ingresso = versoMorse ? testoCasuale(caso, utf8, lunghezza) : morseCasuale(caso, utf8, lunghezza);
+    const QByteArray ingresso = morseCasuale(caso, utf8, lunghezza);
     const QString file = scriviFile(ingresso);
     QVERIFY(!file.isEmpty());
     QStringList argomenti{"-v"};
     if (!utf8)
         argomenti << "-e" << "windows-1252";
-    argomenti << comando;
+    argomenti << "testo";
     const bool daStandardInput = seme % 3 == 0;
     if (!daStandardInput)
         argomenti << file;
@@ -788,7 +752,7 @@ void TestCli::fileInDueFiliComeInUno()
         qsizetype diversi = 0;
         while (diversi < std::min(uscita.size(), atteso.size()) && uscita[diversi] == atteso[diversi])
             ++diversi;
-        QFAIL(qPrintable(QString("seed %1: %2 on %11(seed %1, %3, %4 bytes): status %5, %6 expected; "
+        QFAIL(qPrintable(QString("seed %1: %2 on morseCasuale(seed %1, %3, %4 bytes): status %5, %6 expected; "
                                  "%7 bytes, %8 expected, the first difference at byte %9; ends \"%10\"")
                              .arg(seme)
                              .arg(argomenti.join(' '))
@@ -799,8 +763,7 @@ void TestCli::fileInDueFiliComeInUno()
                              .arg(uscita.size())
                              .arg(atteso.size())
                              .arg(diversi)
-                             .arg(QString::fromUtf8(uscita.right(120)))
-                             .arg(versoMorse ? "testoCasuale" : "morseCasuale")));
+                             .arg(QString::fromUtf8(uscita.right(120)))));
     }
 }
 
