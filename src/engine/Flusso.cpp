@@ -152,7 +152,17 @@ std::string_view Flusso::concludi()
 
 std::size_t FlussoMorse::intermedio(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso)
 {
-    const std::string_view r = righe(decodifica ? decodifica->converti(pezzo) : pezzo);
+    std::string_view r;
+    if (decodifica && decodifica->valido() && !decodifica->inAttesa()
+        && vettori::asciiSoloCRLF(byteDi(pezzo.data()), pezzo.size())) {
+        // What the decoder and the line breaks would each give back as it is, found so in
+        // one look at the piece rather than two.
+        decodifica->giaLetti(pezzo.size());
+        contaLetti(pezzo.size());
+        r = pezzo;
+    } else {
+        r = righe(decodifica ? decodifica->converti(pezzo) : pezzo);
+    }
     if (r.empty())
         return niente;
     const unsigned char *in = byteDi(r.data());

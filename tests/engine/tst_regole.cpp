@@ -393,6 +393,25 @@ std::string morseUtf8(std::mt19937 &caso, const std::string &file)
     return m;
 }
 
+// The file as plain ASCII with its line breaks CR LF, what a translator may take from
+// UTF-8 as it is; and now and then one byte that spoils it (a high byte, a lone CR or LF).
+std::string asciiCRLF(std::mt19937 &caso, const std::string &file)
+{
+    std::string a;
+    for (const char c : file) {
+        if (c == '\r' || c == '\n')
+            a += "\r\n";
+        else if (static_cast<unsigned char>(c) >= 0x80)
+            a += static_cast<char>('a' + static_cast<unsigned char>(c) % 26);
+        else
+            a += c;
+    }
+    static const char guasti[] = {'\xE8', '\r', '\n', '\xC3'};
+    if (!a.empty() && caso() % 2 == 0)
+        a.insert(caso() % a.size(), 1, guasti[caso() % std::size(guasti)]);
+    return a;
+}
+
 } // namespace
 
 class TestRegole : public QObject {
@@ -474,12 +493,16 @@ void TestRegole::flussiComeLeRegole()
             QFAIL(riproduzione(errore, via, seme, file, breve).constData());
         }
         // The same translators reading UTF-8 themselves: the file's own bytes taken as
-        // UTF-8 (any bytes, for the one kind, are seldom valid), and its Morse in UTF-8
-        // cut where the cuts fall, often inside a middle dot.
+        // UTF-8 (any bytes, for the one kind, are seldom valid), its Morse in UTF-8 cut
+        // where the cuts fall, often inside a middle dot, and the file as ASCII with CR LF.
         const std::string utf8 = morseUtf8(caso, file);
         const std::size_t c = caso() % (utf8.size() + 1);
         const std::size_t d = c + caso() % (utf8.size() - c + 1);
-        for (const auto &[ingresso, x, y] : {std::tuple(std::string_view(file), a, b), std::tuple(std::string_view(utf8), c, d)}) {
+        const std::string ascii = asciiCRLF(caso, file);
+        const std::size_t e = caso() % (ascii.size() + 1);
+        const std::size_t f = e + caso() % (ascii.size() - e + 1);
+        for (const auto &[ingresso, x, y] : {std::tuple(std::string_view(file), a, b), std::tuple(std::string_view(utf8), c, d),
+                                             std::tuple(std::string_view(ascii), e, f)}) {
             if (const char *errore = confrontaUtf8(ingresso, x, y)) {
                 const std::string breve = riduci(std::string(ingresso), [&, x = x, y = y](const std::string &prova) {
                     return confrontaUtf8(prova, std::min(x, prova.size()), std::min(y, prova.size())) != nullptr;
