@@ -53,16 +53,14 @@ public:
     std::size_t primoPasso(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso);
     std::string_view secondoPasso(char *verso, std::size_t fine);
 
-    // Cutting the input so that two translators may take its two sides at once: the
-    // first side read by one translator as usual, the second by another given only what
-    // follows the cut, after dopoTaglio(). taglio() gives where a cut may fall in
-    // `finestra`, some bytes of the input read as pieces are (the cut's place counted
-    // from its start, the first side ending there), or `niente`. A cut falls only where
-    // all a translator carries past it is known without reading what came before, so
-    // that the two sides' outputs joined are the output of the whole; this translator's
-    // second side is its own, with its own DaUtf8 for UTF-8 (a cut never falls inside a
-    // character, so a fresh one reads it, counting from the cut with giaLetti()).
-    // Translators that carry more than that have no such place.
+    // Cutting the input so that two translators may take its two sides at once: one reads
+    // the first side as usual, the other, after dopoTaglio(), only what follows the cut.
+    // taglio() gives the first place in `finestra` (some bytes of the input, as read)
+    // where a cut may fall, counted from the window's start, or `niente`. A cut falls only
+    // where all a translator carries past it is known without reading what came before,
+    // so the two sides' outputs joined are the output of the whole. In UTF-8 the second
+    // side has a DaUtf8 of its own, counting from the cut with giaLetti(): a cut never
+    // falls inside a character. A translator that carries more has no such place.
     virtual std::size_t taglio(std::string_view finestra) const;
     // Makes this translator one that has read the input up to a cut; its counts go on.
     // Here, what every translator carries: the line breaks.
