@@ -103,6 +103,8 @@ private slots:
     void erroreDopoMoltiPezzi();
     void fileInDueFiliComeInUno_data();
     void fileInDueFiliComeInUno();
+    void fileInDueFiliUscitaChiusa_data();
+    void fileInDueFiliUscitaChiusa();
     void decodifica_data();
     void decodifica();
     void decodificaDettagli_data();
@@ -765,6 +767,50 @@ void TestCli::fileInDueFiliComeInUno()
                              .arg(diversi)
                              .arg(QString::fromUtf8(uscita.right(120)))));
     }
+}
+
+void TestCli::fileInDueFiliUscitaChiusa_data()
+{
+    QTest::addColumn<QString>("trappola");
+    QTest::addColumn<QString>("uscita"); // where the output goes, in the shell's words
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QByteArray>("errori");
+
+    QTest::newRow("closed pipe") << QString() << "| head -c 100" << 141 << QByteArray();
+    QTest::newRow("closed pipe, SIGPIPE ignored") << "trap '' PIPE; " << "| head -c 100" << 0 << QByteArray();
+    QTest::newRow("full disk") << QString() << "> /dev/full" << 1
+                               << QByteArray("Impossibile scrivere il risultato: No space left on device.\n");
+}
+
+void TestCli::fileInDueFiliUscitaChiusa()
+{
+    // A file cut for two threads whose output cannot all be written: the first bytes are
+    // the translation's, one thread's failure ends both, and the message, if any, comes once.
+    QFETCH(QString, trappola);
+    QFETCH(QString, uscita);
+    QFETCH(int, codice);
+    QFETCH(QByteArray, errori);
+
+    std::mt19937 caso(7);
+    QByteArray morse = morseCasuale(caso, true, 3'000'000);
+    morse.replace('\0', ' ').replace('\xFF', ' ');
+    const QString file = scriviFile(morse);
+    QVERIFY(!file.isEmpty());
+    const QString fileErrori = m_cartella.filePath("errori");
+    QProcess shell;
+    shell.start("bash", {"-c", trappola + "\"$0\" testo \"$1\" 2>\"$2\" " + uscita + "; echo \" ${PIPESTATUS[0]}\"",
+                         QStringLiteral(PUNTILINEA_CLI), file, fileErrori});
+    QVERIFY(shell.waitForFinished(90000));
+    const QByteArray scritto = shell.readAllStandardOutput();
+    const qsizetype fine = scritto.lastIndexOf(' ');
+    QCOMPARE(scritto.mid(fine + 1).trimmed().toInt(), codice);
+    if (uscita.startsWith('|')) {
+        const Esito atteso = esegui({"testo"}, morse);
+        QCOMPARE(scritto.left(fine), atteso.uscita.left(100));
+    }
+    QFile letti(fileErrori);
+    QVERIFY(letti.open(QIODevice::ReadOnly));
+    QCOMPARE(letti.readAll(), errori);
 }
 
 void TestCli::wav_data()
