@@ -2,7 +2,8 @@
 // English-like text and on its Morse: in process on one core, each byte loop path side
 // by side (plain, SSE2, AVX2), both directions, both encodings; then as whole
 // puntilinea-cli runs beside cat of the larger of their input and output, in the same
-// run; then 1 GB streamed through a pipe, with the converter's peak resident memory.
+// run, Morse to text also held to one core; then 1 GB streamed through a pipe, with the
+// converter's peak resident memory.
 #include "Cronometro.h"
 #include "TestoInglese.h"
 #include "engine/Codifica.h"
@@ -249,17 +250,22 @@ bool misuraCli(const std::string &sestesso, const std::string &cli, const std::s
         const std::string &file;
         std::size_t byte;
         const std::string &perCat;
+        bool unCore = false; // held to one core, where the converter runs one thread
     } prove[] = {
         {"text -> Morse  (cli, windows-1252)", {"-e", "windows-1252", "morse"}, fileTesto, testo.size(), fileMorse},
         {"text -> Morse  (cli, utf-8)", {"morse"}, fileTesto, testo.size(), fileMorseUtf8},
         {"Morse -> text  (cli, windows-1252)", {"-e", "windows-1252", "testo"}, fileMorse, morse.size(), fileMorse},
         {"Morse -> text  (cli, utf-8)", {"testo"}, fileMorseUtf8, morseUtf8.size(), fileMorseUtf8},
+        // The same on one core: what the second thread gains, in the same run.
+        {"Morse -> text  (cli, windows-1252, one core)", {"-e", "windows-1252", "testo"}, fileMorse, morse.size(),
+         fileMorse, true},
+        {"Morse -> text  (cli, utf-8, one core)", {"testo"}, fileMorseUtf8, morseUtf8.size(), fileMorseUtf8, true},
     };
     // On a shared machine the wall time also holds the waits for a processor; the processor
     // time the process itself used is printed beside it.
     std::printf("Whole process, output to /dev/null, median of %d, beside cat of the larger of input and output;\n"
                 "wall time, and in brackets the processor time (user + system) the process used\n"
-                "                                  input MB         cli ms   cat MB         cat ms       cli/cat\n",
+                "                                            input MB         cli ms   cat MB         cat ms       cli/cat\n",
                 ripetizioni);
     for (const Prova &p : prove) {
         if (!riuscito)
@@ -267,14 +273,20 @@ bool misuraCli(const std::string &sestesso, const std::string &cli, const std::s
         // The converter and cat take turns, so that both meet the same load.
         std::vector<Corsa> corse, corseCat;
         for (int r = 0; r < ripetizioni; ++r) {
-            corse.push_back(corsaDaSola(sestesso, cli, p.argomenti, p.file, 0));
+            if (p.unCore) {
+                std::vector<std::string> argomenti{"-c", "0", cli};
+                argomenti.insert(argomenti.end(), p.argomenti.begin(), p.argomenti.end());
+                corse.push_back(corsaDaSola(sestesso, "/usr/bin/taskset", argomenti, p.file, 0));
+            } else {
+                corse.push_back(corsaDaSola(sestesso, cli, p.argomenti, p.file, 0));
+            }
             corseCat.push_back(corsaDaSola(sestesso, cat, {}, p.perCat, 0));
         }
         const Corsa c = mediana(corse);
         const Corsa g = mediana(corseCat);
         riuscito = c.riuscita && g.riuscita;
         if (riuscito)
-            std::printf("%-34s %6zu  %6.1f (%5.1f)   %6zu  %6.1f (%5.1f)  %5.2fx (%5.2fx)\n", p.nome, p.byte / mega,
+            std::printf("%-44s %6zu  %6.1f (%5.1f)   %6zu  %6.1f (%5.1f)  %5.2fx (%5.2fx)\n", p.nome, p.byte / mega,
                         c.secondi * 1e3, c.processore * 1e3, static_cast<std::size_t>(fs::file_size(p.perCat)) / mega,
                         g.secondi * 1e3, g.processore * 1e3, c.secondi / g.secondi,
                         c.processore / std::max(g.processore, 1e-3));
@@ -296,7 +308,7 @@ bool misuraCli(const std::string &sestesso, const std::string &cli, const std::s
         const Corsa g = mediana(corseCat);
         riuscito = riuscito && c.riuscita && g.riuscita;
         if (riuscito)
-            std::printf("%-34s %6d  %6.2f (%5.2f)   %6d  %6.2f (%5.2f)   (median of %d)\n", "start-up  (cli morse, empty input)",
+            std::printf("%-44s %6d  %6.2f (%5.2f)   %6d  %6.2f (%5.2f)   (median of %d)\n", "start-up  (cli morse, empty input)",
                         0, c.secondi * 1e3, c.processore * 1e3, 0, g.secondi * 1e3, g.processore * 1e3, molte);
         std::fflush(stdout);
     }

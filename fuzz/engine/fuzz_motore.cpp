@@ -1,7 +1,7 @@
 // libFuzzer target: both directions of the engine on any bytes, checked against the
 // rules written out plainly, one byte at a time, and against the shape of the results;
-// the streaming translators too, on the input cut in pieces, and reading UTF-8
-// themselves. Every input runs on each byte loop path this processor has (plain, SSE2,
+// the streaming translators too, on the input cut in pieces, cut in stretches for two
+// translators, and reading UTF-8 themselves. Every input runs on each byte loop path this processor has (plain, SSE2,
 // AVX2), one after the other.
 #include "engine/Flusso.h"
 #include "engine/Motore.h"
@@ -66,6 +66,33 @@ std::string aDuePassi(Flusso &&flusso, std::string_view ingresso)
     for (int k = 0; k < 3; ++k)
         uscita += flusso.secondoPasso(buffer[k].data(), fine[k]);
     uscita += flusso.concludi();
+    return uscita;
+}
+
+// The input cut where the translator allows, at its first places from the two cuts on,
+// its stretches taken as the converter's two threads take them: the first and the third
+// by one translator, the second by another after dopoTaglio().
+template <typename F>
+std::string aTratti(std::string_view ingresso)
+{
+    const auto [a, b] = tagli(ingresso);
+    F pari, dispari;
+    std::size_t tagliati[4] = {0, 0, 0, 0};
+    std::size_t quanti = 1;
+    for (const std::size_t da : {a, b}) {
+        const std::size_t taglio = pari.taglio(ingresso.substr(da));
+        if (taglio != puntilinea::Flusso::niente && da + taglio > tagliati[quanti - 1])
+            tagliati[quanti++] = da + taglio;
+    }
+    tagliati[quanti] = ingresso.size();
+    std::string uscita;
+    for (std::size_t k = 0; k < quanti; ++k) {
+        F &flusso = k % 2 == 0 ? pari : dispari;
+        if (k > 0)
+            flusso.dopoTaglio();
+        uscita += flusso.traduci(ingresso.substr(tagliati[k], tagliati[k + 1] - tagliati[k]));
+    }
+    uscita += (quanti % 2 == 1 ? pari : dispari).concludi();
     return uscita;
 }
 
@@ -139,6 +166,8 @@ void controlla(std::string_view ingresso)
             || aDuePassi(FlussoTesto(), ingresso) != aPezzi(FlussoTesto(), ingresso)
             || aDuePassi(FlussoAggiusta(), ingresso) != aPezzi(FlussoAggiusta(), ingresso))
             verifica("a translator in two steps differs from the same in one");
+        if (aTratti<FlussoTesto>(ingresso) != aPezzi(FlussoTesto(), ingresso))
+            verifica("FlussoTesto cut in stretches differs from the same uncut");
         // The input as UTF-8, and its bytes written in UTF-8, which makes Morse's dots C2 B7.
         const std::string utf8 = regole::aUtf8(ingresso);
         for (const std::string_view u : {ingresso, std::string_view(utf8)}) {

@@ -81,7 +81,26 @@ std::optional<Uscita> scriviUscita(std::string_view dati)
     return Uscita{1};
 }
 
-int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concludi, const Passo &svuota)
+void erroreUtf8(std::uint64_t posizione)
+{
+    scriviErrore(formato(_("L'ingresso non è UTF-8 valido al byte %1; prova --encoding windows-1252."),
+                         {std::to_string(posizione)}));
+}
+
+void erroreZero(std::uint64_t posizione)
+{
+    scriviErrore(formato(_("L'ingresso ha un byte zero al byte %1; non è un file di testo."), {std::to_string(posizione)}));
+}
+
+void erroreLettura(const Argomenti &a, int codice)
+{
+    scriviErrore(a.percorso == "-"
+                     ? formato(_("Impossibile leggere lo standard input: %1."), {erroreDiSistema(codice)})
+                     : formato(_("Impossibile leggere il file %1: %2."), {perTerminale(a.percorso), erroreDiSistema(codice)}));
+}
+
+int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concludi, const Passo &svuota,
+                  const DaFile &daFile)
 {
     const bool daStandardInput = a.percorso == "-";
     int fd = STDIN_FILENO;
@@ -93,6 +112,9 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concl
         }
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint only
     }
+    if (daFile)
+        if (const std::optional<int> codice = daFile(fd))
+            return *codice;
 
     const bool utf8 = a.codifica == Codifica::Utf8;
     puntilinea::DaUtf8 decodifica;
@@ -103,11 +125,10 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concl
 
     // An input error is told after the output before it.
     const auto scritto = [&]() -> std::optional<Uscita> { return svuota ? svuota() : std::nullopt; };
-    const auto erroreUtf8 = [&] {
+    const auto erroreCodifica = [&] {
         if (const std::optional<Uscita> uscita = scritto())
             return uscita->codice;
-        scriviErrore(formato(_("L'ingresso non è UTF-8 valido al byte %1; prova --encoding windows-1252."),
-                             {std::to_string(decodifica.posizioneErrore())}));
+        erroreUtf8(decodifica.posizioneErrore());
         return 1;
     };
 
@@ -119,10 +140,7 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concl
             const int codice = errno;
             if (const std::optional<Uscita> uscita = scritto())
                 return uscita->codice;
-            errno = codice;
-            scriviErrore(daStandardInput
-                             ? formato(_("Impossibile leggere lo standard input: %1."), {erroreDiSistema(errno)})
-                             : formato(_("Impossibile leggere il file %1: %2."), {perTerminale(a.percorso), erroreDiSistema(errno)}));
+            erroreLettura(a, codice);
             return 1;
         }
         if (n == 0)
@@ -141,12 +159,11 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concl
         if (errore)
             return errore->codice;
         if (!decodifica.valido())
-            return erroreUtf8();
+            return erroreCodifica();
         if (zero) {
             if (const std::optional<Uscita> uscita = scritto())
                 return uscita->codice;
-            scriviErrore(formato(_("L'ingresso ha un byte zero al byte %1; non è un file di testo."),
-                                 {std::to_string(posizione + grezzo.size())}));
+            erroreZero(posizione + grezzo.size());
             return 1;
         }
         posizione += static_cast<std::size_t>(n);
@@ -154,7 +171,7 @@ int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concl
     if (utf8) {
         decodifica.concludi();
         if (!decodifica.valido())
-            return erroreUtf8();
+            return erroreCodifica();
     }
     if (const std::optional<Uscita> errore = concludi())
         return errore->codice;

@@ -7,6 +7,7 @@
 #include "engine/Suono.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <libintl.h>
@@ -106,8 +107,19 @@ std::optional<Uscita> scriviUscita(std::string_view dati);
 // hands its pieces on to another thread gives `svuota`, which waits until they are
 // written before the message goes out (or gives the status to end with, if writing
 // them failed). The status to exit with.
+// `daFile`, when given, is offered the input first, once opened (standard input too): it
+// may do all the work itself and give the status to exit with, or give nothing, and the
+// pieces are then read as above.
 using Consuma = std::function<std::optional<Uscita>(std::string_view pezzo, DaUtf8 *decodifica)>;
 using Passo = std::function<std::optional<Uscita>()>;
-int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concludi, const Passo &svuota = {});
+using DaFile = std::function<std::optional<int>(int fd)>;
+int leggiIngresso(const Argomenti &a, const Consuma &consuma, const Passo &concludi, const Passo &svuota = {},
+                  const DaFile &daFile = {});
+
+// The messages leggiIngresso ends with: the input is not UTF-8 at byte `posizione` (from
+// 0), has a zero byte there, or could not be read (errno `codice`).
+void erroreUtf8(std::uint64_t posizione);
+void erroreZero(std::uint64_t posizione);
+void erroreLettura(const Argomenti &a, int codice);
 
 } // namespace puntilinea::cli

@@ -126,6 +126,16 @@ std::string_view Flusso::traduci(std::string_view pezzo, DaUtf8 &decodifica)
     return secondoPasso(m_intermedio.data(), fine);
 }
 
+std::size_t Flusso::taglio(std::string_view) const
+{
+    return niente;
+}
+
+void Flusso::dopoTaglio()
+{
+    m_dopoCR = false;
+}
+
 std::uint64_t Flusso::caratteriScritti(std::string_view scritto) const
 {
     return caratteri(scritto, m_codifica);
@@ -142,7 +152,17 @@ std::string_view Flusso::concludi()
 
 std::size_t FlussoMorse::intermedio(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso)
 {
-    const std::string_view r = righe(decodifica ? decodifica->converti(pezzo) : pezzo);
+    std::string_view r;
+    if (decodifica && decodifica->valido() && !decodifica->inAttesa()
+        && vettori::asciiSoloCRLF(byteDi(pezzo.data()), pezzo.size())) {
+        // What the decoder and the line breaks would each give back as it is, found so in
+        // one look at the piece rather than two.
+        decodifica->giaLetti(pezzo.size());
+        contaLetti(pezzo.size());
+        r = pezzo;
+    } else {
+        r = righe(decodifica ? decodifica->converti(pezzo) : pezzo);
+    }
     if (r.empty())
         return niente;
     const unsigned char *in = byteDi(r.data());
@@ -252,6 +272,26 @@ std::size_t FlussoDaMorse::intermedio(std::string_view pezzo, DaUtf8 *decodifica
         }
     }
     return letto ? fine : niente;
+}
+
+void FlussoDaMorse::dopoBarra()
+{
+    m_precedente = '/';
+    m_dopoBarra = 1;
+}
+
+std::size_t FlussoTesto::taglio(std::string_view finestra) const
+{
+    const std::size_t barra = finestra.find('/');
+    return barra == std::string_view::npos ? niente : barra + 1;
+}
+
+void FlussoTesto::dopoTaglio()
+{
+    Flusso::dopoTaglio();
+    dopoBarra();
+    m_token = 0;
+    m_iniziato = true;
 }
 
 std::string_view FlussoTesto::daIntermedio(char *aggiustato, std::size_t n)

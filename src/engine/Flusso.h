@@ -53,6 +53,19 @@ public:
     std::size_t primoPasso(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso);
     std::string_view secondoPasso(char *verso, std::size_t fine);
 
+    // Cutting the input so that two translators may take its two sides at once: one reads
+    // the first side as usual, the other, after dopoTaglio(), only what follows the cut.
+    // taglio() gives the first place in `finestra` (some bytes of the input, as read)
+    // where a cut may fall, counted from the window's start, or `niente`. A cut falls only
+    // where all a translator carries past it is known without reading what came before,
+    // so the two sides' outputs joined are the output of the whole. In UTF-8 the second
+    // side has a DaUtf8 of its own, counting from the cut with giaLetti(): a cut never
+    // falls inside a character. A translator that carries more has no such place.
+    virtual std::size_t taglio(std::string_view finestra) const;
+    // Makes this translator one that has read the input up to a cut; its counts go on.
+    // Here, what every translator carries: the line breaks.
+    virtual void dopoTaglio();
+
     // Characters of the text read so far, each line break as CR LF, and characters
     // written (not bytes, in UTF-8): 64-bit, for inputs of any size.
     std::uint64_t letti() const { return m_letti; }
@@ -123,6 +136,9 @@ class FlussoDaMorse : public Flusso {
 protected:
     using Flusso::Flusso;
 
+    // Makes the tidying as it stands right after a "/" of the pane.
+    void dopoBarra();
+
     // Its intermediate bytes are the piece's Aggiustato.
     std::size_t intermedio(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso) final;
 
@@ -138,6 +154,13 @@ private:
 class FlussoTesto final : public FlussoDaMorse {
 public:
     explicit FlussoTesto(Codifica uscita = Codifica::Windows1252) : FlussoDaMorse(uscita) {}
+
+    // Right after a "/" of the pane, Aggiustato has just ended a token with a "/": no
+    // token is open, the last byte appended is "/", and having appended one the
+    // translation has written its first character. The UTF-8 reader is between two
+    // characters too, as "/" is one of its own.
+    std::size_t taglio(std::string_view finestra) const override;
+    void dopoTaglio() override;
 
 protected:
     std::string_view daIntermedio(char *aggiustato, std::size_t n) override;

@@ -327,6 +327,11 @@ std::size_t asciiSemplice(const unsigned char *p, std::size_t n)
     return i;
 }
 
+bool asciiSoloCRLFSemplice(const unsigned char *p, std::size_t n)
+{
+    return asciiSemplice(p, n) == n && soloCRLFSemplice(p, n);
+}
+
 std::uint64_t seguitiSemplice(const unsigned char *p, std::size_t n)
 {
     std::uint64_t conta = 0;
@@ -353,6 +358,11 @@ std::size_t senzaACapo(const unsigned char *p, std::size_t n)
 bool soloCRLF(const unsigned char *p, std::size_t n)
 {
     SCEGLI(soloCRLF, soloCRLFSemplice, p, n);
+}
+
+bool asciiSoloCRLF(const unsigned char *p, std::size_t n)
+{
+    SCEGLI(asciiSoloCRLF, asciiSoloCRLFSemplice, p, n);
 }
 
 std::size_t ascii(const unsigned char *p, std::size_t n)

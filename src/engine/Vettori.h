@@ -43,6 +43,9 @@ std::size_t senzaACapo(const unsigned char *p, std::size_t n);
 // Whether every CR of the n bytes from p on is followed by an LF among them, and every LF
 // follows a CR: line breaks that are already what the window reads them as.
 bool soloCRLF(const unsigned char *p, std::size_t n);
+// soloCRLF() and ascii() == n at once, in one pass: bytes that read the same in UTF-8 and
+// in the window.
+bool asciiSoloCRLF(const unsigned char *p, std::size_t n);
 // How many of the n bytes from p on continue a UTF-8 character (10xxxxxx).
 std::uint64_t seguiti(const unsigned char *p, std::size_t n);
 // How many bytes from p on, of the n there, are ASCII.

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include <fcntl.h>
@@ -100,6 +101,10 @@ private slots:
     void grandeDaPipeComeIlMotore();
     void erroreDopoMoltiPezzi_data();
     void erroreDopoMoltiPezzi();
+    void fileInDueFiliComeInUno_data();
+    void fileInDueFiliComeInUno();
+    void fileInDueFiliUscitaChiusa_data();
+    void fileInDueFiliUscitaChiusa();
     void decodifica_data();
     void decodifica();
     void decodificaDettagli_data();
@@ -553,16 +558,36 @@ void TestCli::erroreDopoMoltiPezzi_data()
     QTest::addColumn<QByteArray>("guasto"); // put into the input, several pieces in
     QTest::addColumn<QString>("errore");    // %1: where it was put
     QTest::addColumn<bool>("unCore");       // run on one core, where it uses one thread
+    QTest::addColumn<bool>("daFile");       // the input named as a file, not a pipe
+    QTest::addColumn<qsizetype>("dove");    // where the fault goes; 0: right after the first
+                                            // slash a mebibyte in, where a file is cut
 
     const QString utf8 = "L'ingresso non è UTF-8 valido al byte %1; prova --encoding windows-1252.\n";
     const QString zero = "L'ingresso ha un byte zero al byte %1; non è un file di testo.\n";
-    QTest::newRow("morse, invalid UTF-8") << "morse" << QByteArray("\xFF") << utf8 << false;
-    QTest::newRow("morse, zero byte") << "morse" << QByteArray(1, '\0') << zero << false;
-    QTest::newRow("testo, invalid UTF-8") << "testo" << QByteArray("\xC2-") << utf8 << false;
-    QTest::newRow("testo, zero byte") << "testo" << QByteArray(1, '\0') << zero << false;
-    QTest::newRow("aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero << false;
-    QTest::newRow("morse, invalid UTF-8, one core") << "morse" << QByteArray("\xFF") << utf8 << true;
-    QTest::newRow("testo, zero byte, one core") << "testo" << QByteArray(1, '\0') << zero << true;
+    const qsizetype unMega = 1'000'003;
+    QTest::newRow("morse, invalid UTF-8") << "morse" << QByteArray("\xFF") << utf8 << false << false << unMega;
+    QTest::newRow("morse, zero byte") << "morse" << QByteArray(1, '\0') << zero << false << false << unMega;
+    QTest::newRow("testo, invalid UTF-8") << "testo" << QByteArray("\xC2-") << utf8 << false << false << unMega;
+    QTest::newRow("testo, zero byte") << "testo" << QByteArray(1, '\0') << zero << false << false << unMega;
+    QTest::newRow("aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero << false << false << unMega;
+    QTest::newRow("morse, invalid UTF-8, one core") << "morse" << QByteArray("\xFF") << utf8 << true << false << unMega;
+    QTest::newRow("testo, zero byte, one core") << "testo" << QByteArray(1, '\0') << zero << true << false << unMega;
+    // A file is translated in stretches on two threads: the fault in the first thread's
+    // first stretch, in the second thread's, right where it begins, and in the first
+    // thread's second one.
+    QTest::newRow("file, testo, invalid UTF-8, first stretch")
+        << "testo" << QByteArray("\xC2-") << utf8 << false << true << unMega;
+    QTest::newRow("file, testo, zero byte, second stretch")
+        << "testo" << QByteArray(1, '\0') << zero << false << true << qsizetype(1'500'001);
+    QTest::newRow("file, testo, invalid UTF-8, where the second stretch begins")
+        << "testo" << QByteArray("\xB7") << utf8 << false << true << qsizetype(0);
+    QTest::newRow("file, testo, zero byte, where the second stretch begins")
+        << "testo" << QByteArray(1, '\0') << zero << false << true << qsizetype(0);
+    QTest::newRow("file, testo, invalid UTF-8, third stretch")
+        << "testo" << QByteArray("\xFF") << utf8 << false << true << qsizetype(2'500'007);
+    QTest::newRow("file, morse, zero byte") << "morse" << QByteArray(1, '\0') << zero << false << true
+                                            << qsizetype(1'500'001);
+    QTest::newRow("file, aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero << false << true << unMega;
 }
 
 void TestCli::erroreDopoMoltiPezzi()
@@ -574,8 +599,10 @@ void TestCli::erroreDopoMoltiPezzi()
     QFETCH(QByteArray, guasto);
     QFETCH(QString, errore);
     QFETCH(bool, unCore);
+    QFETCH(bool, daFile);
+    QFETCH(qsizetype, dove);
 
-    const QByteArray testo = testoMisto(1'500'000);
+    const QByteArray testo = testoMisto(3'000'000);
     puntilinea::Motore motore;
     puntilinea::ProgressoSemplice progresso;
     motore.AggiustaTesto(vista(testo), progresso);
@@ -583,7 +610,8 @@ void TestCli::erroreDopoMoltiPezzi()
     const QByteArray utf8 =
         QString::fromLatin1(comando == "morse" ? testo : comeByte(motore.Tradotto).left(3'000'000)).toUtf8();
 
-    qsizetype dove = 1'000'003;
+    if (dove == 0)
+        dove = utf8.indexOf('/', qsizetype{1} << 20) + 1;
     while ((utf8[dove] & 0xC0) == 0x80) // a character begins here
         ++dove;
     const QByteArray ingresso = utf8.left(dove) + guasto + utf8.mid(dove);
@@ -606,12 +634,19 @@ void TestCli::erroreDopoMoltiPezzi()
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("LC_ALL", "C");
     processo.setProcessEnvironment(ambiente);
+    QStringList argomenti{comando};
+    if (daFile) {
+        const QString file = scriviFile(ingresso);
+        QVERIFY(!file.isEmpty());
+        argomenti << file;
+    }
     if (unCore)
-        processo.start(QStringLiteral("taskset"), {"-c", "0", QStringLiteral(PUNTILINEA_CLI), comando});
+        processo.start(QStringLiteral("taskset"), QStringList{"-c", "0", QStringLiteral(PUNTILINEA_CLI)} + argomenti);
     else
-        processo.start(QStringLiteral(PUNTILINEA_CLI), {comando});
+        processo.start(QStringLiteral(PUNTILINEA_CLI), argomenti);
     QVERIFY(processo.waitForStarted());
-    processo.write(ingresso);
+    if (!daFile)
+        processo.write(ingresso);
     processo.closeWriteChannel();
     QVERIFY(processo.waitForFinished(120000));
     QCOMPARE(processo.exitCode(), 1);
@@ -620,6 +655,162 @@ void TestCli::erroreDopoMoltiPezzi()
     QVERIFY2(insieme.endsWith(messaggio), insieme.right(200).constData());
     QVERIFY2(insieme.chopped(messaggio.size()) == atteso,
              qPrintable(QString("%1 bytes before the message, %2 expected").arg(insieme.size() - messaggio.size()).arg(atteso.size())));
+}
+
+namespace {
+
+// Morse of a few megabytes in every notation the converter reads, in UTF-8 or Windows-1252,
+// with now and then a stray byte, and up to two faults (a zero byte, bytes that are no
+// UTF-8) aimed at where a file is cut: right after the first slash past a mebibyte or
+// two, or just before it.
+QByteArray morseCasuale(std::mt19937 &caso, bool utf8, qsizetype lunghezza)
+{
+    const QByteArray punto = utf8 ? QByteArray("\xC2\xB7") : QByteArray("\xB7");
+    const QByteArray segni[] = {punto, "-", ".", "_", punto, "-"};
+    static const char *const rotture[] = {"/ ", "// ", " ", "  ", "/", "\r\n", "\n", "\\ ", "/ / "};
+    const QByteArray rari[] = {"x", "\t", utf8 ? QByteArray("\xC3\xA8") : QByteArray("\xE8"), "\r"};
+    QByteArray m;
+    m.reserve(lunghezza + 16);
+    while (m.size() < lunghezza) {
+        for (unsigned segno = caso() % 7; segno > 0; --segno)
+            m += segni[caso() % std::size(segni)];
+        m += rotture[caso() % std::size(rotture)];
+        if (caso() % 500 == 0)
+            m += rari[caso() % std::size(rari)];
+    }
+    m.truncate(lunghezza);
+    if (utf8 && (m.back() & 0x80))
+        m.back() = '-';
+    const QByteArray guasti[] = {QByteArray(1, '\0'), "\xFF", "\xB7", "\xC2"};
+    for (unsigned k = caso() % 3; k > 0; --k) {
+        qsizetype dove = m.indexOf('/', qsizetype(1 + caso() % 3) << 20);
+        if (dove < 0)
+            dove = qsizetype(caso() % std::size_t(m.size()));
+        dove += caso() % 2; // before the slash, or right after it
+        m.insert(dove, guasti[caso() % (utf8 ? 4 : 1)]);
+    }
+    return m;
+}
+
+} // namespace
+
+void TestCli::fileInDueFiliComeInUno_data()
+{
+    QTest::addColumn<unsigned>("seme");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<qsizetype>("lunghezza");
+
+    // Lengths about where a file starts being cut (two mebibytes) and a few stretches on.
+    for (unsigned seme = 1; seme <= 16; ++seme) {
+        const bool utf8 = seme % 5 != 0;
+        const qsizetype lunghezze[] = {(qsizetype{2} << 20) - 1, (qsizetype{2} << 20) + 70'000, 2'900'000, 4'500'000};
+        QTest::addRow("seed %u", seme) << seme << utf8 << lunghezze[seme % 4];
+    }
+}
+
+void TestCli::fileInDueFiliComeInUno()
+{
+    // A file on disk is cut into stretches translated on two threads at once; on one core
+    // it is read piece by piece in order by one thread, which the other tests hold to the
+    // engine. The two give the same bytes: the output, the message after it and the -v
+    // line. Every third seed comes through standard input, a few bytes of it read before.
+    QFETCH(unsigned, seme);
+    QFETCH(bool, utf8);
+    QFETCH(qsizetype, lunghezza);
+
+    std::mt19937 caso(seme);
+    const QByteArray ingresso = morseCasuale(caso, utf8, lunghezza);
+    const QString file = scriviFile(ingresso);
+    QVERIFY(!file.isEmpty());
+    QStringList argomenti{"-v"};
+    if (!utf8)
+        argomenti << "-e" << "windows-1252";
+    argomenti << "testo";
+    const bool daStandardInput = seme % 3 == 0;
+    if (!daStandardInput)
+        argomenti << file;
+
+    const auto esegui = [&](bool unCore) {
+        QProcess processo;
+        processo.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("LC_ALL", "C");
+        processo.setProcessEnvironment(ambiente);
+        QStringList programma{QStringLiteral(PUNTILINEA_CLI)};
+        if (daStandardInput) {
+            processo.setStandardInputFile(file);
+            programma = QStringList{"sh", "-c", "dd bs=7 count=1 of=/dev/null status=none && exec \"$0\" \"$@\""} + programma;
+        }
+        if (unCore)
+            programma = QStringList{"taskset", "-c", "0"} + programma;
+        processo.start(programma.front(), programma.mid(1) + argomenti);
+        processo.waitForStarted();
+        processo.waitForFinished(120000);
+        return std::pair(processo.exitCode(), processo.readAll());
+    };
+    const auto [codice, uscita] = esegui(false);
+    const auto [codiceAtteso, atteso] = esegui(true);
+    if (codice != codiceAtteso || uscita != atteso) {
+        qsizetype diversi = 0;
+        while (diversi < std::min(uscita.size(), atteso.size()) && uscita[diversi] == atteso[diversi])
+            ++diversi;
+        QFAIL(qPrintable(QString("seed %1: %2 on morseCasuale(seed %1, %3, %4 bytes): status %5, %6 expected; "
+                                 "%7 bytes, %8 expected, the first difference at byte %9; ends \"%10\"")
+                             .arg(seme)
+                             .arg(argomenti.join(' '))
+                             .arg(utf8 ? "UTF-8" : "Windows-1252")
+                             .arg(lunghezza)
+                             .arg(codice)
+                             .arg(codiceAtteso)
+                             .arg(uscita.size())
+                             .arg(atteso.size())
+                             .arg(diversi)
+                             .arg(QString::fromUtf8(uscita.right(120)))));
+    }
+}
+
+void TestCli::fileInDueFiliUscitaChiusa_data()
+{
+    QTest::addColumn<QString>("trappola");
+    QTest::addColumn<QString>("uscita"); // where the output goes, in the shell's words
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QByteArray>("errori");
+
+    QTest::newRow("closed pipe") << QString() << "| head -c 100" << 141 << QByteArray();
+    QTest::newRow("closed pipe, SIGPIPE ignored") << "trap '' PIPE; " << "| head -c 100" << 0 << QByteArray();
+    QTest::newRow("full disk") << QString() << "> /dev/full" << 1
+                               << QByteArray("Impossibile scrivere il risultato: No space left on device.\n");
+}
+
+void TestCli::fileInDueFiliUscitaChiusa()
+{
+    // A file cut for two threads whose output cannot all be written: the first bytes are
+    // the translation's, one thread's failure ends both, and the message, if any, comes once.
+    QFETCH(QString, trappola);
+    QFETCH(QString, uscita);
+    QFETCH(int, codice);
+    QFETCH(QByteArray, errori);
+
+    std::mt19937 caso(7);
+    QByteArray morse = morseCasuale(caso, true, 3'000'000);
+    morse.replace('\0', ' ').replace('\xFF', ' ');
+    const QString file = scriviFile(morse);
+    QVERIFY(!file.isEmpty());
+    const QString fileErrori = m_cartella.filePath("errori");
+    QProcess shell;
+    shell.start("bash", {"-c", trappola + "\"$0\" testo \"$1\" 2>\"$2\" " + uscita + "; echo \" ${PIPESTATUS[0]}\"",
+                         QStringLiteral(PUNTILINEA_CLI), file, fileErrori});
+    QVERIFY(shell.waitForFinished(90000));
+    const QByteArray scritto = shell.readAllStandardOutput();
+    const qsizetype fine = scritto.lastIndexOf(' ');
+    QCOMPARE(scritto.mid(fine + 1).trimmed().toInt(), codice);
+    if (uscita.startsWith('|')) {
+        const Esito atteso = esegui({"testo"}, morse);
+        QCOMPARE(scritto.left(fine), atteso.uscita.left(100));
+    }
+    QFile letti(fileErrori);
+    QVERIFY(letti.open(QIODevice::ReadOnly));
+    QCOMPARE(letti.readAll(), errori);
 }
 
 void TestCli::wav_data()

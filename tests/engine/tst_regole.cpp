@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 using namespace puntilinea;
 
@@ -162,6 +163,62 @@ std::string aDuePassi(Flusso &flusso, std::string_view ingresso, std::size_t a, 
     return uscita;
 }
 
+// What a translator cut into stretches gives: its output, the verdict on the input and
+// the counts of both translators together.
+struct Tratti {
+    std::string uscita;
+    bool valido = true;
+    std::uint64_t errore = 0;
+    std::uint64_t letti = 0;
+    std::uint64_t scritti = 0;
+};
+
+// `ingresso` cut where the translator allows, at its first place from a on and its first
+// from b on, and its stretches taken as the converter's two threads take them: the first
+// and the third by one translator, the second by another, each after a cut made the one
+// that reads after it with dopoTaglio(). In UTF-8 each stretch has a reader of its own,
+// counting from the cut, and a fault ends the output.
+Tratti aTratti(const std::function<std::unique_ptr<Flusso>()> &nuovo, std::string_view ingresso, std::size_t a,
+               std::size_t b, bool utf8)
+{
+    const std::unique_ptr<Flusso> pari = nuovo();
+    const std::unique_ptr<Flusso> dispari = nuovo();
+    std::vector<std::size_t> tagli{0};
+    for (const std::size_t da : {a, b}) {
+        const std::size_t taglio = pari->taglio(ingresso.substr(da));
+        if (taglio != Flusso::niente && da + taglio > tagli.back())
+            tagli.push_back(da + taglio);
+    }
+    tagli.push_back(ingresso.size());
+    Tratti r;
+    for (std::size_t k = 0; k + 1 < tagli.size(); ++k) {
+        Flusso &flusso = k % 2 == 0 ? *pari : *dispari;
+        if (k > 0)
+            flusso.dopoTaglio();
+        const bool ultimo = k + 2 == tagli.size();
+        const std::string_view tratto = ingresso.substr(tagli[k], tagli[k + 1] - tagli[k]);
+        if (utf8) {
+            DaUtf8 lettore;
+            lettore.giaLetti(tagli[k]);
+            r.uscita += flusso.traduci(tratto, lettore);
+            if (ultimo)
+                lettore.concludi();
+            if (!lettore.valido()) {
+                r.valido = false;
+                r.errore = lettore.posizioneErrore();
+                break;
+            }
+        } else {
+            r.uscita += flusso.traduci(tratto);
+        }
+        if (ultimo)
+            r.uscita += flusso.concludi();
+    }
+    r.letti = pari->letti() + dispari->letti();
+    r.scritti = pari->scritti() + dispari->scritti();
+    return r;
+}
+
 // The UTF-8 reader over the same three pieces: what it gives, and where it stopped.
 bool daUtf8APezzi(std::string_view ingresso, std::size_t a, std::size_t b, std::string &uscita,
                   std::uint64_t &errore)
@@ -255,6 +312,11 @@ const char *confrontaFlussi(std::string file, std::size_t a, std::size_t b)
             return utf8 ? "FlussoTesto in two steps, UTF-8" : "FlussoTesto in two steps";
         if (aDuePassi(versoPannello2, ingresso, a, b) != inCodifica(pannello))
             return utf8 ? "FlussoAggiusta in two steps, UTF-8" : "FlussoAggiusta in two steps";
+        const Tratti tratti =
+            aTratti([&] { return std::make_unique<FlussoTesto>(codifica); }, ingresso, a, b, false);
+        if (tratti.uscita != inCodifica(tradotto) || tratti.letti != versoTesto.letti()
+            || tratti.scritti != versoTesto.scritti())
+            return utf8 ? "FlussoTesto cut in stretches, UTF-8" : "FlussoTesto cut in stretches";
     }
     return nullptr;
 }
@@ -305,6 +367,13 @@ const char *confrontaUtf8(std::string_view ingresso, std::size_t a, std::size_t 
             || lettorePassi.posizioneErrore() != lettoreAtteso.posizioneErrore() || aPassi->letti() != atteso->letti()
             || aPassi->scritti() != atteso->scritti())
             return nomiDuePassi[tipo];
+        if (tipo == 1) {
+            const Tratti tratti = aTratti([&] { return nuovo(tipo); }, ingresso, a, b, true);
+            if (tratti.uscita != uscitaAttesa || tratti.valido != lettoreAtteso.valido()
+                || (!tratti.valido && tratti.errore != lettoreAtteso.posizioneErrore())
+                || (tratti.valido && (tratti.letti != atteso->letti() || tratti.scritti != atteso->scritti())))
+                return "FlussoTesto reading UTF-8 cut in stretches";
+        }
     }
     return nullptr;
 }
@@ -322,6 +391,25 @@ std::string morseUtf8(std::mt19937 &caso, const std::string &file)
     if (!m.empty() && caso() % 4 == 0)
         m.insert(caso() % m.size(), guasti[caso() % std::size(guasti)]);
     return m;
+}
+
+// The file as plain ASCII with its line breaks CR LF, what a translator may take from
+// UTF-8 as it is; and now and then one byte that spoils it (a high byte, a lone CR or LF).
+std::string asciiCRLF(std::mt19937 &caso, const std::string &file)
+{
+    std::string a;
+    for (const char c : file) {
+        if (c == '\r' || c == '\n')
+            a += "\r\n";
+        else if (static_cast<unsigned char>(c) >= 0x80)
+            a += static_cast<char>('a' + static_cast<unsigned char>(c) % 26);
+        else
+            a += c;
+    }
+    static const char guasti[] = {'\xE8', '\r', '\n', '\xC3'};
+    if (!a.empty() && caso() % 2 == 0)
+        a.insert(caso() % a.size(), 1, guasti[caso() % std::size(guasti)]);
+    return a;
 }
 
 } // namespace
@@ -405,12 +493,16 @@ void TestRegole::flussiComeLeRegole()
             QFAIL(riproduzione(errore, via, seme, file, breve).constData());
         }
         // The same translators reading UTF-8 themselves: the file's own bytes taken as
-        // UTF-8 (any bytes, for the one kind, are seldom valid), and its Morse in UTF-8
-        // cut where the cuts fall, often inside a middle dot.
+        // UTF-8 (any bytes, for the one kind, are seldom valid), its Morse in UTF-8 cut
+        // where the cuts fall, often inside a middle dot, and the file as ASCII with CR LF.
         const std::string utf8 = morseUtf8(caso, file);
         const std::size_t c = caso() % (utf8.size() + 1);
         const std::size_t d = c + caso() % (utf8.size() - c + 1);
-        for (const auto &[ingresso, x, y] : {std::tuple(std::string_view(file), a, b), std::tuple(std::string_view(utf8), c, d)}) {
+        const std::string ascii = asciiCRLF(caso, file);
+        const std::size_t e = caso() % (ascii.size() + 1);
+        const std::size_t f = e + caso() % (ascii.size() - e + 1);
+        for (const auto &[ingresso, x, y] : {std::tuple(std::string_view(file), a, b), std::tuple(std::string_view(utf8), c, d),
+                                             std::tuple(std::string_view(ascii), e, f)}) {
             if (const char *errore = confrontaUtf8(ingresso, x, y)) {
                 const std::string breve = riduci(std::string(ingresso), [&, x = x, y = y](const std::string &prova) {
                     return confrontaUtf8(prova, std::min(x, prova.size()), std::min(y, prova.size())) != nullptr;
