@@ -4,6 +4,7 @@
 // distance rounds a tie.
 #include "engine/Flusso.h"
 #include "engine/Motore.h"
+#include "engine/Tabelle.h"
 #include "engine/TestoPannello.h"
 #include "engine/Vettori.h"
 #include "Regole.h"
@@ -412,6 +413,30 @@ std::string asciiCRLF(std::mt19937 &caso, const std::string &file)
     return a;
 }
 
+// The UTF-8 Morse writer on `ingresso` from byte `da` on, in a buffer with the room the
+// plain loop asks for (a slot of 16 bytes beyond the end) and a fence after it: the
+// bytes, the characters counted and the fence against each byte's Morse by the code
+// page's table, made UTF-8 by the rules.
+const char *confrontaScrittura(std::string_view ingresso, std::size_t da)
+{
+    std::string morse;
+    for (std::size_t i = da; i < ingresso.size(); ++i)
+        morse += tabelle::scrittoPerByte[static_cast<unsigned char>(ingresso[i])].vista();
+    const std::string atteso = regole::aUtf8(morse);
+    constexpr char recinto = '\xEE'; // no byte of any slot
+    std::string spazio(atteso.size() + 16 + 64, recinto);
+    std::uint64_t caratteri = 0;
+    const char *fine = vettori::scriviMorseUtf8(reinterpret_cast<const unsigned char *>(ingresso.data()), da,
+                                                ingresso.size(), spazio.data(), caratteri);
+    if (std::string_view(spazio.data(), static_cast<std::size_t>(fine - spazio.data())) != atteso)
+        return "scriviMorseUtf8 writes other bytes";
+    if (caratteri != morse.size())
+        return "scriviMorseUtf8 counts other characters";
+    if (spazio.find_first_not_of(recinto, atteso.size() + 16) != std::string::npos)
+        return "scriviMorseUtf8 stores beyond its room";
+    return nullptr;
+}
+
 } // namespace
 
 class TestRegole : public QObject {
@@ -422,6 +447,8 @@ private slots:
     void motoreComeLeRegole();
     void flussiComeLeRegole_data() { motoreComeLeRegole_data(); }
     void flussiComeLeRegole();
+    void scritturaUtf8ComeLeRegole_data();
+    void scritturaUtf8ComeLeRegole();
 };
 
 void TestRegole::motoreComeLeRegole_data()
@@ -509,6 +536,46 @@ void TestRegole::flussiComeLeRegole()
                 });
                 QFAIL(riproduzione(errore, via, seme, ingresso, breve).constData());
             }
+        }
+    }
+}
+
+void TestRegole::scritturaUtf8ComeLeRegole_data()
+{
+    QTest::addColumn<Genere>("genere");
+    QTest::addColumn<unsigned>("primoSeme");
+    QTest::addColumn<vettori::Via>("via");
+
+    for (const vettori::Via via : {vettori::Via::Semplice, vettori::Via::Sse2, vettori::Via::Avx2}) {
+        QTest::addRow("text, %s", vettori::nome(via)) << Genere::Testo << 5000u << via;
+        QTest::addRow("any bytes, %s", vettori::nome(via)) << Genere::Qualsiasi << 6000u << via;
+    }
+}
+
+// The writer alone, from offset 0 or further in, on lengths around where its steps
+// change (8 bytes, a pair, the 16 left at the end) and on short ends of text made of
+// "/" alone, the shortest pairs, which reach furthest past what they write.
+void TestRegole::scritturaUtf8ComeLeRegole()
+{
+    QFETCH(Genere, genere);
+    QFETCH(unsigned, primoSeme);
+    QFETCH(vettori::Via, via);
+    if (!vettori::forza(via))
+        QSKIP("this processor cannot run this path");
+    const auto ripristina = qScopeGuard([] { vettori::forza(vettori::viaMigliore()); });
+
+    for (unsigned seme = primoSeme; seme < primoSeme + 2000; ++seme) {
+        std::mt19937 caso(seme);
+        std::string ingresso = genera(genere, caso, lunghezzaDi(caso));
+        if (caso() % 4 == 0) // a tail of separators, each written as "/" alone
+            ingresso.replace(ingresso.size() - std::min<std::size_t>(ingresso.size(), caso() % 40), std::string::npos,
+                             caso() % 40, '/');
+        const std::size_t da = caso() % 2 == 0 ? 0 : caso() % (ingresso.size() + 1);
+        if (const char *errore = confrontaScrittura(ingresso, da)) {
+            const std::string breve = riduci(ingresso, [&](const std::string &prova) {
+                return confrontaScrittura(prova, std::min(da, prova.size())) != nullptr;
+            });
+            QFAIL(riproduzione(errore, via, seme, ingresso, breve).constData());
         }
     }
 }
