@@ -169,6 +169,84 @@ char *scriviSlot16(const unsigned char *in, std::size_t da, std::size_t a, char 
     return fine;
 }
 
+// The UTF-8 Morse of two bytes in a row, for every pair of rows (row 0 for any byte that
+// is no letter, written "/"; rows 1..36 "/ " and the Morse of a digit or a letter): the
+// two slots joined, at most 24 bytes, and in the last 8 of the 32 their lengths summed as
+// in lunghezzeDoppie. Written with one load and one store of 32 bytes, where two slots
+// take two of each: the stores are what the loop of slots waits on.
+constexpr std::size_t righe = 37;
+struct Coppia {
+    std::array<char, 32> byte{};
+};
+
+constexpr unsigned char rappresentante(std::size_t riga)
+{
+    return static_cast<unsigned char>(riga == 0 ? '/' : riga <= 10 ? '0' + (riga - 1) : 'A' + (riga - 11));
+}
+
+[[maybe_unused]] alignas(64) constexpr std::array<Coppia, righe * righe> coppieUtf8 = [] {
+    std::array<Coppia, righe * righe> t{};
+    for (std::size_t prima = 0; prima < righe; ++prima) {
+        for (std::size_t seconda = 0; seconda < righe; ++seconda) {
+            Coppia &c = t[prima * righe + seconda];
+            std::uint64_t doppia = 0;
+            std::size_t n = 0;
+            for (const std::size_t riga : {prima, seconda}) {
+                const unsigned char b = rappresentante(riga);
+                const cicli::ScrittoUtf8 &s = cicli::scrittoPerByteUtf8[b];
+                for (std::size_t k = 0; k < s.lunghezza(); ++k)
+                    c.byte[n++] = s.byte[k];
+                doppia += lunghezzeDoppie[b];
+            }
+            for (std::size_t k = 0; k < 8; ++k)
+                c.byte[24 + k] = static_cast<char>((doppia >> (8 * k)) & 0xFF);
+        }
+    }
+    return t;
+}();
+
+// For every two bytes in a row, read as one little-endian 16-bit word, where their entry
+// begins in coppieUtf8: one load finds a pair, where looking each byte's row up and
+// combining the two took more steps than the store. 128 KiB, of which real text touches
+// a few lines.
+// Built a row of 256 at a time, from each byte's row worked out once: few enough steps
+// for any compiler's limit on constant evaluation.
+constexpr std::array<std::uint16_t, 256> righePerByte = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+        t[c] = tabelle::rigaBase(tabelle::codici[c]);
+    return t;
+}();
+[[maybe_unused]] alignas(64) constexpr std::array<std::uint16_t, 65536> posizioniCoppie = [] {
+    std::array<std::uint16_t, 65536> t{};
+    std::uint16_t *p = t.data();
+    for (const std::uint16_t seconda : righePerByte) {
+        for (const std::uint16_t prima : righePerByte)
+            *p++ = static_cast<std::uint16_t>((prima * righe + seconda) * sizeof(Coppia));
+    }
+    return t;
+}();
+
+constexpr bool coppieGiuste()
+{
+    if (sizeof(Coppia) != 32 || righe * righe * sizeof(Coppia) > 0xFFFF)
+        return false;
+    for (std::size_t riga = 0; riga < righe; ++riga) {
+        const unsigned char b = rappresentante(riga);
+        if (tabelle::rigaBase(tabelle::codici[b]) != riga || 2 * lunghezzeUtf8[b] > 24)
+            return false;
+    }
+    // Every byte has the slot and the lengths of its row's representative.
+    for (unsigned c = 0; c < 256; ++c) {
+        const unsigned char r = rappresentante(tabelle::rigaBase(tabelle::codici[c]));
+        if (cicli::scrittoPerByteUtf8[c].byte != cicli::scrittoPerByteUtf8[r].byte
+            || lunghezzeDoppie[c] != lunghezzeDoppie[r])
+            return false;
+    }
+    return true;
+}
+static_assert(coppieGiuste());
+
 } // namespace
 
 #if defined(__x86_64__)
@@ -279,6 +357,10 @@ char *scriviMorse(const unsigned char *in, std::size_t da, std::size_t a, char *
 
 char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, char *o, std::uint64_t &caratteri)
 {
+#if defined(__x86_64__)
+    if (via() == Via::Avx2)
+        return avx2::scriviMorseUtf8(in, da, a, o, caratteri);
+#endif
     if (via() != Via::Semplice)
         return scriviSlot16(in, da, a, o, caratteri);
     caratteri = 0;

@@ -188,6 +188,36 @@ BERSAGLIO std::uint64_t lunghezzaMorse(const unsigned char *in, std::size_t da, 
         totale += tabelle::scrittoPerByte[in[i]].lunghezza();
     return totale;
 }
+
+// scriviSlot16 two bytes a step, from coppieUtf8, with one 32-byte store a pair. A store
+// reaches 32 bytes from where its pair begins, 30 beyond the shortest pair ("//"): the
+// last 16 bytes are left to scriviSlot16, which writes a byte at least for each, so that
+// no store reaches past the slot's room beyond the end that the plain loop asks for.
+BERSAGLIO char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, char *o,
+                                std::uint64_t &caratteri)
+{
+    const unsigned char *const coppie = reinterpret_cast<const unsigned char *>(coppieUtf8[0].byte.data());
+    char *const inizio = o;
+    std::uint64_t somma = 0;
+    std::size_t i = da;
+    for (; i + 8 + 16 <= a; i += 8) {
+        for (unsigned k = 0; k < 8; k += 2) {
+            std::uint16_t due;
+            std::memcpy(&due, in + i + k, sizeof due);
+            const unsigned char *const c = coppie + posizioniCoppie[due];
+            std::uint64_t doppia;
+            std::memcpy(&doppia, c + 24, sizeof doppia);
+            salva(reinterpret_cast<unsigned char *>(o), carica(c));
+            o += static_cast<std::uint32_t>(doppia);
+            somma += doppia;
+        }
+    }
+    std::uint64_t resto = 0;
+    char *const fine = scriviSlot16(in, i, a, o, resto);
+    // The low halves summed are the bytes the pairs wrote, carries into the high half included.
+    caratteri = ((somma - static_cast<std::uint64_t>(o - inizio)) >> 32) + resto;
+    return fine;
+}
 #endif
 
 // --- Morse to text -----------------------------------------------------------------------
