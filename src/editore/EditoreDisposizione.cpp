@@ -17,12 +17,15 @@ namespace {
 // one, and says so by moving the position it was given though that position is a whole
 // cluster's edge: between two emoji joined by ZWJ, in a left-to-right run of a
 // right-to-left paragraph with Arabic after it, it answers with the x of a place further
-// on, even on another line. Such a place stands where the cluster before it ends.
+// on than the next one, even on another line. Such a place stands where the cluster
+// before it ends. (Moved only as far as the next place, at the end of a right-to-left run,
+// its answer is the one the desktop's fields go by.)
 qreal xSullaLinea(const QTextLayout &layout, const QTextLine &linea, int posizione)
 {
     int misurata = posizione;
     const qreal x = linea.cursorToX(&misurata);
-    if (misurata == posizione || !layout.isValidCursorPosition(posizione) || posizione <= linea.textStart()
+    if (misurata <= layout.nextCursorPosition(posizione) || !layout.isValidCursorPosition(posizione)
+        || posizione <= linea.textStart()
         || posizione > linea.textStart() + linea.textLength())
         return x;
     const int prima = layout.previousCursorPosition(posizione);

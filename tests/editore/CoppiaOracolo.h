@@ -457,7 +457,7 @@ private:
         int misurata = qui;
         linea.cursorToX(&misurata);
         const int prima = layout->previousCursorPosition(qui);
-        if (misurata == qui || prima < linea.textStart())
+        if (misurata <= layout->nextCursorPosition(qui) || prima < linea.textStart())
             return;
         c.setVerticalMovementX(static_cast<int>(linea.cursorToX(prima, QTextLine::Trailing)));
         campo.setTextCursor(c);

@@ -34,8 +34,8 @@
 //   cursor and selection, and only the text is compared.
 // - Qt's text line measures a few places at another one, and moves the position it was
 //   given to say so: between two emoji joined by ZWJ, in a left-to-right run of a
-//   right-to-left paragraph with Arabic after it, it answers with the x of a place further
-//   on, even on another line, and the oracle's Up, Down and Page keys aim there. The
+//   right-to-left paragraph with Arabic after it, it answers with the x of a place beyond
+//   the next one, even on another line, and the oracle's Up, Down and Page keys aim there. The
 //   editor aims where the cluster before such a place ends; the oracle, given that x at
 //   the start of the run, is compared as ever.
 
