@@ -11,6 +11,31 @@
 
 namespace puntilinea {
 
+namespace {
+
+// The x of a place on a laid-out line. Qt's text line measures a few places at another
+// one, and says so by moving the position it was given though that position is a whole
+// cluster's edge: between two emoji joined by ZWJ, in a left-to-right run of a
+// right-to-left paragraph with Arabic after it, it answers with the x of a place further
+// on than the next one, even on another line. Such a place stands where the cluster
+// before it ends. (Moved only as far as the next place, at the end of a right-to-left run,
+// its answer is the one the desktop's fields go by.)
+qreal xSullaLinea(const QTextLayout &layout, const QTextLine &linea, int posizione)
+{
+    int misurata = posizione;
+    const qreal x = linea.cursorToX(&misurata);
+    if (misurata <= layout.nextCursorPosition(posizione) || !layout.isValidCursorPosition(posizione)
+        || posizione <= linea.textStart()
+        || posizione > linea.textStart() + linea.textLength())
+        return x;
+    const int prima = layout.previousCursorPosition(posizione);
+    if (prima < linea.textStart())
+        return x;
+    return linea.cursorToX(prima, QTextLine::Trailing);
+}
+
+} // namespace
+
 // --- Metrics and wrapping ---------------------------------------------------------------
 
 void Editore::aggiornaMetriche()
@@ -175,7 +200,7 @@ qsizetype Editore::fineVisibile(int riga) const
 qreal Editore::xIn(int riga, qsizetype posizione) const
 {
     if (const auto d = disposizione(riga))
-        return d->layout->lineAt(d->linea).cursorToX(static_cast<int>(posizione - d->base));
+        return xSullaLinea(*d->layout, d->layout->lineAt(d->linea), static_cast<int>(posizione - d->base));
     return xDa(inizioRiga(riga), posizione);
 }
 
@@ -233,7 +258,8 @@ qreal Editore::xPerRighe(qsizetype posizione) const
     const int riga = rigaDi(posizione);
     if (disposizione(riga))
         return xIn(riga, posizione);
-    return comeRigaQt(riga)->lineAt(0).cursorToX(static_cast<int>(posizione - inizioRiga(riga)));
+    const std::unique_ptr<QTextLayout> layout = comeRigaQt(riga);
+    return xSullaLinea(*layout, layout->lineAt(0), static_cast<int>(posizione - inizioRiga(riga)));
 }
 
 std::unique_ptr<QTextLayout> Editore::comeRigaQt(int riga) const

@@ -202,8 +202,10 @@ public:
         case Azione::Tasto: {
             const bool pagina = a.tasto == Qt::Key_PageUp || a.tasto == Qt::Key_PageDown;
             const bool suEGiu = pagina || a.tasto == Qt::Key_Up || a.tasto == Qt::Key_Down;
-            if (suEGiu && !m_suEGiu)
+            if (suEGiu && !m_suEGiu) {
                 riponi(q);
+                misuraGiusta(q);
+            }
             m_suEGiu = suEGiu;
             if (pagina) {
                 // How far a page goes is the editor's own (see the top): as many single
@@ -437,6 +439,27 @@ private:
         const int posizione = c.position();
         c.setPosition(c.anchor());
         c.setPosition(posizione, QTextCursor::KeepAnchor);
+        campo.setTextCursor(c);
+    }
+
+    // Where Qt's text line measures the oracle's cursor at another place (see the top), the
+    // oracle aims its run of Up, Down and Page keys where the cluster before the cursor
+    // ends, which is where the cursor stands.
+    static void misuraGiusta(QPlainTextEdit &campo)
+    {
+        QTextCursor c = campo.textCursor();
+        const QTextBlock blocco = c.block();
+        const QTextLayout *layout = blocco.layout();
+        const int qui = c.position() - blocco.position();
+        const QTextLine linea = layout ? layout->lineForTextPosition(qui) : QTextLine();
+        if (!linea.isValid() || !layout->isValidCursorPosition(qui) || qui <= linea.textStart())
+            return;
+        int misurata = qui;
+        linea.cursorToX(&misurata);
+        const int prima = layout->previousCursorPosition(qui);
+        if (misurata <= layout->nextCursorPosition(qui) || prima < linea.textStart())
+            return;
+        c.setVerticalMovementX(static_cast<int>(linea.cursorToX(prima, QTextLine::Trailing)));
         campo.setTextCursor(c);
     }
 

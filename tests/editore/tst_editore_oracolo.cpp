@@ -32,6 +32,12 @@
 // - Undo and redo put back the selection there was before the step, where the oracle
 //   leaves a bare cursor at the edit: after either, the oracle is given the editor's
 //   cursor and selection, and only the text is compared.
+// - Qt's text line measures a few places at another one, and moves the position it was
+//   given to say so: between two emoji joined by ZWJ, in a left-to-right run of a
+//   right-to-left paragraph with Arabic after it, it answers with the x of a place beyond
+//   the next one, even on another line, and the oracle's Up, Down and Page keys aim there. The
+//   editor aims where the cluster before such a place ends; the oracle, given that x at
+//   the start of the run, is compared as ever.
 
 #include "AzioniCasuali.h"
 #include "CoppiaOracolo.h"
@@ -271,6 +277,12 @@ void TestEditoreOracolo::copioni_data()
     QTest::newRow("famiglia dopo una lettera indiana e un a capo")
         << QStringLiteral(".-.. -.-. .-.. -.-.\n\U0001F468\u200D\U0001F469\u200D\U0001F467") << 22
         << Copione{font(9), posa(0), incolla(QStringLiteral("\u0915\u094D\u0937\u093F"))};
+    // Up from between two joined families of emoji, in a left-to-right run of a Hebrew
+    // paragraph that ends in Arabic, aims at the place between them, not at another.
+    QTest::newRow("Su da tra due famiglie in un paragrafo ebraico")
+        << QStringLiteral("ben-fatto ben-fatto ben-fatto\n\u05e9\u05dc\u05d5\u05dd ben\U0001F468\u200D\U0001F469\u200D"
+                          "\U0001F467\U0001F468\u200D\U0001F469\u200D\U0001F467-fatto.\u0633\u0644\u0627\u0645")
+        << 300 << Copione{posa(46), tasto(Qt::Key_Up)};
     QTest::newRow("clic oltre la fine di una parola lunga")
         << QStringLiteral("precipitevolissimevolmentearcisuperlativo") << 120 << Copione{clic(14, true)};
 }
