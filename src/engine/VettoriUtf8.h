@@ -36,7 +36,9 @@ BERSAGLIO std::size_t senzaACapo(const unsigned char *p, std::size_t n)
     return i;
 }
 
-BERSAGLIO bool soloCRLF(const unsigned char *p, std::size_t n)
+// Every line break CR LF, and with `soloAscii` every byte below 0x80 too, in one pass.
+template <bool soloAscii>
+BERSAGLIO bool crlfSoltanto(const unsigned char *p, std::size_t n)
 {
     std::uint64_t crPrima = 0;
     std::size_t i = 0;
@@ -45,37 +47,26 @@ BERSAGLIO bool soloCRLF(const unsigned char *p, std::size_t n)
         const V y = carica(p + i + larghezza);
         const std::uint64_t cr = bit(uguali(x, '\r')) | bit(uguali(y, '\r')) << larghezza;
         const std::uint64_t lf = bit(uguali(x, '\n')) | bit(uguali(y, '\n')) << larghezza;
-        if (lf != ((cr << 1) | crPrima))
+        if ((soloAscii && bit(oppure(x, y)) != 0) | (lf != ((cr << 1) | crPrima)))
             return false;
         crPrima = cr >> (2 * larghezza - 1);
     }
     for (; i < n; ++i) {
-        if ((p[i] == '\n') != (crPrima != 0))
+        if ((soloAscii && p[i] >= 0x80) || (p[i] == '\n') != (crPrima != 0))
             return false;
         crPrima = p[i] == '\r';
     }
     return crPrima == 0;
 }
 
+BERSAGLIO bool soloCRLF(const unsigned char *p, std::size_t n)
+{
+    return crlfSoltanto<false>(p, n);
+}
+
 BERSAGLIO bool asciiSoloCRLF(const unsigned char *p, std::size_t n)
 {
-    std::uint64_t crPrima = 0;
-    std::size_t i = 0;
-    for (; i + 2 * larghezza <= n; i += 2 * larghezza) {
-        const V x = carica(p + i);
-        const V y = carica(p + i + larghezza);
-        const std::uint64_t cr = bit(uguali(x, '\r')) | bit(uguali(y, '\r')) << larghezza;
-        const std::uint64_t lf = bit(uguali(x, '\n')) | bit(uguali(y, '\n')) << larghezza;
-        if ((bit(oppure(x, y)) != 0) | (lf != ((cr << 1) | crPrima)))
-            return false;
-        crPrima = cr >> (2 * larghezza - 1);
-    }
-    for (; i < n; ++i) {
-        if (p[i] >= 0x80 || (p[i] == '\n') != (crPrima != 0))
-            return false;
-        crPrima = p[i] == '\r';
-    }
-    return crPrima == 0;
+    return crlfSoltanto<true>(p, n);
 }
 
 BERSAGLIO std::size_t ascii(const unsigned char *p, std::size_t n)
