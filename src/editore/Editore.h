@@ -203,6 +203,8 @@ private:
     bool disponiVisibili() const;
     bool disponiIntorno(qsizetype posizione) const;
     std::unique_ptr<QTextLayout> disponi(const QString &testo, bool aCapo, qreal larghezza) const;
+    // The x of `posizione` on a line of `layout`, Qt's measure corrected where it is wrong.
+    static qreal xSullaLinea(const QTextLayout &layout, const QTextLine &linea, int posizione);
     std::vector<qsizetype> righeDisposte(const QString &paragrafo, qint64 larghezza) const;
     void dimenticaDisposizioni() const;
     void spostaDisposizioni(qsizetype posizione, qsizetype tolti, qsizetype messi) const;

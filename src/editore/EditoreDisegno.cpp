@@ -55,7 +55,7 @@ void Editore::paintEvent(QPaintEvent *evento)
             sottolineato.format.setFontUnderline(true);
             pittore.setPen(colore);
             layout->draw(&pittore, QPointF(margine(), y), {sottolineato});
-            xCursore = margine() + layout->lineAt(0).cursorToX(qui + static_cast<int>(m_preedit.size()));
+            xCursore = margine() + xSullaLinea(*layout, layout->lineAt(0), qui + static_cast<int>(m_preedit.size()));
             yCursore = y;
             continue;
         }

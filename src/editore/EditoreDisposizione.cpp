@@ -11,8 +11,6 @@
 
 namespace puntilinea {
 
-namespace {
-
 // The x of a place on a laid-out line. Qt's text line measures a few places at another
 // one, and says so by moving the position it was given though that position is a whole
 // cluster's edge: between two emoji joined by ZWJ, in a left-to-right run of a
@@ -20,7 +18,7 @@ namespace {
 // on than the next one, even on another line. Such a place stands where the cluster
 // before it ends. (Moved only as far as the next place, at the end of a right-to-left run,
 // its answer is the one the desktop's fields go by.)
-qreal xSullaLinea(const QTextLayout &layout, const QTextLine &linea, int posizione)
+qreal Editore::xSullaLinea(const QTextLayout &layout, const QTextLine &linea, int posizione)
 {
     int misurata = posizione;
     const qreal x = linea.cursorToX(&misurata);
@@ -33,8 +31,6 @@ qreal xSullaLinea(const QTextLayout &layout, const QTextLine &linea, int posizio
         return x;
     return linea.cursorToX(prima, QTextLine::Trailing);
 }
-
-} // namespace
 
 // --- Metrics and wrapping ---------------------------------------------------------------
 

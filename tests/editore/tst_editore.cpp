@@ -106,6 +106,8 @@ private slots:
     void appunti();
     void rilascioDiTesto();
     void metodoDiInput();
+    void cursoreNellaComposizione_data();
+    void cursoreNellaComposizione();
     void testoAccessibile();
     void eventiAccessibili();
     void menuContestuale();
@@ -582,6 +584,70 @@ void TestEditore::metodoDiInput()
     QTest::mouseClick(editore->viewport(), Qt::LeftButton, {}, editore->rettangoloCarattere(0).center());
     QCOMPARE(editore->testo(), QStringLiteral("prima riga\nperch\u00E8ka fine"));
     QCOMPARE(editore->cursore(), 0);
+}
+
+namespace {
+
+// Where the caret is drawn: the column that changes when the editor loses its focus.
+int colonnaDelCursore(Editore &editore)
+{
+    editore.setFocus();
+    const QImage acceso = editore.viewport()->grab().toImage();
+    editore.clearFocus();
+    const QImage spento = editore.viewport()->grab().toImage();
+    int colonna = -1;
+    for (int x = 0; x < acceso.width(); ++x) {
+        for (int y = 0; y < acceso.height(); ++y) {
+            if (acceso.pixel(x, y) != spento.pixel(x, y)) {
+                if (colonna >= 0)
+                    return -2; // more than one column: not a caret alone
+                colonna = x;
+                break;
+            }
+        }
+    }
+    return colonna;
+}
+
+} // namespace
+
+void TestEditore::cursoreNellaComposizione_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("posizione");
+    QTest::addColumn<QString>("composto");
+    QTest::newRow("riga semplice") << QStringLiteral("prima riga\nperch fine") << 16 << QStringLiteral("ka");
+    QTest::newRow("riga araba") << QStringLiteral("\u0633\u0644\u0627\u0645 \u0639\u0644\u064a\u0643\u0645") << 4
+                                << QStringLiteral("\u0627");
+    // Qt measures the place between the two families at another place, on the next line.
+    QTest::newRow("tra due famiglie in un paragrafo ebraico")
+        << QStringLiteral("ben-fatto ben-fatto ben-fatto\n\u05e9\u05dc\u05d5\u05dd ben\U0001F468\u200D\U0001F469\u200D"
+                          "\U0001F467-fatto.\u0633\u0644\u0627\u0645")
+        << 38 << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+}
+
+// The caret stands after the text under composition where it will stand once that text
+// is committed.
+void TestEditore::cursoreNellaComposizione()
+{
+    QFETCH(QString, testo);
+    QFETCH(int, posizione);
+    QFETCH(QString, composto);
+    auto editore = nuovoEditore(testo);
+    QApplication::setActiveWindow(editore.get());
+    QVERIFY(QTest::qWaitForWindowActive(editore.get()));
+    editore->impostaCursore(posizione);
+    QInputMethodEvent componi(composto, {});
+    QApplication::sendEvent(editore.get(), &componi);
+    const int durante = colonnaDelCursore(*editore);
+
+    QInputMethodEvent scrivi;
+    scrivi.setCommitString(composto);
+    QApplication::sendEvent(editore.get(), &scrivi);
+    QCOMPARE(editore->cursore(), posizione + composto.size());
+    const int dopo = colonnaDelCursore(*editore);
+    QVERIFY2(dopo >= 0, "one column of caret once committed");
+    QCOMPARE(durante, dopo);
 }
 
 // --- Accessibility -----------------------------------------------------------------------------
