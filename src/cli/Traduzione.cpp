@@ -12,6 +12,7 @@
 // can be cut (see Flusso::taglio): its stretches are translated on the two cores at once,
 // and their outputs written in order.
 #include "cli/Comune.h"
+#include "engine/Memoria.h"
 
 #include <atomic>
 #include <cerrno>
@@ -146,24 +147,26 @@ ssize_t leggiDa(int fd, char *dove, std::size_t n, std::uint64_t da)
     return static_cast<ssize_t>(letti);
 }
 
-// A file cut into stretches of about `tratto` bytes where the translator allows, taken by
-// two threads, each with a translator of its own: one takes the even stretches, the other
-// the odd ones. The thread whose stretch is the next to be written writes as it
-// translates. The other keeps its output in a ring of its own and goes on to its next
-// stretch, so that when one thread is held up (by the scheduler, a page fault) the other
-// does not sit idle; a kept stretch is written, in order, by whichever thread finds its
-// turn come. A ring holds at most `anello` bytes, so memory stays bounded for a file of
-// any size; a thread whose ring is full waits for room or for its own turn. An input
-// fault ends the output after exactly what comes before it, told in its stretch's turn.
+// A file cut into stretches of about `tratto` bytes where the translator allows, taken in
+// order by two threads, each with a translator of its own, each taking the next stretch
+// nobody has taken as soon as it is done with one: when one thread is held up (by the
+// scheduler, on a machine shared with other work) the other takes more. The thread whose
+// stretch is the next to be written writes as it translates. The other keeps its output
+// in a ring of its own and goes on, and a kept stretch is written, in order, by whichever
+// thread finds its turn come. A ring holds at most `anello` bytes, so memory stays
+// bounded for a file of any size; a thread whose ring is full waits for room or for its
+// own turn. An input fault ends the output after exactly what comes before it, told in
+// its stretch's turn.
 class InDueFili {
 public:
     // Large enough that handing over a turn costs nothing beside translating one; small
     // enough that the two threads end together.
     static constexpr std::uint64_t tratto = std::uint64_t{1} << 20;
-    // The most output a thread keeps waiting. Morse to text writes about a fifth of a byte
-    // for each byte it reads, so several stretches fit, enough to ride out the other
-    // thread's losing its core for a few milliseconds.
-    static constexpr std::size_t anello = std::size_t{2} << 20;
+    // The most output a thread keeps waiting: with the piece it reads, one huge page.
+    // Morse to text writes about a fifth of a byte for each byte it reads, so several
+    // stretches fit, enough to ride out the other thread's losing its core for a few
+    // milliseconds.
+    static constexpr std::size_t anello = (std::size_t{2} << 20) - pezzo;
     // The most stretches a thread keeps waiting, however little each wrote.
     static constexpr std::size_t fattiMassimi = 16;
 
@@ -205,12 +208,11 @@ public:
         return tagli;
     }
 
-    // The status to exit with; `pari` takes the stretches from the first, `dispari` the
-    // others, as a translator after the cut.
-    int esegui(Flusso &pari, Flusso &dispari)
+    // The status to exit with; each translator serves one thread.
+    int esegui(Flusso &uno, Flusso &altro)
     {
-        std::thread secondo([&] { lavora(1, dispari); });
-        lavora(0, pari);
+        std::thread secondo([&] { lavora(1, altro); });
+        lavora(0, uno);
         secondo.join();
         // Standard input read to its end, as reading it would leave it.
         if (m_codice == 0 && m_fine != 0)
@@ -221,9 +223,11 @@ public:
 private:
     enum class Guasto { Nessuno, Utf8, Zero, Lettura };
 
-    // A stretch translated before its turn; its output ends at `fine` in its thread's ring.
+    // A stretch translated before its turn; its output lies from `inizio` to `fine` in its
+    // thread's ring.
     struct Fatto {
         std::size_t k = 0;
+        std::uint64_t inizio = 0;
         std::uint64_t fine = 0;
         Guasto guasto = Guasto::Nessuno;
         std::uint64_t dove = 0;      // a fault's place, or errno
@@ -236,36 +240,46 @@ private:
     // Under m_mutex, but for the bytes past `testa`, which only the thread itself fills
     // (with the stretch it is translating) and only it makes `testa` pass.
     struct Tenuto {
-        std::unique_ptr<char[]> byte;
+        Blocco byte;
         std::uint64_t coda = 0;
         std::uint64_t testa = 0;
         Fatto fatti[fattiMassimi];
         std::size_t primoFatto = 0;
         std::size_t quantiFatti = 0;
+        std::uint64_t maggiore = 0; // the most output one stretch has kept
     };
 
-    void lavora(std::size_t primo, Flusso &flusso)
+    // The work of the thread `quale` (0 or 1).
+    void lavora(std::size_t quale, Flusso &flusso)
     {
         const bool utf8 = m_a.codifica == Codifica::Utf8;
-        const std::unique_ptr<char[]> letto(new char[pezzo]);
-        Tenuto &mio = m_tenuti[primo];
-        // Never zeroed: its pages are touched only as output is kept.
-        mio.byte.reset(new char[anello]);
+        Tenuto &mio = m_tenuti[quale];
+        // The ring and the piece read share one block of a huge page's size, mapped at once.
+        mio.byte = bloccoGrande(anello + pezzo);
+        char *const letto = mio.byte.get() + anello;
         std::unique_lock blocco(m_mutex, std::defer_lock);
-        for (std::size_t k = primo; k < m_tagli.size(); k += 2) {
-            if (m_fermo.load(std::memory_order_acquire))
+        for (;;) {
+            // The stretches are taken in order, so the first a thread takes is the first
+            // stretch or comes after a cut, and its translator has read nothing before.
+            const std::size_t k = m_prossimo.fetch_add(1);
+            if (k >= m_tagli.size() || m_fermo.load(std::memory_order_acquire))
                 break;
             if (k > 0)
                 flusso.dopoTaglio();
             DaUtf8 decodifica;
             decodifica.giaLetti(m_tagli[k]);
-            std::uint64_t fine = 0; // the end of this stretch's kept output
             blocco.lock();
-            // A ring left empty starts again at its start, on pages already touched.
+            // Output is kept from the ring's start again, on pages already touched, when
+            // the ring is empty or what it keeps leaves room enough before it; otherwise
+            // the ring is gone round in full, and touches all its pages.
+            const std::uint64_t giro = (mio.testa + anello - 1) / anello * anello;
             if (mio.coda == mio.testa)
-                mio.coda = mio.testa = (mio.testa + anello - 1) / anello * anello;
-            fine = mio.testa;
+                mio.coda = mio.testa = giro;
+            else if (mio.coda / anello == (mio.testa - 1) / anello && mio.coda % anello >= 2 * mio.maggiore)
+                mio.testa = giro;
+            const std::uint64_t inizio = mio.testa;
             blocco.unlock();
+            std::uint64_t fine = inizio; // the end of this stretch's kept output
 
             bool ultimo = k + 1 == m_tagli.size(); // read to the file's end, as it is then
             const std::uint64_t limite = ultimo ? std::numeric_limits<std::uint64_t>::max() : m_tagli[k + 1];
@@ -277,7 +291,7 @@ private:
             // it kept, which is then all its ring holds, as all before it is written.
             const auto inTurno = [&] {
                 scriviOra = true;
-                if (!scriviQui(mio, mio.testa, fine))
+                if (!scriviQui(mio, inizio, fine))
                     return false;
                 blocco.lock();
                 mio.coda = mio.testa = fine;
@@ -307,7 +321,7 @@ private:
                 return true;
             };
             while (posizione < limite) {
-                const ssize_t n = leggiDa(m_fd, letto.get(), std::min<std::uint64_t>(pezzo, limite - posizione),
+                const ssize_t n = leggiDa(m_fd, letto, std::min<std::uint64_t>(pezzo, limite - posizione),
                                           m_inizio + posizione);
                 if (n < 0) {
                     guasto = Guasto::Lettura;
@@ -318,7 +332,7 @@ private:
                     ultimo = true;
                     break;
                 }
-                std::string_view grezzo(letto.get(), static_cast<std::size_t>(n));
+                std::string_view grezzo(letto, static_cast<std::size_t>(n));
                 const auto *zero = static_cast<const char *>(std::memchr(grezzo.data(), '\0', grezzo.size()));
                 if (zero)
                     grezzo = grezzo.substr(0, static_cast<std::size_t>(zero - grezzo.data()));
@@ -351,7 +365,7 @@ private:
                 }
             }
 
-            const Fatto fatto{k, fine, guasto, dove, ultimo, posizione};
+            const Fatto fatto{k, inizio, fine, guasto, dove, ultimo, posizione};
             if (!scriviOra) {
                 blocco.lock();
                 if (!attendi(blocco, [&] { return m_turno.load() == k || mio.quantiFatti < fattiMassimi; }))
@@ -359,6 +373,7 @@ private:
                 if (m_turno.load() != k) {
                     mio.fatti[(mio.primoFatto + mio.quantiFatti++) % fattiMassimi] = fatto;
                     mio.testa = fine;
+                    mio.maggiore = std::max(mio.maggiore, fine - inizio);
                     m_cambiato.notify_all();
                     pompa(blocco);
                     blocco.unlock();
@@ -408,14 +423,14 @@ private:
     bool pompaUno(std::unique_lock<std::mutex> &blocco)
     {
         const std::size_t turno = m_turno.load();
-        Tenuto &t = m_tenuti[turno % 2];
-        if (m_pompando || t.quantiFatti == 0 || t.fatti[t.primoFatto].k != turno)
+        const auto pronto = [&](const Tenuto &t) { return t.quantiFatti > 0 && t.fatti[t.primoFatto].k == turno; };
+        if (m_pompando || (!pronto(m_tenuti[0]) && !pronto(m_tenuti[1])))
             return false;
+        Tenuto &t = pronto(m_tenuti[0]) ? m_tenuti[0] : m_tenuti[1];
         m_pompando = true;
         const Fatto fatto = t.fatti[t.primoFatto];
-        const std::uint64_t da = t.coda;
         blocco.unlock();
-        const bool scritto = scriviQui(t, da, fatto.fine);
+        const bool scritto = scriviQui(t, fatto.inizio, fatto.fine);
         blocco.lock();
         t.coda = fatto.fine;
         t.primoFatto = (t.primoFatto + 1) % fattiMassimi;
@@ -495,8 +510,9 @@ private:
     const std::vector<std::uint64_t> m_tagli;
     std::mutex m_mutex;
     std::condition_variable m_cambiato;
-    Tenuto m_tenuti[2];                  // the even stretches' thread's, the odd ones'
-    std::atomic<std::size_t> m_turno{0}; // the stretch to be written next
+    Tenuto m_tenuti[2];                    // each thread's
+    std::atomic<std::size_t> m_prossimo{0}; // the stretch nobody has taken yet
+    std::atomic<std::size_t> m_turno{0};    // the stretch to be written next
     std::atomic<bool> m_fermo{false};    // the output is complete, or ends here
     bool m_pompando = false;             // a thread is writing a kept stretch
     int m_codice = 0;                    // under m_mutex
