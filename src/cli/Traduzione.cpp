@@ -12,6 +12,7 @@
 // can be cut (see Flusso::taglio): its stretches are translated on the two cores at once,
 // and their outputs written in order.
 #include "cli/Comune.h"
+#include "engine/Memoria.h"
 
 #include <atomic>
 #include <cerrno>
@@ -146,21 +147,28 @@ ssize_t leggiDa(int fd, char *dove, std::size_t n, std::uint64_t da)
     return static_cast<ssize_t>(letti);
 }
 
-// A file cut into stretches of about `tratto` bytes where the translator allows, taken by
-// two threads in turn, each with a translator of its own: one takes the even stretches,
-// the other the odd ones. A thread whose stretch is the next to be written writes as it
-// translates; the other keeps its stretch's output until the turn comes, so memory stays
-// bounded by two stretches' output for a file of any size. An input fault ends the
-// output where the thread that found it, in its turn, has written what came before it.
+// A file cut into stretches of about `tratto` bytes where the translator allows, taken in
+// order by two threads, each with a translator of its own, each taking the next stretch
+// nobody has taken as soon as it is done with one: when one thread is held up (by the
+// scheduler, on a machine shared with other work) the other takes more. The thread whose
+// stretch is the next to be written writes as it translates. The other keeps its output
+// in a ring of its own and goes on, and a kept stretch is written, in order, by whichever
+// thread finds its turn come. A ring holds at most `anello` bytes, so memory stays
+// bounded for a file of any size; a thread whose ring is full waits for room or for its
+// own turn. An input fault ends the output after exactly what comes before it, told in
+// its stretch's turn.
 class InDueFili {
 public:
     // Large enough that handing over a turn costs nothing beside translating one; small
-    // enough that the output kept waiting stays small and the two threads end together.
+    // enough that the two threads end together.
     static constexpr std::uint64_t tratto = std::uint64_t{1} << 20;
-    // The most output a thread keeps waiting for its turn. Morse to text writes about a byte
-    // at most for each byte it reads, so a stretch's output fits; a translator writing more
-    // would wait for its turn partway rather than keep it all.
-    static constexpr std::size_t tenutoMassimo = std::size_t{2} << 20;
+    // The most output a thread keeps waiting: with the piece it reads, one huge page.
+    // Morse to text writes about a fifth of a byte for each byte it reads, so several
+    // stretches fit, enough to ride out the other thread's losing its core for a few
+    // milliseconds.
+    static constexpr std::size_t anello = (std::size_t{2} << 20) - pezzo;
+    // The most stretches a thread keeps waiting, however little each wrote.
+    static constexpr std::size_t fattiMassimi = 16;
 
     InDueFili(const Argomenti &a, int fd, std::uint64_t inizio, std::vector<std::uint64_t> tagli)
         : m_a(a), m_fd(fd), m_inizio(inizio), m_tagli(std::move(tagli))
@@ -200,12 +208,11 @@ public:
         return tagli;
     }
 
-    // The status to exit with; `pari` takes the stretches from the first, `dispari` the
-    // others, as a translator after the cut.
-    int esegui(Flusso &pari, Flusso &dispari)
+    // The status to exit with; each translator serves one thread.
+    int esegui(Flusso &uno, Flusso &altro)
     {
-        std::thread secondo([&] { lavora(1, dispari); });
-        lavora(0, pari);
+        std::thread secondo([&] { lavora(1, altro); });
+        lavora(0, uno);
         secondo.join();
         // Standard input read to its end, as reading it would leave it.
         if (m_codice == 0 && m_fine != 0)
@@ -216,45 +223,105 @@ public:
 private:
     enum class Guasto { Nessuno, Utf8, Zero, Lettura };
 
-    void lavora(std::size_t primo, Flusso &flusso)
+    // A stretch translated before its turn; its output lies from `inizio` to `fine` in its
+    // thread's ring.
+    struct Fatto {
+        std::size_t k = 0;
+        std::uint64_t inizio = 0;
+        std::uint64_t fine = 0;
+        Guasto guasto = Guasto::Nessuno;
+        std::uint64_t dove = 0;      // a fault's place, or errno
+        bool ultimo = false;         // the input ends with it
+        std::uint64_t posizione = 0; // where its reading stopped
+    };
+
+    // One thread's kept output: the bytes from `coda` to `testa` of an endless stream,
+    // each at its offset modulo `anello`, and the stretches they belong to, oldest first.
+    // Under m_mutex, but for the bytes past `testa`, which only the thread itself fills
+    // (with the stretch it is translating) and only it makes `testa` pass.
+    struct Tenuto {
+        Blocco byte;
+        std::uint64_t coda = 0;
+        std::uint64_t testa = 0;
+        Fatto fatti[fattiMassimi];
+        std::size_t primoFatto = 0;
+        std::size_t quantiFatti = 0;
+        std::uint64_t maggiore = 0; // the most output one stretch has kept
+    };
+
+    // The work of the thread `quale` (0 or 1).
+    void lavora(std::size_t quale, Flusso &flusso)
     {
         const bool utf8 = m_a.codifica == Codifica::Utf8;
-        const std::unique_ptr<char[]> letto(new char[pezzo]);
-        // Never grown, so never copied: its pages are touched only as output is kept.
-        std::string tenuto;
-        tenuto.reserve(tenutoMassimo);
-        for (std::size_t k = primo; k < m_tagli.size(); k += 2) {
-            if (m_fermo.load(std::memory_order_acquire))
-                return;
+        Tenuto &mio = m_tenuti[quale];
+        // The ring and the piece read share one block of a huge page's size, mapped at once.
+        mio.byte = bloccoGrande(anello + pezzo);
+        char *const letto = mio.byte.get() + anello;
+        std::unique_lock blocco(m_mutex, std::defer_lock);
+        for (;;) {
+            // The stretches are taken in order, so the first a thread takes is the first
+            // stretch or comes after a cut, and its translator has read nothing before.
+            const std::size_t k = m_prossimo.fetch_add(1);
+            if (k >= m_tagli.size() || m_fermo.load(std::memory_order_acquire))
+                break;
             if (k > 0)
                 flusso.dopoTaglio();
             DaUtf8 decodifica;
             decodifica.giaLetti(m_tagli[k]);
-            tenuto.clear();
+            blocco.lock();
+            // Output is kept from the ring's start again, on pages already touched, when
+            // the ring is empty or what it keeps leaves room enough before it; otherwise
+            // the ring is gone round in full, and touches all its pages.
+            const std::uint64_t giro = (mio.testa + anello - 1) / anello * anello;
+            if (mio.coda == mio.testa)
+                mio.coda = mio.testa = giro;
+            else if (mio.coda / anello == (mio.testa - 1) / anello && mio.coda % anello >= 2 * mio.maggiore)
+                mio.testa = giro;
+            const std::uint64_t inizio = mio.testa;
+            blocco.unlock();
+            std::uint64_t fine = inizio; // the end of this stretch's kept output
+
             bool ultimo = k + 1 == m_tagli.size(); // read to the file's end, as it is then
-            const std::uint64_t fine = ultimo ? std::numeric_limits<std::uint64_t>::max() : m_tagli[k + 1];
+            const std::uint64_t limite = ultimo ? std::numeric_limits<std::uint64_t>::max() : m_tagli[k + 1];
             Guasto guasto = Guasto::Nessuno;
-            std::uint64_t dove = 0; // a fault's place, or errno
+            std::uint64_t dove = 0;
             std::uint64_t posizione = m_tagli[k];
             bool scriviOra = false;
-            const auto scrivi = [&](std::string_view uscita) {
-                // Once the turn has come, the thread keeps it to the stretch's end. Output
-                // that grows many times its input waits for it rather than pile up.
-                if (!scriviOra && tenuto.size() + uscita.size() > tenutoMassimo && !aspettaTurno(k))
+            // Once its turn has come, a stretch is written as it is translated: first what
+            // it kept, which is then all its ring holds, as all before it is written.
+            const auto inTurno = [&] {
+                scriviOra = true;
+                if (!scriviQui(mio, inizio, fine))
                     return false;
-                if (!scriviOra && m_turno.load(std::memory_order_acquire) == k) {
-                    scriviOra = true;
-                    if (!scriviTenuto(tenuto))
+                blocco.lock();
+                mio.coda = mio.testa = fine;
+                blocco.unlock();
+                return true;
+            };
+            const auto scrivi = [&](std::string_view uscita) {
+                if (m_fermo.load(std::memory_order_acquire))
+                    return false;
+                if (!scriviOra && !uscita.empty()) {
+                    blocco.lock();
+                    const bool avanti = attendi(blocco, [&] {
+                        return m_turno.load() == k || fine + uscita.size() - mio.coda <= anello;
+                    });
+                    blocco.unlock();
+                    if (!avanti)
                         return false;
                 }
-                if (!scriviOra) {
-                    tenuto += uscita;
+                if (!scriviOra && m_turno.load(std::memory_order_acquire) == k && !inTurno())
+                    return false;
+                if (scriviOra)
+                    return scriviQui(uscita);
+                if (uscita.empty())
                     return true;
-                }
-                return scriviQui(uscita);
+                metti(mio, fine, uscita);
+                fine += uscita.size();
+                return true;
             };
-            while (posizione < fine) {
-                const ssize_t n = leggiDa(m_fd, letto.get(), std::min<std::uint64_t>(pezzo, fine - posizione),
+            while (posizione < limite) {
+                const ssize_t n = leggiDa(m_fd, letto, std::min<std::uint64_t>(pezzo, limite - posizione),
                                           m_inizio + posizione);
                 if (n < 0) {
                     guasto = Guasto::Lettura;
@@ -265,7 +332,7 @@ private:
                     ultimo = true;
                     break;
                 }
-                std::string_view grezzo(letto.get(), static_cast<std::size_t>(n));
+                std::string_view grezzo(letto, static_cast<std::size_t>(n));
                 const auto *zero = static_cast<const char *>(std::memchr(grezzo.data(), '\0', grezzo.size()));
                 if (zero)
                     grezzo = grezzo.substr(0, static_cast<std::size_t>(zero - grezzo.data()));
@@ -298,68 +365,143 @@ private:
                 }
             }
 
-            if (!aspettaTurno(k))
-                return;
-            if (!scriviOra && !scriviTenuto(tenuto))
-                return;
-            if (guasto != Guasto::Nessuno) {
-                if (guasto == Guasto::Utf8)
-                    erroreUtf8(dove);
-                else if (guasto == Guasto::Zero)
-                    erroreZero(dove);
-                else
-                    erroreLettura(m_a, static_cast<int>(dove));
-                ferma(1);
-                return;
+            const Fatto fatto{k, inizio, fine, guasto, dove, ultimo, posizione};
+            if (!scriviOra) {
+                blocco.lock();
+                if (!attendi(blocco, [&] { return m_turno.load() == k || mio.quantiFatti < fattiMassimi; }))
+                    return;
+                if (m_turno.load() != k) {
+                    mio.fatti[(mio.primoFatto + mio.quantiFatti++) % fattiMassimi] = fatto;
+                    mio.testa = fine;
+                    mio.maggiore = std::max(mio.maggiore, fine - inizio);
+                    m_cambiato.notify_all();
+                    pompa(blocco);
+                    blocco.unlock();
+                } else {
+                    blocco.unlock();
+                    if (!inTurno())
+                        return;
+                }
             }
-            if (ultimo) {
-                m_fine = posizione;
-                ferma(0);
-                return;
+            if (scriviOra) {
+                blocco.lock();
+                chiudi(blocco, fatto);
+                pompa(blocco);
+                blocco.unlock();
             }
-            {
-                const std::lock_guard blocco(m_mutex);
-                m_turno.store(k + 1, std::memory_order_release);
-            }
-            m_cambiato.notify_all();
+            if (guasto != Guasto::Nessuno || ultimo)
+                break; // nothing after it is written
+        }
+        // Kept stretches may still wait for their turn, the other thread's or this one's.
+        blocco.lock();
+        attendi(blocco, [] { return false; });
+    }
+
+    // Waits, under the lock, until `pronto` or the output ends, writing meanwhile any kept
+    // stretch whose turn has come; false when the output has ended.
+    template <typename Pronto> bool attendi(std::unique_lock<std::mutex> &blocco, Pronto pronto)
+    {
+        for (;;) {
+            if (m_fermo.load())
+                return false;
+            if (pronto())
+                return true;
+            if (!pompaUno(blocco))
+                m_cambiato.wait(blocco);
         }
     }
 
-    // Waits until all before stretch k is written; false when the output ends before it.
-    bool aspettaTurno(std::size_t k)
+    // Writes, under the lock, the kept stretches whose turn has come.
+    void pompa(std::unique_lock<std::mutex> &blocco)
     {
-        std::unique_lock blocco(m_mutex);
-        m_cambiato.wait(blocco, [&] { return m_turno.load() == k || m_fermo.load(); });
-        return !m_fermo.load();
+        while (!m_fermo.load() && pompaUno(blocco)) {
+        }
     }
 
-    bool scriviTenuto(std::string &tenuto)
+    // Writes the kept stretch whose turn has come, if there is one and no other thread is
+    // writing it already; true if it did. The lock is let go while writing.
+    bool pompaUno(std::unique_lock<std::mutex> &blocco)
     {
-        const bool fatto = scriviQui(tenuto);
-        tenuto.clear();
-        return fatto;
+        const std::size_t turno = m_turno.load();
+        const auto pronto = [&](const Tenuto &t) { return t.quantiFatti > 0 && t.fatti[t.primoFatto].k == turno; };
+        if (m_pompando || (!pronto(m_tenuti[0]) && !pronto(m_tenuti[1])))
+            return false;
+        Tenuto &t = pronto(m_tenuti[0]) ? m_tenuti[0] : m_tenuti[1];
+        m_pompando = true;
+        const Fatto fatto = t.fatti[t.primoFatto];
+        blocco.unlock();
+        const bool scritto = scriviQui(t, fatto.inizio, fatto.fine);
+        blocco.lock();
+        t.coda = fatto.fine;
+        t.primoFatto = (t.primoFatto + 1) % fattiMassimi;
+        --t.quantiFatti;
+        m_pompando = false;
+        if (scritto)
+            chiudi(blocco, fatto);
+        m_cambiato.notify_all();
+        return scritto;
     }
 
-    // Writes in the thread's turn; a failed write ends both threads with its status.
+    // Under the lock, with a stretch's output all written: its fault told, or the output
+    // complete, or the turn handed to the next stretch.
+    void chiudi(std::unique_lock<std::mutex> &blocco, const Fatto &fatto)
+    {
+        if (fatto.guasto != Guasto::Nessuno) {
+            blocco.unlock();
+            if (fatto.guasto == Guasto::Utf8)
+                erroreUtf8(fatto.dove);
+            else if (fatto.guasto == Guasto::Zero)
+                erroreZero(fatto.dove);
+            else
+                erroreLettura(m_a, static_cast<int>(fatto.dove));
+            blocco.lock();
+            ferma(1);
+        } else if (fatto.ultimo) {
+            m_fine = fatto.posizione;
+            ferma(0);
+        } else {
+            m_turno.store(fatto.k + 1, std::memory_order_release);
+        }
+        m_cambiato.notify_all();
+    }
+
+    // Copies output to the ring at `fine`, past what is kept, where the caller made room.
+    static void metti(Tenuto &t, std::uint64_t fine, std::string_view uscita)
+    {
+        const std::size_t da = static_cast<std::size_t>(fine % anello);
+        const std::size_t prima = std::min(uscita.size(), anello - da);
+        std::memcpy(t.byte.get() + da, uscita.data(), prima);
+        std::memcpy(t.byte.get(), uscita.data() + prima, uscita.size() - prima);
+    }
+
+    // Writes the bytes from `da` to `a` of a ring, in the writer's turn.
+    bool scriviQui(const Tenuto &t, std::uint64_t da, std::uint64_t a)
+    {
+        const std::size_t inizio = static_cast<std::size_t>(da % anello);
+        const std::size_t prima = static_cast<std::size_t>(std::min<std::uint64_t>(a - da, anello - inizio));
+        return scriviQui(std::string_view(t.byte.get() + inizio, prima))
+               && scriviQui(std::string_view(t.byte.get(), static_cast<std::size_t>(a - da) - prima));
+    }
+
+    // Writes in the writer's turn; a failed write ends both threads with its status.
     bool scriviQui(std::string_view uscita)
     {
         if (uscita.empty())
             return true;
         if (const std::optional<Uscita> esito = scriviUscita(uscita)) {
+            const std::lock_guard blocco(m_mutex);
             ferma(esito->codice);
+            m_cambiato.notify_all();
             return false;
         }
         return true;
     }
 
+    // Under the lock: the output is complete, or ends here.
     void ferma(int codice)
     {
-        {
-            const std::lock_guard blocco(m_mutex);
-            m_codice = codice;
-            m_fermo.store(true, std::memory_order_release);
-        }
-        m_cambiato.notify_all();
+        m_codice = codice;
+        m_fermo.store(true, std::memory_order_release);
     }
 
     const Argomenti &m_a;
@@ -368,8 +510,11 @@ private:
     const std::vector<std::uint64_t> m_tagli;
     std::mutex m_mutex;
     std::condition_variable m_cambiato;
-    std::atomic<std::size_t> m_turno{0}; // the stretch to be written next
+    Tenuto m_tenuti[2];                    // each thread's
+    std::atomic<std::size_t> m_prossimo{0}; // the stretch nobody has taken yet
+    std::atomic<std::size_t> m_turno{0};    // the stretch to be written next
     std::atomic<bool> m_fermo{false};    // the output is complete, or ends here
+    bool m_pompando = false;             // a thread is writing a kept stretch
     int m_codice = 0;                    // under m_mutex
     std::uint64_t m_fine = 0;            // the input's length, once read to the end
 };

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -29,6 +31,24 @@ void dimensiona(std::string &buffer, std::size_t n)
     }
 #endif
     buffer.resize(n);
+}
+
+void LiberaBlocco::operator()(char *blocco) const
+{
+    std::free(blocco);
+}
+
+Blocco bloccoGrande(std::size_t n)
+{
+    constexpr std::size_t paginaGrande = std::size_t{2} << 20;
+    const std::size_t arrotondato = (n + paginaGrande - 1) / paginaGrande * paginaGrande;
+    auto *blocco = static_cast<char *>(std::aligned_alloc(paginaGrande, arrotondato));
+    if (!blocco)
+        throw std::bad_alloc();
+#if defined(__linux__)
+    ::madvise(blocco, arrotondato, MADV_HUGEPAGE); // a hint only
+#endif
+    return Blocco(blocco);
 }
 
 char *almeno(std::string &buffer, std::size_t n)

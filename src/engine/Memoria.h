@@ -18,6 +18,16 @@ void dimensiona(std::string &buffer, std::size_t n);
 // memory it overwrites.
 char *almeno(std::string &buffer, std::size_t n);
 
+// A block of bytes that is filled over and over, on huge pages where the system offers
+// them: one page fault then maps the whole, where 4 KiB pages would take one each, and on
+// a virtual machine each of those costs about as much as translating 30 KB. Best for a
+// multiple of 2 MiB, as the whole block is mapped at once. Never zeroed.
+struct LiberaBlocco {
+    void operator()(char *blocco) const;
+};
+using Blocco = std::unique_ptr<char[], LiberaBlocco>;
+Blocco bloccoGrande(std::size_t n);
+
 // A buffer that serves piece after piece of a stream. It grows and never shrinks, and
 // writes nothing into the room it gains: fresh memory is then touched, and mapped by the
 // system a page fault per 4 KiB, only where a piece's bytes are actually written. A

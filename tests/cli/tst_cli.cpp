@@ -561,33 +561,45 @@ void TestCli::erroreDopoMoltiPezzi_data()
     QTest::addColumn<bool>("daFile");       // the input named as a file, not a pipe
     QTest::addColumn<qsizetype>("dove");    // where the fault goes; 0: right after the first
                                             // slash a mebibyte in, where a file is cut
+    QTest::addColumn<int>("lento");         // the output read only after a while: 1 for the
+                                            // Morse of short words, 2 for unreadable groups
 
     const QString utf8 = "L'ingresso non è UTF-8 valido al byte %1; prova --encoding windows-1252.\n";
     const QString zero = "L'ingresso ha un byte zero al byte %1; non è un file di testo.\n";
     const qsizetype unMega = 1'000'003;
-    QTest::newRow("morse, invalid UTF-8") << "morse" << QByteArray("\xFF") << utf8 << false << false << unMega;
-    QTest::newRow("morse, zero byte") << "morse" << QByteArray(1, '\0') << zero << false << false << unMega;
-    QTest::newRow("testo, invalid UTF-8") << "testo" << QByteArray("\xC2-") << utf8 << false << false << unMega;
-    QTest::newRow("testo, zero byte") << "testo" << QByteArray(1, '\0') << zero << false << false << unMega;
-    QTest::newRow("aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero << false << false << unMega;
-    QTest::newRow("morse, invalid UTF-8, one core") << "morse" << QByteArray("\xFF") << utf8 << true << false << unMega;
-    QTest::newRow("testo, zero byte, one core") << "testo" << QByteArray(1, '\0') << zero << true << false << unMega;
+    QTest::newRow("morse, invalid UTF-8") << "morse" << QByteArray("\xFF") << utf8 << false << false << unMega << 0;
+    QTest::newRow("morse, zero byte") << "morse" << QByteArray(1, '\0') << zero << false << false << unMega << 0;
+    QTest::newRow("testo, invalid UTF-8") << "testo" << QByteArray("\xC2-") << utf8 << false << false << unMega << 0;
+    QTest::newRow("testo, zero byte") << "testo" << QByteArray(1, '\0') << zero << false << false << unMega << 0;
+    QTest::newRow("aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero << false << false << unMega << 0;
+    QTest::newRow("morse, invalid UTF-8, one core") << "morse" << QByteArray("\xFF") << utf8 << true << false << unMega << 0;
+    QTest::newRow("testo, zero byte, one core") << "testo" << QByteArray(1, '\0') << zero << true << false << unMega << 0;
     // A file is translated in stretches on two threads: the fault in the first thread's
     // first stretch, in the second thread's, right where it begins, and in the first
     // thread's second one.
     QTest::newRow("file, testo, invalid UTF-8, first stretch")
-        << "testo" << QByteArray("\xC2-") << utf8 << false << true << unMega;
+        << "testo" << QByteArray("\xC2-") << utf8 << false << true << unMega << 0;
     QTest::newRow("file, testo, zero byte, second stretch")
-        << "testo" << QByteArray(1, '\0') << zero << false << true << qsizetype(1'500'001);
+        << "testo" << QByteArray(1, '\0') << zero << false << true << qsizetype(1'500'001) << 0;
     QTest::newRow("file, testo, invalid UTF-8, where the second stretch begins")
-        << "testo" << QByteArray("\xB7") << utf8 << false << true << qsizetype(0);
+        << "testo" << QByteArray("\xB7") << utf8 << false << true << qsizetype(0) << 0;
     QTest::newRow("file, testo, zero byte, where the second stretch begins")
-        << "testo" << QByteArray(1, '\0') << zero << false << true << qsizetype(0);
+        << "testo" << QByteArray(1, '\0') << zero << false << true << qsizetype(0) << 0;
     QTest::newRow("file, testo, invalid UTF-8, third stretch")
-        << "testo" << QByteArray("\xFF") << utf8 << false << true << qsizetype(2'500'007);
+        << "testo" << QByteArray("\xFF") << utf8 << false << true << qsizetype(2'500'007) << 0;
     QTest::newRow("file, morse, zero byte") << "morse" << QByteArray(1, '\0') << zero << false << true
-                                            << qsizetype(1'500'001);
-    QTest::newRow("file, aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero << false << true << unMega;
+                                            << qsizetype(1'500'001) << 0;
+    QTest::newRow("file, aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero << false << true << unMega << 0;
+    // Output read late holds up the thread whose turn it is, while the other goes on to
+    // stretches further in and keeps their output: the fault is found there, many stretches
+    // before it still unwritten, and the other thread's kept output fills its room first.
+    QTest::newRow("file, testo, zero byte, far ahead of a held-up output")
+        << "testo" << QByteArray(1, '\0') << zero << false << true << qsizetype(18'350'081) << 1;
+    QTest::newRow("file, testo, invalid UTF-8, far ahead of a held-up output")
+        << "testo" << QByteArray("\xFF") << utf8 << false << true << qsizetype(9'961'475) << 1;
+    // Stretches that give almost no text: the other thread keeps as many as it may.
+    QTest::newRow("file, testo, zero byte, far ahead of a held-up output, little kept")
+        << "testo" << QByteArray(1, '\0') << zero << false << true << qsizetype(19'400'003) << 2;
 }
 
 void TestCli::erroreDopoMoltiPezzi()
@@ -601,14 +613,27 @@ void TestCli::erroreDopoMoltiPezzi()
     QFETCH(bool, unCore);
     QFETCH(bool, daFile);
     QFETCH(qsizetype, dove);
+    QFETCH(int, lento);
 
-    const QByteArray testo = testoMisto(3'000'000);
+    // Read late, the output is the Morse of short words of short letters, whose text is
+    // large beside it, in no repeating pattern that stale bytes kept could match.
+    QByteArray testo;
+    if (lento == 1) {
+        std::mt19937 caso(11);
+        while (testo.size() < 8'000'000)
+            testo += caso() % 3 == 0 ? ' ' : "etianm"[caso() % 6];
+    } else {
+        testo = testoMisto(3'000'000);
+    }
+    const qsizetype lunghezza = lento ? 20'000'000 : 3'000'000;
     puntilinea::Motore motore;
     puntilinea::ProgressoSemplice progresso;
     motore.AggiustaTesto(vista(testo), progresso);
     motore.TraduciInMorse(progresso);
-    const QByteArray utf8 =
-        QString::fromLatin1(comando == "morse" ? testo : comeByte(motore.Tradotto).left(3'000'000)).toUtf8();
+    QByteArray utf8 =
+        QString::fromLatin1(comando == "morse" ? testo : comeByte(motore.Tradotto).left(lunghezza)).toUtf8();
+    if (lento == 2) // ten dots and a slash: one character of text for 21 bytes
+        utf8 = QByteArray("\xC2\xB7").repeated(10).append('/').repeated(lunghezza / 21);
 
     if (dove == 0)
         dove = utf8.indexOf('/', qsizetype{1} << 20) + 1;
@@ -642,6 +667,9 @@ void TestCli::erroreDopoMoltiPezzi()
     }
     if (unCore)
         processo.start(QStringLiteral("taskset"), QStringList{"-c", "0", QStringLiteral(PUNTILINEA_CLI)} + argomenti);
+    else if (lento)
+        processo.start("bash", QStringList{"-c", "set -o pipefail; \"$0\" \"$@\" 2>&1 | { sleep 1; cat; }",
+                                           QStringLiteral(PUNTILINEA_CLI)} + argomenti);
     else
         processo.start(QStringLiteral(PUNTILINEA_CLI), argomenti);
     QVERIFY(processo.waitForStarted());
@@ -778,6 +806,10 @@ void TestCli::fileInDueFiliUscitaChiusa_data()
 
     QTest::newRow("closed pipe") << QString() << "| head -c 100" << 141 << QByteArray();
     QTest::newRow("closed pipe, SIGPIPE ignored") << "trap '' PIPE; " << "| head -c 100" << 0 << QByteArray();
+    // Read late, the output is closed while the other thread keeps its stretches waiting.
+    QTest::newRow("closed pipe, read late") << QString() << "| { sleep 1; head -c 100; }" << 141 << QByteArray();
+    QTest::newRow("closed pipe, read late, SIGPIPE ignored")
+        << "trap '' PIPE; " << "| { sleep 1; head -c 100; }" << 0 << QByteArray();
     QTest::newRow("full disk") << QString() << "> /dev/full" << 1
                                << QByteArray("Impossibile scrivere il risultato: No space left on device.\n");
 }
