@@ -267,19 +267,24 @@ private slots:
     // again. At 20 WPM and this fixed seed, a decoder that read the pieces as two signs
     // made 9.4 % errors. At 30 WPM the marks deep in a fade are lost unless the floor
     // comes down in a signal that fades fast: with a steady signal's floor and joins
-    // the decoder makes 11.0 % errors here, with the lower ones 7.2 %.
+    // the decoder makes 11.0 % errors here, with the lower ones 7.2 %. Dots deeper still,
+    // below any threshold, are put back where the timing and the tone's trace say they
+    // were: without that, 5.8 % errors on the last row's seed, with it 3.7 %.
     void fadingVeloce_data()
     {
         QTest::addColumn<int>("wpm");
         QTest::addColumn<int>("frequenza");
+        QTest::addColumn<int>("semeCaso");
         QTest::addColumn<double>("limite");
-        QTest::newRow("20 WPM, dashes cut in two") << 20 << 700 << 0.087;
-        QTest::newRow("30 WPM, marks deep in fades") << 30 << 400 << 0.09;
+        QTest::newRow("20 WPM, dashes cut in two") << 20 << 700 << 60 << 0.087;
+        QTest::newRow("30 WPM, marks deep in fades") << 30 << 400 << 60 << 0.09;
+        QTest::newRow("30 WPM, dots below the threshold") << 30 << 400 << 73 << 0.048;
     }
     void fadingVeloce()
     {
         QFETCH(int, wpm);
         QFETCH(int, frequenza);
+        QFETCH(int, semeCaso);
         QFETCH(double, limite);
         Scenario s;
         s.mano = Mano::Paddle;
@@ -287,7 +292,7 @@ private slots:
         s.s500 = 17.8;
         s.fading = 1;
         s.frequenza = frequenza;
-        std::mt19937_64 caso(s.seme = 60);
+        std::mt19937_64 caso(s.seme = static_cast<std::uint64_t>(semeCaso));
         const std::string m = prova::MorseACaso(500, caso);
         const double errore = cer(testoDi(m), testoDi(morseDi(decodifica(prova::Registrazione(m, s), s.campionamento))));
         qInfo("CER %.2f %%", 100 * errore);
