@@ -94,7 +94,8 @@ private:
     static constexpr std::size_t memoriaSalti = 24;
     static constexpr double saltoSfumato = 0.2;
     // A dot's worth of the tone taken with its phase, over which a lost dot is put back,
-    // in noise floors: noise alone, so averaged, stays near half a floor.
+    // in noise floors: noise alone, so averaged, is mostly under one and seldom reaches
+    // 1.7 (lower bars put back as many dots that were never sent as dots lost).
     static constexpr double sogliaTraccia = 1.8;
 
     struct Lettera {

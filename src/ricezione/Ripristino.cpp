@@ -5,8 +5,8 @@
 namespace puntilinea {
 
 // Over a dot the tone keeps its phase even in fast fading, while noise's turns a few
-// times: its mean taken with the phase holds a faint dot's height and brings noise down
-// to about half its floor, several times the gain the envelope's own means give.
+// times: their mean taken with the phase holds a faint dot's height and brings noise's
+// below its floor, where the envelope's own means leave it at one.
 double Lettere::traccia(std::uint64_t da, std::uint64_t a) const
 {
     const std::uint64_t primo = m_ricevuti > m_fasori.size() ? m_ricevuti - m_fasori.size() : 0;
