@@ -95,8 +95,11 @@ private:
     static constexpr double saltoSfumato = 0.2;
     // A dot's worth of the tone taken with its phase, over which a lost dot is put back,
     // in noise floors: noise alone, so averaged, is mostly under one and seldom reaches
-    // 1.7 (lower bars put back as many dots that were never sent as dots lost).
+    // 1.7 (lower bars put back as many dots that were never sent as dots lost). Before a
+    // letter whose gap is a dot and a gap too long, the timing already says a dot is
+    // missing there, and the trace need only stand above noise's usual height.
     static constexpr double sogliaTraccia = 1.8;
+    static constexpr double sogliaTracciaTesta = 1.3;
 
     struct Lettera {
         std::size_t n = 0;

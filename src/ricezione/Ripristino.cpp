@@ -63,7 +63,7 @@ void Lettere::ripristinaTesta(double &spazio)
     const auto inizio = m_inizioMarca - static_cast<std::uint64_t>(std::lround(m_spazio + m_punto));
     const auto fine = inizio + static_cast<std::uint64_t>(std::lround(m_punto));
     const double altezza = traccia(inizio, fine);
-    if (altezza < sogliaTraccia)
+    if (altezza < sogliaTracciaTesta)
         return;
     inserisciMarca(0, inizio, fine, altezza);
     m_fineUltima = fine;

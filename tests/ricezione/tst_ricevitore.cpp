@@ -269,7 +269,7 @@ private slots:
     // comes down in a signal that fades fast: with a steady signal's floor and joins
     // the decoder makes 11.0 % errors here, with the lower ones 7.2 %. Dots deeper still,
     // below any threshold, are put back where the timing and the tone's trace say they
-    // were: without that, 5.8 % errors on the last row's seed, with it 3.7 %.
+    // were: without that, 5.8 % errors on the last row's seed, with it 3.6 %.
     void fadingVeloce_data()
     {
         QTest::addColumn<int>("wpm");
