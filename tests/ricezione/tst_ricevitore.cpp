@@ -573,6 +573,7 @@ private slots:
         QTest::newRow("noise dot alone between words") << std::uint64_t{17684331167762859845ULL};
         QTest::newRow("noise dot before a word's dash") << std::uint64_t{15237084336684053308ULL};
         QTest::newRow("noise dot before an E") << std::uint64_t{16867206125827365418ULL};
+        QTest::newRow("noise dot after the last letter") << std::uint64_t{5954252112265703501ULL};
     }
     void nuovaStazione()
     {
