@@ -299,17 +299,32 @@ private slots:
         QVERIFY2(errore < limite, qPrintable(QStringLiteral("CER %1 %").arg(100 * errore)));
     }
 
-    // However the sound is cut, the same groups with the same spans come out.
+    // However the sound is cut, the same groups with the same spans come out; also where
+    // fast fading has dots put back from the envelope held in the ring.
+    void ogniTaglio_data()
+    {
+        QTest::addColumn<int>("wpm");
+        QTest::addColumn<double>("s500");
+        QTest::addColumn<double>("fading");
+        QTest::addColumn<int>("gruppi");
+        QTest::newRow("noisy, slow fading") << 20 << 6.0 << 0.5 << 30;
+        QTest::newRow("fast fading at 30 WPM") << 30 << 17.8 << 1.0 << 150;
+    }
     void ogniTaglio()
     {
+        QFETCH(int, wpm);
+        QFETCH(double, s500);
+        QFETCH(double, fading);
+        QFETCH(int, gruppi);
         const std::uint64_t base = seme();
         std::mt19937_64 caso(base);
         Scenario s;
         s.mano = Mano::Paddle;
-        s.s500 = 6;
-        s.fading = 0.5;
+        s.wpm = wpm;
+        s.s500 = s500;
+        s.fading = fading;
         s.seme = base;
-        const std::vector<float> suono = prova::Registrazione(prova::MorseACaso(30, caso), s);
+        const std::vector<float> suono = prova::Registrazione(prova::MorseACaso(static_cast<std::size_t>(gruppi), caso), s);
         const std::vector<GruppoRicevuto> intero = decodifica(suono, s.campionamento);
         QVERIFY(!intero.empty());
         for (const std::size_t massimo : {std::size_t{1}, std::size_t{3}, std::size_t{4097}, std::size_t{100000}}) {
