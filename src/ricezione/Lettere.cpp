@@ -240,7 +240,7 @@ void Lettere::silenzio(std::uint64_t n)
 {
     if (m_haMarca && static_cast<double>(n - m_fineMarca) >= spazioMinimo())
         chiudiMarca();
-    if (!m_haMarca && m_lettera.n > 0 && static_cast<double>(n - m_fineUltima) > sogliaLettera())
+    if (!m_haMarca && m_lettera.n > 0 && static_cast<double>(n - m_fineUltima) > sogliaLettera() && !ripristinaCoda())
         chiudiLettera();
 }
 
@@ -250,7 +250,8 @@ void Lettere::chiudiMarca()
     Lettera &l = m_lettera;
     if (l.n == 0) {
         if (m_haLetteraPrecedente) {
-            const double spazio = static_cast<double>(m_inizioMarca - m_fineLetteraPrecedente);
+            double spazio = static_cast<double>(m_inizioMarca - m_fineLetteraPrecedente);
+            ripristinaTesta(spazio);
             l.dopoParola = spazio > sogliaParola();
             if (!l.dopoParola)
                 m_spazioLettere += alfa * (std::clamp(spazio, 0.6 * m_spazioLettere, 1.6 * m_spazioLettere) - m_spazioLettere);
@@ -259,9 +260,9 @@ void Lettere::chiudiMarca()
             m_nSpazi = std::min(m_nSpazi + 1, memoriaSpazi);
             ++m_spaziTraLettere;
         }
-    } else {
-        l.spazi[l.n - 1] = static_cast<double>(m_inizioMarca - m_fineUltima);
     }
+    if (l.n > 0)
+        l.spazi[l.n - 1] = static_cast<double>(m_inizioMarca - m_fineUltima);
     l.marche[l.n] = static_cast<double>(m_fineMarca - m_inizioMarca);
     l.inizi[l.n] = m_inizioMarca;
     l.fini[l.n] = m_fineMarca;

@@ -93,6 +93,13 @@ private:
     // 0 dB, is about 0.12, under 0.1 Hz fading 0.1, under 1 Hz fading 0.35 or more.
     static constexpr std::size_t memoriaSalti = 24;
     static constexpr double saltoSfumato = 0.2;
+    // A dot's worth of the tone taken with its phase, over which a lost dot is put back,
+    // in noise floors: noise alone, so averaged, is mostly under one and seldom reaches
+    // 1.7 (lower bars put back as many dots that were never sent as dots lost). Before a
+    // letter whose gap is a dot and a gap too long, the timing already says a dot is
+    // missing there, and the trace need only stand above noise's usual height.
+    static constexpr double sogliaTraccia = 1.8;
+    static constexpr double sogliaTracciaTesta = 1.3;
 
     struct Lettera {
         std::size_t n = 0;
@@ -103,6 +110,8 @@ private:
         std::array<Complesso, massimoElementi> fasoriInizio{}, fasoriFine{}; // the tone near each mark's edges, as means
         std::array<double, massimoElementi> orliInizio{}, orliFine{}; // their size over the mark's mean
         bool dopoParola = false;
+        bool ripristinata = false; // a mark lost in a fade has been put back
+
 
         // Mark `da` put in place of mark `a`, all but the gap after it.
         void spostaMarca(std::size_t da, std::size_t a)
@@ -124,6 +133,15 @@ private:
     void bordi(std::uint64_t &inizio, std::uint64_t &fine, std::uint64_t ultimo) const;
     void silenzio(std::uint64_t n);
     void chiudiMarca();
+    // A dot lost in a fade, put back from the envelope below the threshold: after the
+    // letter's last mark when it would close, or before its first mark after a gap a dot
+    // and a gap longer than a letter's.
+    bool ripristinaCoda();
+    void ripristinaTesta(double &spazio);
+    // The tone's mean over [da, a) with its phase, in noise floors; -1 where the ring no
+    // longer, or not yet, holds it.
+    double traccia(std::uint64_t da, std::uint64_t a) const;
+    void inserisciMarca(std::size_t i, std::uint64_t inizio, std::uint64_t fine, double altezza);
     void chiudiLettera();
     void unisciSpezzate();
     Complesso fasoreMedio(std::uint64_t da, std::uint64_t a) const;

@@ -50,8 +50,10 @@ bool SegnoNoto(std::string_view segni)
 // letter must stand well clear of it.
 bool Lettere::udibile(const Lettera &l) const
 {
-    // A lone dot, short and far fainter than the station's marks: noise in a gap.
-    if (l.n == 1 && l.marche[0] < 0.75 * m_punto && l.altezze[0] < fiocoRelativo * rapporto()
+    // A lone dot, short and far fainter than the station's marks: noise in a gap. Noise's
+    // peaks come as long as three quarters of a dot or more; in fast fading a faint dot
+    // sent is often as short, and the bar there stays shorter.
+    if (l.n == 1 && l.marche[0] < (sfuma() ? 0.75 : 0.85) * m_punto && l.altezze[0] < fiocoRelativo * rapporto()
         && l.altezze[0] < fiocoAssoluto * sogliaUdibile)
         return false;
     double somma = 0;

@@ -267,19 +267,24 @@ private slots:
     // again. At 20 WPM and this fixed seed, a decoder that read the pieces as two signs
     // made 9.4 % errors. At 30 WPM the marks deep in a fade are lost unless the floor
     // comes down in a signal that fades fast: with a steady signal's floor and joins
-    // the decoder makes 11.0 % errors here, with the lower ones 7.2 %.
+    // the decoder makes 11.0 % errors here, with the lower ones 7.2 %. Dots deeper still,
+    // below any threshold, are put back where the timing and the tone's trace say they
+    // were: without that, 5.8 % errors on the last row's seed, with it 3.6 %.
     void fadingVeloce_data()
     {
         QTest::addColumn<int>("wpm");
         QTest::addColumn<int>("frequenza");
+        QTest::addColumn<int>("semeCaso");
         QTest::addColumn<double>("limite");
-        QTest::newRow("20 WPM, dashes cut in two") << 20 << 700 << 0.087;
-        QTest::newRow("30 WPM, marks deep in fades") << 30 << 400 << 0.09;
+        QTest::newRow("20 WPM, dashes cut in two") << 20 << 700 << 60 << 0.087;
+        QTest::newRow("30 WPM, marks deep in fades") << 30 << 400 << 60 << 0.09;
+        QTest::newRow("30 WPM, dots below the threshold") << 30 << 400 << 73 << 0.048;
     }
     void fadingVeloce()
     {
         QFETCH(int, wpm);
         QFETCH(int, frequenza);
+        QFETCH(int, semeCaso);
         QFETCH(double, limite);
         Scenario s;
         s.mano = Mano::Paddle;
@@ -287,24 +292,39 @@ private slots:
         s.s500 = 17.8;
         s.fading = 1;
         s.frequenza = frequenza;
-        std::mt19937_64 caso(s.seme = 60);
+        std::mt19937_64 caso(s.seme = static_cast<std::uint64_t>(semeCaso));
         const std::string m = prova::MorseACaso(500, caso);
         const double errore = cer(testoDi(m), testoDi(morseDi(decodifica(prova::Registrazione(m, s), s.campionamento))));
         qInfo("CER %.2f %%", 100 * errore);
         QVERIFY2(errore < limite, qPrintable(QStringLiteral("CER %1 %").arg(100 * errore)));
     }
 
-    // However the sound is cut, the same groups with the same spans come out.
+    // However the sound is cut, the same groups with the same spans come out; also where
+    // fast fading has dots put back from the envelope held in the ring.
+    void ogniTaglio_data()
+    {
+        QTest::addColumn<int>("wpm");
+        QTest::addColumn<double>("s500");
+        QTest::addColumn<double>("fading");
+        QTest::addColumn<int>("gruppi");
+        QTest::newRow("noisy, slow fading") << 20 << 6.0 << 0.5 << 30;
+        QTest::newRow("fast fading at 30 WPM") << 30 << 17.8 << 1.0 << 150;
+    }
     void ogniTaglio()
     {
+        QFETCH(int, wpm);
+        QFETCH(double, s500);
+        QFETCH(double, fading);
+        QFETCH(int, gruppi);
         const std::uint64_t base = seme();
         std::mt19937_64 caso(base);
         Scenario s;
         s.mano = Mano::Paddle;
-        s.s500 = 6;
-        s.fading = 0.5;
+        s.wpm = wpm;
+        s.s500 = s500;
+        s.fading = fading;
         s.seme = base;
-        const std::vector<float> suono = prova::Registrazione(prova::MorseACaso(30, caso), s);
+        const std::vector<float> suono = prova::Registrazione(prova::MorseACaso(static_cast<std::size_t>(gruppi), caso), s);
         const std::vector<GruppoRicevuto> intero = decodifica(suono, s.campionamento);
         QVERIFY(!intero.empty());
         for (const std::size_t massimo : {std::size_t{1}, std::size_t{3}, std::size_t{4097}, std::size_t{100000}}) {
@@ -568,6 +588,7 @@ private slots:
         QTest::newRow("noise dot alone between words") << std::uint64_t{17684331167762859845ULL};
         QTest::newRow("noise dot before a word's dash") << std::uint64_t{15237084336684053308ULL};
         QTest::newRow("noise dot before an E") << std::uint64_t{16867206125827365418ULL};
+        QTest::newRow("noise dot after the last letter") << std::uint64_t{5954252112265703501ULL};
     }
     void nuovaStazione()
     {
