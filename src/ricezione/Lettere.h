@@ -112,7 +112,6 @@ private:
         bool dopoParola = false;
         bool ripristinata = false; // a mark lost in a fade has been put back
 
-
         // Mark `da` put in place of mark `a`, all but the gap after it.
         void spostaMarca(std::size_t da, std::size_t a)
         {
