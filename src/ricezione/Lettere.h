@@ -140,7 +140,8 @@ private:
     // The tone's mean over [da, a) with its phase, in noise floors; -1 where the ring no
     // longer, or not yet, holds it.
     double traccia(std::uint64_t da, std::uint64_t a) const;
-    void inserisciMarca(std::size_t i, std::uint64_t inizio, std::uint64_t fine, double altezza);
+    // A mark put back after the letter's others (before a letter, the letter has none yet).
+    void aggiungiMarca(std::uint64_t inizio, std::uint64_t fine, double altezza);
     void chiudiLettera();
     void unisciSpezzate();
     Complesso fasoreMedio(std::uint64_t da, std::uint64_t a) const;

@@ -15,14 +15,10 @@ double Lettere::traccia(std::uint64_t da, std::uint64_t a) const
     return std::abs(fasoreMedio(da, a)) / std::max(m_livelli.rumore, 1e-12);
 }
 
-void Lettere::inserisciMarca(std::size_t i, std::uint64_t inizio, std::uint64_t fine, double altezza)
+void Lettere::aggiungiMarca(std::uint64_t inizio, std::uint64_t fine, double altezza)
 {
     Lettera &l = m_lettera;
-    for (std::size_t k = l.n; k > i; --k) {
-        l.spostaMarca(k - 1, k);
-        l.spazi[k] = l.spazi[k - 1];
-    }
-    ++l.n;
+    const std::size_t i = l.n++;
     l.marche[i] = static_cast<double>(fine - inizio);
     l.inizi[i] = inizio;
     l.fini[i] = fine;
@@ -48,7 +44,7 @@ bool Lettere::ripristinaCoda()
     const double altezza = traccia(inizio, fine);
     if (altezza < sogliaTraccia)
         return false;
-    inserisciMarca(l.n, inizio, fine, altezza);
+    aggiungiMarca(inizio, fine, altezza);
     m_fineUltima = fine;
     return true;
 }
@@ -65,7 +61,7 @@ void Lettere::ripristinaTesta(double &spazio)
     const double altezza = traccia(inizio, fine);
     if (altezza < sogliaTracciaTesta)
         return;
-    inserisciMarca(0, inizio, fine, altezza);
+    aggiungiMarca(inizio, fine, altezza);
     m_fineUltima = fine;
     spazio = static_cast<double>(inizio - m_fineLetteraPrecedente);
 }
