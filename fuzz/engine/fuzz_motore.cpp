@@ -168,6 +168,8 @@ void controlla(std::string_view ingresso)
             verifica("a translator in two steps differs from the same in one");
         if (aTratti<FlussoTesto>(ingresso) != aPezzi(FlussoTesto(), ingresso))
             verifica("FlussoTesto cut in stretches differs from the same uncut");
+        if (aTratti<FlussoMorse>(ingresso) != aPezzi(FlussoMorse(), ingresso))
+            verifica("FlussoMorse cut in stretches differs from the same uncut");
         // The input as UTF-8, and its bytes written in UTF-8, which makes Morse's dots C2 B7.
         const std::string utf8 = regole::aUtf8(ingresso);
         for (const std::string_view u : {ingresso, std::string_view(utf8)}) {

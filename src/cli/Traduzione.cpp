@@ -160,12 +160,18 @@ ssize_t leggiDa(int fd, char *dove, std::size_t n, std::uint64_t da)
 class InDueFili {
 public:
     // Large enough that handing over a turn costs nothing beside translating one; small
-    // enough that the two threads end together.
-    static constexpr std::uint64_t tratto = std::uint64_t{1} << 20;
+    // enough that the two threads end together. Text to Morse writes about four bytes for
+    // each it reads, so its stretches are a quarter as long: a stretch's output then fits
+    // in a ring, where the thread ahead keeps it.
+    static std::uint64_t tratto(const Argomenti &a)
+    {
+        constexpr std::uint64_t mebibyte = std::uint64_t{1} << 20;
+        return a.comando->nome == "morse" ? mebibyte / 4 : mebibyte;
+    }
     // The most output a thread keeps waiting: with the piece it reads, one huge page.
     // Morse to text writes about a fifth of a byte for each byte it reads, so several
     // stretches fit, enough to ride out the other thread's losing its core for a few
-    // milliseconds.
+    // milliseconds; text to Morse's shorter stretches fit one at a time.
     static constexpr std::size_t anello = (std::size_t{2} << 20) - pezzo;
     // The most stretches a thread keeps waiting, however little each wrote.
     static constexpr std::size_t fattiMassimi = 16;
@@ -178,15 +184,15 @@ public:
     // Where the input may be cut, from its start: 0, then the cuts, or nothing when there
     // is no cut. Reads a little of the file around each place.
     static std::vector<std::uint64_t> taglia(int fd, std::uint64_t inizio, std::uint64_t dimensione,
-                                             const Flusso &flusso)
+                                             std::uint64_t lungo, const Flusso &flusso)
     {
         constexpr std::size_t finestra = 4096;
         constexpr std::uint64_t cercaAlPiu = 64 * finestra; // then the stretch just grows
         std::vector<std::uint64_t> tagli{0};
         char letto[finestra];
-        std::uint64_t da = tratto;
+        std::uint64_t da = lungo;
         // The last stretch is at least half of one, not a sliver for one thread alone.
-        while (da + tratto / 2 < dimensione) {
+        while (da + lungo / 2 < dimensione) {
             std::uint64_t cerca = da;
             std::size_t taglio = Flusso::niente;
             while (taglio == Flusso::niente && cerca < da + cercaAlPiu && cerca < dimensione) {
@@ -201,7 +207,7 @@ public:
                 tagli.push_back(cerca + taglio);
                 cerca += taglio;
             }
-            da = cerca + tratto;
+            da = cerca + lungo;
         }
         if (tagli.size() < 2)
             return {};
@@ -530,11 +536,11 @@ std::optional<int> daFileInDueFili(const Argomenti &a, int fd, Flusso &flusso, F
         return std::nullopt;
     const off_t inizio = ::lseek(fd, 0, SEEK_CUR);
     if (inizio < 0 || dati.st_size < inizio
-        || static_cast<std::uint64_t>(dati.st_size - inizio) < 2 * InDueFili::tratto)
+        || static_cast<std::uint64_t>(dati.st_size - inizio) < 2 * InDueFili::tratto(a))
         return std::nullopt;
     const auto daDove = static_cast<std::uint64_t>(inizio);
-    std::vector<std::uint64_t> tagli =
-        InDueFili::taglia(fd, daDove, static_cast<std::uint64_t>(dati.st_size) - daDove, flusso);
+    std::vector<std::uint64_t> tagli = InDueFili::taglia(fd, daDove, static_cast<std::uint64_t>(dati.st_size) - daDove,
+                                                         InDueFili::tratto(a), flusso);
     if (tagli.empty())
         return std::nullopt;
     tenuto = a.comando->crea(a.codifica);

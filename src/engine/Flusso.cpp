@@ -210,6 +210,24 @@ std::string_view FlussoMorse::daIntermedio(char *aggiustato, std::size_t m)
     return {inizio, static_cast<std::size_t>(o - inizio)};
 }
 
+std::size_t FlussoMorse::taglio(std::string_view finestra) const
+{
+    for (std::size_t i = 1; i < finestra.size(); ++i) {
+        const auto prima = static_cast<unsigned char>(finestra[i - 1]);
+        if (finestra[i] == ' ' && prima < 0x80 && (cicli::tipiTesto[prima] & 1u) != 0)
+            return i + 1;
+    }
+    return niente;
+}
+
+void FlussoMorse::dopoTaglio()
+{
+    Flusso::dopoTaglio();
+    m_precedente = ' ';
+    m_barraInSospeso = true;
+    m_iniziato = true;
+}
+
 std::uint64_t FlussoMorse::caratteriScritti(std::string_view scritto) const
 {
     return m_codifica == Codifica::Utf8 ? m_caratteri : scritto.size();

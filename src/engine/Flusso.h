@@ -114,6 +114,12 @@ class FlussoMorse final : public Flusso {
 public:
     explicit FlussoMorse(Codifica uscita = Codifica::Windows1252) : Flusso(uscita) {}
 
+    // Right after a space that follows an ASCII character with a code, all the text
+    // before tells what comes next is that a letter was written, so the next one comes
+    // with "/ ", and that a "/" is owed if more text follows; the byte before is a space.
+    std::size_t taglio(std::string_view finestra) const override;
+    void dopoTaglio() override;
+
 protected:
     // Its intermediate bytes are the text's Aggiustato.
     std::size_t intermedio(std::string_view pezzo, DaUtf8 *decodifica, Spazio &verso) override;

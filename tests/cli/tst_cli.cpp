@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <vector>
 
@@ -559,8 +560,9 @@ void TestCli::erroreDopoMoltiPezzi_data()
     QTest::addColumn<QString>("errore");    // %1: where it was put
     QTest::addColumn<bool>("unCore");       // run on one core, where it uses one thread
     QTest::addColumn<bool>("daFile");       // the input named as a file, not a pipe
-    QTest::addColumn<qsizetype>("dove");    // where the fault goes; 0: right after the first
-                                            // slash a mebibyte in, where a file is cut
+    QTest::addColumn<qsizetype>("dove");    // where the fault goes; 0: where a file is cut
+                                            // first, a mebibyte in (Morse) or a quarter of
+                                            // one (text)
     QTest::addColumn<int>("lento");         // the output read only after a while: 1 for the
                                             // Morse of short words, 2 for unreadable groups
 
@@ -589,6 +591,10 @@ void TestCli::erroreDopoMoltiPezzi_data()
         << "testo" << QByteArray("\xFF") << utf8 << false << true << qsizetype(2'500'007) << 0;
     QTest::newRow("file, morse, zero byte") << "morse" << QByteArray(1, '\0') << zero << false << true
                                             << qsizetype(1'500'001) << 0;
+    QTest::newRow("file, morse, invalid UTF-8, where the second stretch begins")
+        << "morse" << QByteArray("\xA8") << utf8 << false << true << qsizetype(0) << 0;
+    QTest::newRow("file, morse, zero byte, far ahead of a held-up output")
+        << "morse" << QByteArray(1, '\0') << zero << false << true << qsizetype(5'000'011) << 1;
     QTest::newRow("file, aggiusta, zero byte") << "aggiusta" << QByteArray(1, '\0') << zero << false << true << unMega << 0;
     // Output read late holds up the thread whose turn it is, while the other goes on to
     // stretches further in and keeps their output: the fault is found there, many stretches
@@ -635,8 +641,12 @@ void TestCli::erroreDopoMoltiPezzi()
     if (lento == 2) // ten dots and a slash: one character of text for 21 bytes
         utf8 = QByteArray("\xC2\xB7").repeated(10).append('/').repeated(lunghezza / 21);
 
-    if (dove == 0)
-        dove = utf8.indexOf('/', qsizetype{1} << 20) + 1;
+    if (dove == 0) { // where the converter looks for its first cut, as it looks
+        const qsizetype tratto = comando == "morse" ? qsizetype{1} << 18 : qsizetype{1} << 20;
+        const std::string_view finestra(utf8.constData() + tratto, 4096);
+        dove = tratto + qsizetype(comando == "morse" ? puntilinea::FlussoMorse().taglio(finestra)
+                                                     : puntilinea::FlussoTesto().taglio(finestra));
+    }
     while ((utf8[dove] & 0xC0) == 0x80) // a character begins here
         ++dove;
     const QByteArray ingresso = utf8.left(dove) + guasto + utf8.mid(dove);
@@ -720,19 +730,63 @@ QByteArray morseCasuale(std::mt19937 &caso, bool utf8, qsizetype lunghezza)
     return m;
 }
 
+// Text of about `lunghezza` bytes in UTF-8 or Windows-1252: words of letters (doubled
+// now and then), digits, signs and accented letters, between runs of separators and line
+// breaks of every kind, and up to two faults (a zero byte, bytes that are no UTF-8) aimed
+// at where a file is cut: right after the first letter and space past a quarter of a
+// mebibyte or two, or just before it.
+QByteArray testoCasuale(std::mt19937 &caso, bool utf8, qsizetype lunghezza)
+{
+    const QByteArray accentate = utf8 ? QByteArray("\xC3\xA8\xC3\x96") : QByteArray("\xE8\xD6");
+    static const char lettere[] = "AaBbEeIiMmNnOoSsTt0123456789.,?!-'";
+    static const char *const separatori[] = {" ", " ", " ", "  ", ", ", "\r\n", "\n", "\r", "\t", " \r\n\r\n", "* "};
+    QByteArray t;
+    t.reserve(lunghezza + 16);
+    while (t.size() < lunghezza) {
+        for (unsigned k = 1 + caso() % 8; k > 0; --k) {
+            const char c = lettere[caso() % (std::size(lettere) - 1)];
+            t += c;
+            if (caso() % 10 == 0)
+                t += c;
+        }
+        if (caso() % 50 == 0)
+            t += accentate.mid(utf8 ? 2 * qsizetype(caso() % 2) : qsizetype(caso() % 2), utf8 ? 2 : 1);
+        t += separatori[caso() % std::size(separatori)];
+    }
+    t.truncate(lunghezza);
+    if (utf8 && (t.back() & 0x80))
+        t.back() = 'e';
+    const QByteArray guasti[] = {QByteArray(1, '\0'), "\xFF", "\xA8", "\xC3"};
+    for (unsigned k = caso() % 3; k > 0; --k) {
+        qsizetype dove = qsizetype(1 + caso() % 3) << 18;
+        while (dove + 1 < t.size() && !(std::isalnum(static_cast<unsigned char>(t[dove])) && t[dove + 1] == ' '))
+            ++dove;
+        dove = dove + 1 < t.size() ? dove + 2 : qsizetype(caso() % std::size_t(t.size()));
+        t.insert(dove - qsizetype(caso() % 2), guasti[caso() % (utf8 ? 4 : 1)]);
+    }
+    return t;
+}
+
 } // namespace
 
 void TestCli::fileInDueFiliComeInUno_data()
 {
+    QTest::addColumn<QString>("comando");
     QTest::addColumn<unsigned>("seme");
     QTest::addColumn<bool>("utf8");
     QTest::addColumn<qsizetype>("lunghezza");
 
-    // Lengths about where a file starts being cut (two mebibytes) and a few stretches on.
+    // Lengths about where a file starts being cut (two stretches: two mebibytes of Morse,
+    // half a mebibyte of text) and a few stretches on.
     for (unsigned seme = 1; seme <= 16; ++seme) {
         const bool utf8 = seme % 5 != 0;
         const qsizetype lunghezze[] = {(qsizetype{2} << 20) - 1, (qsizetype{2} << 20) + 70'000, 2'900'000, 4'500'000};
-        QTest::addRow("seed %u", seme) << seme << utf8 << lunghezze[seme % 4];
+        QTest::addRow("testo, seed %u", seme) << "testo" << seme << utf8 << lunghezze[seme % 4];
+    }
+    for (unsigned seme = 1; seme <= 12; ++seme) {
+        const bool utf8 = seme % 5 != 0;
+        const qsizetype lunghezze[] = {(qsizetype{1} << 19) - 1, (qsizetype{1} << 19) + 20'000, 800'000, 1'300'000};
+        QTest::addRow("morse, seed %u", seme) << "morse" << seme << utf8 << lunghezze[seme % 4];
     }
 }
 
@@ -742,18 +796,20 @@ void TestCli::fileInDueFiliComeInUno()
     // it is read piece by piece in order by one thread, which the other tests hold to the
     // engine. The two give the same bytes: the output, the message after it and the -v
     // line. Every third seed comes through standard input, a few bytes of it read before.
+    QFETCH(QString, comando);
     QFETCH(unsigned, seme);
     QFETCH(bool, utf8);
     QFETCH(qsizetype, lunghezza);
 
     std::mt19937 caso(seme);
-    const QByteArray ingresso = morseCasuale(caso, utf8, lunghezza);
+    const QByteArray ingresso =
+        comando == "morse" ? testoCasuale(caso, utf8, lunghezza) : morseCasuale(caso, utf8, lunghezza);
     const QString file = scriviFile(ingresso);
     QVERIFY(!file.isEmpty());
     QStringList argomenti{"-v"};
     if (!utf8)
         argomenti << "-e" << "windows-1252";
-    argomenti << "testo";
+    argomenti << comando;
     const bool daStandardInput = seme % 3 == 0;
     if (!daStandardInput)
         argomenti << file;
@@ -782,7 +838,7 @@ void TestCli::fileInDueFiliComeInUno()
         qsizetype diversi = 0;
         while (diversi < std::min(uscita.size(), atteso.size()) && uscita[diversi] == atteso[diversi])
             ++diversi;
-        QFAIL(qPrintable(QString("seed %1: %2 on morseCasuale(seed %1, %3, %4 bytes): status %5, %6 expected; "
+        QFAIL(qPrintable(QString("seed %1: %2 on %11(seed %1, %3, %4 bytes): status %5, %6 expected; "
                                  "%7 bytes, %8 expected, the first difference at byte %9; ends \"%10\"")
                              .arg(seme)
                              .arg(argomenti.join(' '))
@@ -793,7 +849,8 @@ void TestCli::fileInDueFiliComeInUno()
                              .arg(uscita.size())
                              .arg(atteso.size())
                              .arg(diversi)
-                             .arg(QString::fromUtf8(uscita.right(120)))));
+                             .arg(QString::fromUtf8(uscita.right(120)))
+                             .arg(comando == "morse" ? "testoCasuale" : "morseCasuale")));
     }
 }
 

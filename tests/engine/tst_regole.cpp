@@ -318,6 +318,11 @@ const char *confrontaFlussi(std::string file, std::size_t a, std::size_t b)
         if (tratti.uscita != inCodifica(tradotto) || tratti.letti != versoTesto.letti()
             || tratti.scritti != versoTesto.scritti())
             return utf8 ? "FlussoTesto cut in stretches, UTF-8" : "FlussoTesto cut in stretches";
+        const Tratti trattiMorse =
+            aTratti([&] { return std::make_unique<FlussoMorse>(codifica); }, ingresso, a, b, false);
+        if (trattiMorse.uscita != inCodifica(morse) || trattiMorse.letti != versoMorse.letti()
+            || trattiMorse.scritti != versoMorse.scritti())
+            return utf8 ? "FlussoMorse cut in stretches, UTF-8" : "FlussoMorse cut in stretches";
     }
     return nullptr;
 }
@@ -368,12 +373,12 @@ const char *confrontaUtf8(std::string_view ingresso, std::size_t a, std::size_t 
             || lettorePassi.posizioneErrore() != lettoreAtteso.posizioneErrore() || aPassi->letti() != atteso->letti()
             || aPassi->scritti() != atteso->scritti())
             return nomiDuePassi[tipo];
-        if (tipo == 1) {
+        if (tipo <= 1) {
             const Tratti tratti = aTratti([&] { return nuovo(tipo); }, ingresso, a, b, true);
             if (tratti.uscita != uscitaAttesa || tratti.valido != lettoreAtteso.valido()
                 || (!tratti.valido && tratti.errore != lettoreAtteso.posizioneErrore())
                 || (tratti.valido && (tratti.letti != atteso->letti() || tratti.scritti != atteso->scritti())))
-                return "FlussoTesto reading UTF-8 cut in stretches";
+                return tipo == 0 ? "FlussoMorse reading UTF-8 cut in stretches" : "FlussoTesto reading UTF-8 cut in stretches";
         }
     }
     return nullptr;
