@@ -167,7 +167,9 @@ BERSAGLIO std::uint64_t aggiustaMorseUtf8(const unsigned char *in, std::size_t &
         }
         if (noti != ~std::uint64_t{0} || punti != capi << 1)
             break;
-        const unsigned ultimo = static_cast<unsigned>(capi >> 63); // a C2 whose B7 is in the next block
+        // A C2 whose B7 is in the next block; read from memory, as where the next block
+        // begins then waits on one load, not on this block's compares.
+        const unsigned ultimo = in[i + 63] == 0xC2;
         const std::uint64_t segnoPrima = (segni << 1) | (dopoBarra ^ 1u);
         const std::uint64_t spazioPrima = (spazi << 1) | std::uint64_t{prima == ' '};
         o = comprimi(scritto, (~spazi | segnoPrima | spazioPrima) & ~capi, o);
