@@ -1,6 +1,6 @@
 // Throughput of the engine in MB/s of input (1 MB = 10^6 bytes), on 10 MB of seeded
 // English-like text and on its Morse: in process on one core, each byte loop path side
-// by side (plain, SSE2, AVX2), both directions, both encodings; then as whole
+// by side (plain, SSE2, AVX2, AVX-512), both directions, both encodings; then as whole
 // puntilinea-cli runs beside cat of the larger of their input and output, in the same
 // run, Morse to text also held to one core; then 1 GB streamed through a pipe, with the
 // converter's peak resident memory.
@@ -58,7 +58,7 @@ void riga(const char *cosa, std::size_t byte, int ripetizioni, const std::functi
     using puntilinea::vettori::Via;
     std::printf("%-46s", cosa);
     double migliore = 0;
-    for (const Via via : {Via::Semplice, Via::Sse2, Via::Avx2}) {
+    for (const Via via : puntilinea::vettori::tutteLeVie) {
         if (!puntilinea::vettori::forza(via)) {
             std::printf(" %9s", "-");
             continue;
@@ -85,7 +85,7 @@ void misuraMotore(const std::string &testo, const std::string &morse)
     ProgressoSemplice progresso;
     std::printf("Engine in process, one core, %zu MB of text and its %zu MB of Morse (%zu MB in UTF-8),\n"
                 "MB/s of input by this thread's processor time, median of %d\n"
-                "                                                  plain      SSE2      AVX2  best\n",
+                "                                                  plain      SSE2      AVX2   AVX-512  best\n",
                 testo.size() / mega, morse.size() / mega, morseUtf8.size() / mega, ripetizioni);
     riga("text -> Morse  whole text (the window)", testo.size(), ripetizioni, [&] {
         motore.AggiustaTesto(testo, progresso);

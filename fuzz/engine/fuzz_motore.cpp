@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t lung
 {
     using namespace puntilinea;
     const std::string_view ingresso(reinterpret_cast<const char *>(dati), lunghezza);
-    for (const vettori::Via via : {vettori::Via::Semplice, vettori::Via::Sse2, vettori::Via::Avx2}) {
+    for (const vettori::Via via : vettori::tutteLeVie) {
         if (vettori::forza(via))
             controlla(ingresso);
     }

@@ -4,6 +4,7 @@
 // instruction, and only the bytes kept are then moved, a group at a time. Where the fast
 // rules do not cover a block it goes to the plain loop, so every path writes the same.
 #include "engine/Vettori.h"
+#include "engine/VettoriTabelle.h"
 
 #include <array>
 #include <atomic>
@@ -38,22 +39,6 @@ namespace {
     t.fill(' ');
     for (std::size_t k = 0; k < tabelle::indiceMorto; ++k)
         t[k] = tabelle::letturaPerIndice[k];
-    return t;
-}();
-
-// The reading of a token from its length and its dashes with the last sign lowest, the
-// order the vector reader gathers them in: index (1 << length) | dashes as before.
-[[maybe_unused]] constexpr std::array<char, 64> letturaInversa = [] {
-    std::array<char, 64> t{};
-    t.fill(' ');
-    for (unsigned lunghezza = 0; lunghezza <= tabelle::segniMassimi; ++lunghezza) {
-        for (unsigned linee = 0; linee < (1u << lunghezza); ++linee) {
-            unsigned inverse = 0;
-            for (unsigned j = 0; j < lunghezza; ++j)
-                inverse |= ((linee >> j) & 1u) << (lunghezza - 1 - j);
-            t[(1u << lunghezza) | inverse] = tabelle::letturaPerIndice[(1u << lunghezza) | linee];
-        }
-    }
     return t;
 }();
 
@@ -269,11 +254,26 @@ namespace avx2 {
 } // namespace avx2
 #endif
 
+#if defined(__x86_64__)
+namespace avx512 {
+char *aggiustaTesto(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
+                    std::size_t ultimo, char *o);
+char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
+                    unsigned &dopoBarra, char *o);
+std::uint64_t aggiustaMorseUtf8(const unsigned char *in, std::size_t &i, std::size_t n, unsigned char precedente,
+                                unsigned &dopoBarra, char *&o);
+char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::size_t &inizio, char *o);
+} // namespace avx512
+#endif
+
 namespace {
 
 Via migliore()
 {
 #if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")
+        && __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2"))
+        return Via::Avx512;
     return __builtin_cpu_supports("avx2") ? Via::Avx2 : Via::Sse2;
 #else
     return Via::Semplice;
@@ -313,6 +313,7 @@ const char *nome(Via v)
     case Via::Semplice: return "plain";
     case Via::Sse2: return "SSE2";
     case Via::Avx2: return "AVX2";
+    case Via::Avx512: return "AVX-512";
     }
     return "?";
 }
@@ -321,25 +322,32 @@ const char *nome(Via v)
 #if defined(__x86_64__)
 #define SCEGLI(funzione, semplice, ...)                                                                    \
     switch (via()) {                                                                                       \
+    case Via::Avx512:                                                                                      \
     case Via::Avx2: return avx2::funzione(__VA_ARGS__);                                                    \
     case Via::Sse2: return sse2::funzione(__VA_ARGS__);                                                    \
     case Via::Semplice: break;                                                                             \
     }                                                                                                      \
     return semplice(__VA_ARGS__)
+// The same for the loops that AVX-512 has a copy of.
+#define SCEGLI512(funzione, semplice, ...)                                                                 \
+    if (via() == Via::Avx512)                                                                              \
+        return avx512::funzione(__VA_ARGS__);                                                              \
+    SCEGLI(funzione, semplice, __VA_ARGS__)
 #else
 #define SCEGLI(funzione, semplice, ...) return semplice(__VA_ARGS__)
+#define SCEGLI512(funzione, semplice, ...) return semplice(__VA_ARGS__)
 #endif
 
 char *aggiustaTesto(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
                     std::size_t ultimo, char *o)
 {
-    SCEGLI(aggiustaTesto, cicli::aggiustaTesto, in, da, a, precedente, ultimo, o);
+    SCEGLI512(aggiustaTesto, cicli::aggiustaTesto, in, da, a, precedente, ultimo, o);
 }
 
 std::uint64_t lunghezzaMorse(const unsigned char *in, std::size_t da, std::size_t a)
 {
 #if defined(__x86_64__)
-    if (via() == Via::Avx2)
+    if (via() >= Via::Avx2)
         return avx2::lunghezzaMorse(in, da, a);
 #endif
     std::uint64_t totale = 0;
@@ -358,7 +366,7 @@ char *scriviMorse(const unsigned char *in, std::size_t da, std::size_t a, char *
 char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, char *o, std::uint64_t &caratteri)
 {
 #if defined(__x86_64__)
-    if (via() == Via::Avx2)
+    if (via() >= Via::Avx2)
         return avx2::scriviMorseUtf8(in, da, a, o, caratteri);
 #endif
     if (via() != Via::Semplice)
@@ -372,12 +380,12 @@ char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, ch
 char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
                     unsigned &dopoBarra, char *o)
 {
-    SCEGLI(aggiustaMorse, cicli::aggiustaMorse, in, da, a, precedente, dopoBarra, o);
+    SCEGLI512(aggiustaMorse, cicli::aggiustaMorse, in, da, a, precedente, dopoBarra, o);
 }
 
 char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::size_t &inizio, char *o)
 {
-    SCEGLI(leggiTokens, cicli::leggiTokens, in, da, a, inizio, o);
+    SCEGLI512(leggiTokens, cicli::leggiTokens, in, da, a, inizio, o);
 }
 
 namespace {
@@ -465,7 +473,7 @@ void daUtf8Breve(const unsigned char *in, std::size_t &i, std::size_t n, char *&
 std::uint64_t aggiustaMorseUtf8(const unsigned char *in, std::size_t &i, std::size_t n, unsigned char precedente,
                                 unsigned &dopoBarra, char *&o)
 {
-    SCEGLI(aggiustaMorseUtf8, aggiustaMorseUtf8Semplice, in, i, n, precedente, dopoBarra, o);
+    SCEGLI512(aggiustaMorseUtf8, aggiustaMorseUtf8Semplice, in, i, n, precedente, dopoBarra, o);
 }
 
 } // namespace puntilinea::vettori

@@ -1,9 +1,11 @@
 // The byte loops of Cicli.h once more, a whole vector register of bytes at a time, and the
 // choice among them. The loops of Cicli.h stay the plain path every processor runs; on
 // x86-64 the same work is done with SSE2, which every such processor has, or with AVX2,
-// chosen when the program starts if the processor has it. Every path gives the same bytes
-// as the plain one; forza() picks one by hand, so that the tests and the fuzzer can hold
-// each of them to the plain rules in turn.
+// chosen when the program starts if the processor has it. Where it has AVX-512's byte
+// instructions as well (BW, VBMI, VBMI2), the tidying of text and of Morse and the Morse
+// reader take 64 bytes a step, and the other loops stay AVX2's. Every path gives the same
+// bytes as the plain one; forza() picks one by hand, so that the tests and the fuzzer can
+// hold each of them to the plain rules in turn.
 #pragma once
 
 #include "engine/Cicli.h"
@@ -12,7 +14,8 @@
 
 namespace puntilinea::vettori {
 
-enum class Via { Semplice, Sse2, Avx2 };
+enum class Via { Semplice, Sse2, Avx2, Avx512 };
+inline constexpr Via tutteLeVie[] = {Via::Semplice, Via::Sse2, Via::Avx2, Via::Avx512};
 
 // Whether this processor can run a path; the plain one it always can.
 bool disponibile(Via via);
@@ -25,7 +28,8 @@ bool forza(Via via);
 const char *nome(Via via);
 
 // The loops of Cicli.h, with the same arguments and the same results. Each may store up
-// to a vector's width beyond what it writes, within the room its plain loop asks for.
+// to a vector's width (64 bytes with AVX-512) beyond what it writes, within the room its
+// plain loop asks for.
 char *aggiustaTesto(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
                     std::size_t ultimo, char *o);
 // The length of the Morse scriviMorse writes for [da, a).

@@ -462,7 +462,7 @@ void TestRegole::motoreComeLeRegole_data()
     QTest::addColumn<unsigned>("primoSeme");
     QTest::addColumn<vettori::Via>("via");
 
-    for (const vettori::Via via : {vettori::Via::Semplice, vettori::Via::Sse2, vettori::Via::Avx2}) {
+    for (const vettori::Via via : vettori::tutteLeVie) {
         QTest::addRow("text, %s", vettori::nome(via)) << Genere::Testo << 1000u << via;
         QTest::addRow("Morse, %s", vettori::nome(via)) << Genere::Morse << 2000u << via;
         QTest::addRow("written Morse, %s", vettori::nome(via)) << Genere::MorseScritto << 4000u << via;
@@ -551,7 +551,7 @@ void TestRegole::scritturaUtf8ComeLeRegole_data()
     QTest::addColumn<unsigned>("primoSeme");
     QTest::addColumn<vettori::Via>("via");
 
-    for (const vettori::Via via : {vettori::Via::Semplice, vettori::Via::Sse2, vettori::Via::Avx2}) {
+    for (const vettori::Via via : vettori::tutteLeVie) {
         QTest::addRow("text, %s", vettori::nome(via)) << Genere::Testo << 5000u << via;
         QTest::addRow("any bytes, %s", vettori::nome(via)) << Genere::Qualsiasi << 6000u << via;
     }
