@@ -357,7 +357,7 @@ std::string_view FlussoAggiusta::daIntermedio(char *inizio, std::size_t m)
     m_pannello.clear();
     if (m_spazioInSospeso && aggiustato.front() != '/')
         m_pannello += ' ';
-    cicli::pannelloDa(aggiustato, m_pannello);
+    vettori::pannelloDa(aggiustato, m_pannello);
     m_spazioInSospeso = aggiustato.back() == '/';
     if (m_spazioInSospeso)
         m_pannello.pop_back();

@@ -136,7 +136,7 @@ std::string Motore::AggiustaMorse(std::string_view morse, Progresso &progresso)
     });
     Aggiustato.resize(static_cast<std::size_t>(out - Aggiustato.data()));
     std::string pannello;
-    cicli::pannelloDa(Aggiustato, pannello);
+    vettori::pannelloDa(Aggiustato, pannello);
     return pannello;
 }
 

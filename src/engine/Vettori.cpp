@@ -263,6 +263,7 @@ char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size_t a, unsi
 std::uint64_t aggiustaMorseUtf8(const unsigned char *in, std::size_t &i, std::size_t n, unsigned char precedente,
                                 unsigned &dopoBarra, char *&o);
 char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::size_t &inizio, char *o);
+void pannelloDa(std::string_view aggiustato, std::string &pannello);
 } // namespace avx512
 #endif
 
@@ -386,6 +387,15 @@ char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size_t a, unsi
 char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::size_t &inizio, char *o)
 {
     SCEGLI512(leggiTokens, cicli::leggiTokens, in, da, a, inizio, o);
+}
+
+void pannelloDa(std::string_view aggiustato, std::string &pannello)
+{
+#if defined(__x86_64__)
+    if (via() == Via::Avx512)
+        return avx512::pannelloDa(aggiustato, pannello);
+#endif
+    cicli::pannelloDa(aggiustato, pannello);
 }
 
 namespace {

@@ -2,15 +2,17 @@
 // choice among them. The loops of Cicli.h stay the plain path every processor runs; on
 // x86-64 the same work is done with SSE2, which every such processor has, or with AVX2,
 // chosen when the program starts if the processor has it. Where it has AVX-512's byte
-// instructions as well (BW, VBMI, VBMI2), the tidying of text and of Morse and the Morse
-// reader take 64 bytes a step, and the other loops stay AVX2's. Every path gives the same
-// bytes as the plain one; forza() picks one by hand, so that the tests and the fuzzer can
-// hold each of them to the plain rules in turn.
+// instructions as well (BW, VBMI, VBMI2), the tidying of text and of Morse, the Morse
+// reader and the Morse pane's rebuilding take 64 bytes a step, and the other loops stay
+// AVX2's. Every path gives the same bytes as the plain one; forza() picks one by hand, so
+// that the tests and the fuzzer can hold each of them to the plain rules in turn.
 #pragma once
 
 #include "engine/Cicli.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace puntilinea::vettori {
 
@@ -41,6 +43,8 @@ char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, ch
 char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size_t a, unsigned char precedente,
                     unsigned &dopoBarra, char *o);
 char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::size_t &inizio, char *o);
+// cicli::pannelloDa.
+void pannelloDa(std::string_view aggiustato, std::string &pannello);
 
 // How many bytes from p on, of the n there, are neither CR nor LF.
 std::size_t senzaACapo(const unsigned char *p, std::size_t n);

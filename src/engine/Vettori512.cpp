@@ -1,14 +1,17 @@
-// The tidying of both kinds of text and the Morse reader once more, 64 bytes to a
-// register, for processors with AVX-512's byte instructions. A compare gives the 64 bits of a block in one step, where the narrower
+// The tidying of both kinds of text, the Morse reader and the Morse pane's rebuilding once
+// more, 64 bytes to a register, for processors with AVX-512's byte instructions. A compare gives the 64 bits of a block in one step, where the narrower
 // paths gather them from two or four registers; the bytes a mask keeps are moved together
 // by one compress, where they take eight shuffles and stores; and a token's reading is
 // one permute of a 64-byte table, where it takes four shuffles and their blends. The
 // rules are those of VettoriCorpo.h, word for word: only the instructions differ.
 #include "engine/Vettori.h"
+#include "engine/Memoria.h"
 #include "engine/VettoriTabelle.h"
 
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -63,6 +66,15 @@ BERSAGLIO inline V scritto(M punto, M linea)
 BERSAGLIO inline M fra(V x, unsigned char basso, unsigned char alto)
 {
     return _mm512_cmple_epu8_mask(_mm512_sub_epi8(x, tutti(basso)), tutti(static_cast<unsigned char>(alto - basso)));
+}
+
+// The ends of the runs of "/" among the 64 bytes at i of the m at a: where the next
+// byte is no "/", the last byte's run included.
+BERSAGLIO inline M finiDelleRun(const unsigned char *a, std::size_t i, std::size_t m)
+{
+    const M barre = uguali(carica(a + i), '/');
+    const M barraDopo = i + 64 < m && a[i + 64] == '/';
+    return barre & ~((barre >> 1) | (barraDopo << 63));
 }
 
 } // namespace
@@ -204,6 +216,42 @@ BERSAGLIO char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t
         }
     }
     return cicli::leggiTokens(in, i, a, inizio, o);
+}
+
+BERSAGLIO void pannelloDa(std::string_view aggiustato, std::string &pannello)
+{
+    const auto *a = reinterpret_cast<const unsigned char *>(aggiustato.data());
+    const std::size_t m = aggiustato.size();
+    // Each end of a run of "/" gets a space after it. The ends are counted first, so
+    // that the pane is sized once.
+    const auto fini = [a, m](std::size_t i) { return finiDelleRun(a, i, m); };
+    std::size_t spazi = 0;
+    std::size_t i = 0;
+    for (; i + 64 <= m; i += 64)
+        spazi += static_cast<std::size_t>(std::popcount(fini(i)));
+    for (std::size_t j = i; j < m; ++j)
+        spazi += a[j] == '/' && (j + 1 == m || a[j + 1] != '/');
+
+    const std::size_t base = pannello.size();
+    dimensiona(pannello, base + m + spazi + 64); // room for a whole register stored last
+    char *p = pannello.data() + base;
+    // Half a block at a time, its bytes spread over a register with a space after each
+    // end: the places the bytes keep are the bits of the doubled mask (1 for a byte, and
+    // 0 after it for a space if it ends a run) gathered together, a 1 and a 0 each.
+    constexpr std::uint64_t pari = 0x5555555555555555;
+    i = 0;
+    for (; i + 64 <= m; i += 32) {
+        const std::uint64_t fine = fini(i) & 0xFFFFFFFFu;
+        const std::uint64_t posti = _pext_u64(pari, pari | _pdep_u64(fine, ~pari));
+        _mm512_storeu_si512(p, _mm512_mask_expand_epi8(tutti(' '), posti, carica(a + i)));
+        p += 32 + std::popcount(fine);
+    }
+    for (; i < m; ++i) {
+        *p++ = static_cast<char>(a[i]);
+        if (a[i] == '/' && (i + 1 == m || a[i + 1] != '/'))
+            *p++ = ' ';
+    }
+    pannello.resize(base + m + spazi);
 }
 
 } // namespace puntilinea::vettori::avx512
