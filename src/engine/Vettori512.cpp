@@ -169,12 +169,7 @@ BERSAGLIO char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t
 {
     // Each "/" reads the six bytes before it at most, so the first few go plainly.
     constexpr std::size_t indietro = 8;
-    std::size_t i = da;
-    if (i < indietro) {
-        const std::size_t fine = a < indietro ? a : indietro;
-        o = cicli::leggiTokens(in, i, fine, inizio, o);
-        i = fine;
-    }
+    std::size_t i = leggiPrimi(in, da, a, indietro, inizio, o);
     const std::size_t primo = i;
     // 1 << length for the lengths 0 to 6; a run of six bytes or more is no token.
     alignas(64) static constexpr unsigned char potenzeTabella[64] = {1, 2, 4, 8, 16, 32, 64};
@@ -208,13 +203,7 @@ BERSAGLIO char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t
         lettera = _mm512_mask_blend_epi8(_mm512_test_epi8_mask(pulito, tutti(0x40)), lettera, tutti(' '));
         o = comprimi(lettera, barre, o);
     }
-    // The open token begins after the last "/" read, if any was.
-    for (std::size_t j = i; j > primo; --j) {
-        if (in[j - 1] == '/') {
-            inizio = j;
-            break;
-        }
-    }
+    dopoUltimaBarra(in, primo, i, inizio);
     return cicli::leggiTokens(in, i, a, inizio, o);
 }
 

@@ -272,12 +272,7 @@ BERSAGLIO char *aggiustaMorse(const unsigned char *in, std::size_t da, std::size
 BERSAGLIO char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t a, std::size_t &inizio, char *o)
 {
     constexpr std::size_t indietro = 8;
-    std::size_t i = da;
-    if (i < indietro) {
-        const std::size_t fine = a < indietro ? a : indietro;
-        o = cicli::leggiTokens(in, i, fine, inizio, o);
-        i = fine;
-    }
+    std::size_t i = leggiPrimi(in, da, a, indietro, inizio, o);
     const std::size_t primo = i;
     alignas(32) unsigned char letti[32];
     const V potenze = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 64, 0,
@@ -321,13 +316,7 @@ BERSAGLIO char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t
             o += quanti[m];
         }
     }
-    // The open token begins after the last "/" read, if any was.
-    for (std::size_t j = i; j > primo; --j) {
-        if (in[j - 1] == '/') {
-            inizio = j;
-            break;
-        }
-    }
+    dopoUltimaBarra(in, primo, i, inizio);
     return cicli::leggiTokens(in, i, a, inizio, o);
 }
 #else
@@ -335,12 +324,7 @@ BERSAGLIO char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t
 {
     constexpr std::size_t indietro = 8;
     static_assert(tabelle::segniMassimi < indietro);
-    std::size_t i = da;
-    if (i < indietro) {
-        const std::size_t fine = a < indietro ? a : indietro;
-        o = cicli::leggiTokens(in, i, fine, inizio, o);
-        i = fine;
-    }
+    std::size_t i = leggiPrimi(in, da, a, indietro, inizio, o);
     std::size_t t = inizio;
     for (; i + (64 - indietro) <= a; i += 64 - indietro) {
         const std::size_t base = i - indietro;

@@ -1,9 +1,12 @@
-// Tables the vector paths share, each built once from the alphabet's.
+// What the vector paths share: tables built once from the alphabet's, and the plain
+// steps around the Morse reader's vectors.
 #pragma once
 
+#include "engine/Cicli.h"
 #include "engine/Tabelle.h"
 
 #include <array>
+#include <cstddef>
 
 namespace puntilinea::vettori {
 
@@ -22,5 +25,30 @@ inline constexpr std::array<char, 64> letturaInversa = [] {
     }
     return t;
 }();
+
+// The Morse reader's first bytes of [da, a) read plainly, those before `indietro`, from
+// which on every "/" has the bytes of its token before it in `in`; gives where the
+// vectors take over.
+inline std::size_t leggiPrimi(const unsigned char *in, std::size_t da, std::size_t a, std::size_t indietro,
+                              std::size_t &inizio, char *&o)
+{
+    if (da >= indietro)
+        return da;
+    const std::size_t fine = a < indietro ? a : indietro;
+    o = cicli::leggiTokens(in, da, fine, inizio, o);
+    return fine;
+}
+
+// Once the vectors have read [primo, i): the open token begins after the last "/" there,
+// if there is one.
+inline void dopoUltimaBarra(const unsigned char *in, std::size_t primo, std::size_t i, std::size_t &inizio)
+{
+    for (std::size_t j = i; j > primo; --j) {
+        if (in[j - 1] == '/') {
+            inizio = j;
+            return;
+        }
+    }
+}
 
 } // namespace puntilinea::vettori
