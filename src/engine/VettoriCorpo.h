@@ -204,7 +204,7 @@ BERSAGLIO char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::si
         for (unsigned k = 0; k < 8; k += 2) {
             std::uint16_t due;
             std::memcpy(&due, in + i + k, sizeof due);
-            const unsigned char *const c = coppie + posizioniCoppie[due];
+            const unsigned char *const c = coppie + 2 * std::size_t{posizioniCoppie[due]};
             std::uint64_t doppia;
             std::memcpy(&doppia, c + 24, sizeof doppia);
             salva(reinterpret_cast<unsigned char *>(o), carica(c));
@@ -219,6 +219,26 @@ BERSAGLIO char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::si
     return fine;
 }
 #endif
+
+// scriviSlot8 two bytes a step, from coppie1252, with one 16-byte store a pair. A store
+// reaches 16 bytes from where its pair begins, 14 beyond the shortest pair ("//"): the
+// last 8 bytes are left to scriviSlot8, which writes a byte at least for each, so that
+// no store reaches past the slot's room beyond the end that the plain loop asks for.
+BERSAGLIO char *scriviMorse(const unsigned char *in, std::size_t da, std::size_t a, char *o)
+{
+    const unsigned char *const coppie = reinterpret_cast<const unsigned char *>(coppie1252[0].byte.data());
+    std::size_t i = da;
+    for (; i + 8 + 8 <= a; i += 8) {
+        for (unsigned k = 0; k < 8; k += 2) {
+            std::uint16_t due;
+            std::memcpy(&due, in + i + k, sizeof due);
+            const unsigned char *const c = coppie + posizioniCoppie[due];
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_load_si128(reinterpret_cast<const __m128i *>(c)));
+            o += c[15];
+        }
+    }
+    return scriviSlot8(in, i, a, o);
+}
 
 // --- Morse to text -----------------------------------------------------------------------
 
