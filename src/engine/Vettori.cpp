@@ -31,6 +31,61 @@ namespace {
     return t;
 }();
 
+// The same without a byte shuffle, for SSE2: a group of 8 read as one word is moved
+// together in three steps, each byte going down by the bytes dropped below it, one
+// place, then two, then four, as the bits of that count say (in that order no byte lands
+// on another that stays). For each mask, the bytes kept and then the bytes that move at
+// each step, where they stand at that step.
+struct Mosse {
+    std::uint64_t tenuti = 0;
+    std::array<std::uint64_t, 3> passo{};
+};
+[[maybe_unused]] constexpr std::array<Mosse, 256> mosse = [] {
+    std::array<Mosse, 256> t{};
+    for (unsigned m = 0; m < 256; ++m) {
+        unsigned tolti = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            if (!(m & (1u << j))) {
+                ++tolti;
+                continue;
+            }
+            t[m].tenuti |= std::uint64_t{0xFF} << (8 * j);
+            unsigned posto = j;
+            for (unsigned s = 0; s < 3; ++s) {
+                if (tolti & (1u << s)) {
+                    t[m].passo[s] |= std::uint64_t{0xFF} << (8 * posto);
+                    posto -= 1u << s;
+                }
+            }
+        }
+    }
+    return t;
+}();
+
+constexpr std::uint64_t muovi(std::uint64_t parola, const Mosse &mossa)
+{
+    parola &= mossa.tenuti;
+    for (unsigned s = 0; s < 3; ++s)
+        parola = (parola & ~mossa.passo[s]) | ((parola & mossa.passo[s]) >> (8u << s));
+    return parola;
+}
+
+// Every mask, on a word of 8 different bytes: the kept bytes in order, zeros above.
+constexpr bool mosseGiuste()
+{
+    for (unsigned m = 0; m < 256; ++m) {
+        std::uint64_t attesa = 0;
+        unsigned k = 0;
+        for (unsigned j = 0; j < 8; ++j)
+            if (m & (1u << j))
+                attesa |= std::uint64_t{j + 1} << (8 * k++);
+        if (muovi(0x0807060504030201u, mosse[m]) != attesa)
+            return false;
+    }
+    return true;
+}
+static_assert(mosseGiuste());
+
 // The reading of each token index, extended to 128 with spaces: the vector reader gives
 // tokens of six signs an index of 64 or more instead of checking their length.
 [[maybe_unused]] constexpr std::array<char, 128> letturaLarga = [] {

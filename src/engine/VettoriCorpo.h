@@ -68,16 +68,15 @@ BERSAGLIO inline char *comprimi(const unsigned char *blocco, std::uint64_t tenut
         _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_shuffle_epi8(gruppo, ordine));
         o += quanti[m];
 #else
-        // SSE2 has no byte shuffle: a whole group at once, or byte by byte without a branch.
-        if (m == 0xFFu) {
-            std::memcpy(o, blocco + 8 * g, 8);
-            o += 8;
-        } else {
-            for (unsigned j = 0; j < 8; ++j) {
-                *o = static_cast<char>(blocco[8 * g + j]);
-                o += (m >> j) & 1u;
-            }
-        }
+        // SSE2 has no byte shuffle: the group is moved together as one word, in three
+        // steps without a branch, where a byte at a time took eight stores, each waiting
+        // on the place the one before it left, and a branch on the mask that text makes
+        // hard to foresee.
+        std::uint64_t parola;
+        std::memcpy(&parola, blocco + 8 * g, 8);
+        parola = muovi(parola, mosse[m]);
+        std::memcpy(o, &parola, 8);
+        o += quanti[m];
 #endif
     }
     return o;
