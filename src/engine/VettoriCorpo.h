@@ -69,9 +69,9 @@ BERSAGLIO inline char *comprimi(const unsigned char *blocco, std::uint64_t tenut
         o += quanti[m];
 #else
         // SSE2 has no byte shuffle: the group is moved together as one word, in three
-        // steps without a branch, where a byte at a time took eight stores, each waiting
-        // on the place the one before it left, and a branch on the mask that text makes
-        // hard to foresee.
+        // steps without a branch, and stored once. Byte by byte, each of eight stores
+        // would wait on the place the one before it left, behind a branch on the mask
+        // that text makes hard to foresee.
         std::uint64_t parola;
         std::memcpy(&parola, blocco + 8 * g, 8);
         parola = muovi(parola, mosse[m]);
