@@ -2,11 +2,12 @@
 // rules written out plainly, one byte at a time, and against the shape of the results;
 // the streaming translators too, on the input cut in pieces, cut in stretches for two
 // translators, and reading UTF-8 themselves. Every input runs on each byte loop path this processor has (plain, SSE2,
-// AVX2), one after the other.
+// AVX2), one after the other; and the Morse writers alone, with no room to spare.
 #include "engine/Flusso.h"
 #include "engine/Motore.h"
 #include "Regole.h"
 #include "engine/TestoPannello.h"
+#include "engine/Tabelle.h"
 #include "engine/Vettori.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,31 @@ void comeIlDecodificatore(std::string_view ingresso)
         verifica("a translator reading UTF-8 differs from the same fed by the decoder");
 }
 
+// The Morse writers alone on any bytes, from an offset the input chooses, into a buffer
+// of exactly the room the plain loop asks for, a slot beyond the end, so that the
+// sanitizer sees any store past it: the bytes of each byte's slot.
+void scrittura(std::string_view ingresso)
+{
+    using namespace puntilinea;
+    const std::size_t n = ingresso.size();
+    const std::size_t da = n > 0 ? static_cast<unsigned char>(ingresso[n / 2]) % (n + 1) : 0;
+    const auto *in = reinterpret_cast<const unsigned char *>(ingresso.data());
+    std::string atteso;
+    for (std::size_t i = da; i < n; ++i)
+        atteso += tabelle::scrittoPerByte[in[i]].vista();
+    std::vector<char> spazio(atteso.size() + sizeof(tabelle::Scritto));
+    const char *fine = vettori::scriviMorse(in, da, n, spazio.data());
+    if (std::string_view(spazio.data(), static_cast<std::size_t>(fine - spazio.data())) != atteso)
+        verifica("scriviMorse differs from the slots");
+    const std::string attesoUtf8 = regole::aUtf8(atteso);
+    std::vector<char> spazioUtf8(attesoUtf8.size() + sizeof(cicli::ScrittoUtf8));
+    std::uint64_t caratteri = 0;
+    const char *fineUtf8 = vettori::scriviMorseUtf8(in, da, n, spazioUtf8.data(), caratteri);
+    if (std::string_view(spazioUtf8.data(), static_cast<std::size_t>(fineUtf8 - spazioUtf8.data())) != attesoUtf8
+        || caratteri != atteso.size())
+        verifica("scriviMorseUtf8 differs from the slots");
+}
+
 void controlla(std::string_view ingresso);
 
 } // namespace
@@ -149,6 +176,7 @@ void controlla(std::string_view ingresso)
     // One engine for every input, as in the program.
     static Motore motore;
     verifica(regole::confronta(motore, ingresso));
+    scrittura(ingresso);
 
     // The streaming translators read a file as the window opens it, which a zero byte
     // would end; they give the rules' results for the whole of it.

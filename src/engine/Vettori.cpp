@@ -32,6 +32,61 @@ namespace {
     return t;
 }();
 
+// The same without a byte shuffle, for SSE2: a group of 8 read as one word is moved
+// together in three steps, each byte going down by the bytes dropped below it, one
+// place, then two, then four, as the bits of that count say (in that order no byte lands
+// on another that stays). For each mask, the bytes kept and then the bytes that move at
+// each step, where they stand at that step.
+struct Mosse {
+    std::uint64_t tenuti = 0;
+    std::array<std::uint64_t, 3> passo{};
+};
+[[maybe_unused]] constexpr std::array<Mosse, 256> mosse = [] {
+    std::array<Mosse, 256> t{};
+    for (unsigned m = 0; m < 256; ++m) {
+        unsigned tolti = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            if (!(m & (1u << j))) {
+                ++tolti;
+                continue;
+            }
+            t[m].tenuti |= std::uint64_t{0xFF} << (8 * j);
+            unsigned posto = j;
+            for (unsigned s = 0; s < 3; ++s) {
+                if (tolti & (1u << s)) {
+                    t[m].passo[s] |= std::uint64_t{0xFF} << (8 * posto);
+                    posto -= 1u << s;
+                }
+            }
+        }
+    }
+    return t;
+}();
+
+constexpr std::uint64_t muovi(std::uint64_t parola, const Mosse &mossa)
+{
+    parola &= mossa.tenuti;
+    for (unsigned s = 0; s < 3; ++s)
+        parola = (parola & ~mossa.passo[s]) | ((parola & mossa.passo[s]) >> (8u << s));
+    return parola;
+}
+
+// Every mask, on a word of 8 different bytes: the kept bytes in order, zeros above.
+constexpr bool mosseGiuste()
+{
+    for (unsigned m = 0; m < 256; ++m) {
+        std::uint64_t attesa = 0;
+        unsigned k = 0;
+        for (unsigned j = 0; j < 8; ++j)
+            if (m & (1u << j))
+                attesa |= std::uint64_t{j + 1} << (8 * k++);
+        if (muovi(0x0807060504030201u, mosse[m]) != attesa)
+            return false;
+    }
+    return true;
+}
+static_assert(mosseGiuste());
+
 // The reading of each token index, extended to 128 with spaces: the vector reader gives
 // tokens of six signs an index of 64 or more instead of checking their length.
 [[maybe_unused]] constexpr std::array<char, 128> letturaLarga = [] {
@@ -46,18 +101,6 @@ namespace {
     std::array<std::uint8_t, 256> t{};
     for (unsigned m = 0; m < 256; ++m)
         t[m] = static_cast<std::uint8_t>(std::popcount(m));
-    return t;
-}();
-
-// The Morse written from slots, eight bytes of the text a step: the eight bytes are read
-// in one word, and each slot's place is worked out from the lengths before it, so the
-// stores need not wait on each other. A slot of 8 bytes is read as one word, its length
-// in the top byte; one of 16 has its length in a table of its own.
-constexpr std::array<std::uint64_t, 256> slot8 = [] {
-    std::array<std::uint64_t, 256> t{};
-    for (std::size_t c = 0; c < t.size(); ++c)
-        for (std::size_t k = 0; k < 8; ++k)
-            t[c] |= std::uint64_t{static_cast<unsigned char>(tabelle::scrittoPerByte[c].byte[k])} << (8 * k);
     return t;
 }();
 
@@ -102,135 +145,7 @@ constexpr bool lunghezzeGiuste()
 }
 static_assert(lunghezzeGiuste());
 
-char *scriviSlot8(const unsigned char *in, std::size_t da, std::size_t a, char *o)
-{
-    std::size_t i = da;
-    for (; i + 8 <= a; i += 8) {
-        const std::uint64_t otto = cicli::parolaDa(in + i);
-        for (unsigned k = 0; k < 8; k += 2) {
-            const std::uint64_t s0 = slot8[(otto >> (8 * k)) & 0xFF];
-            const std::uint64_t s1 = slot8[(otto >> (8 * k + 8)) & 0xFF];
-            std::memcpy(o, &s0, 8);
-            std::memcpy(o + (s0 >> 56), &s1, 8);
-            o += (s0 >> 56) + (s1 >> 56);
-        }
-    }
-    return cicli::scriviMorse(tabelle::scrittoPerByte, in, i, a, o);
-}
-
-// The UTF-8 slot lengths, and in the high half the Windows-1252 ones: summed together,
-// the characters written come with the bytes at no extra step.
-constexpr std::array<std::uint64_t, 256> lunghezzeDoppie = [] {
-    std::array<std::uint64_t, 256> t{};
-    for (std::size_t c = 0; c < t.size(); ++c)
-        t[c] = lunghezzeUtf8[c] | std::uint64_t{tabelle::scrittoPerByte[c].lunghezza()} << 32;
-    return t;
-}();
-
-char *scriviSlot16(const unsigned char *in, std::size_t da, std::size_t a, char *o, std::uint64_t &caratteri)
-{
-    const auto &slot = cicli::scrittoPerByteUtf8;
-    char *const inizio = o;
-    std::uint64_t somma = 0;
-    std::size_t i = da;
-    for (; i + 8 <= a; i += 8) {
-        const std::uint64_t otto = cicli::parolaDa(in + i);
-        for (unsigned k = 0; k < 8; k += 2) {
-            const unsigned b0 = (otto >> (8 * k)) & 0xFF;
-            const unsigned b1 = (otto >> (8 * k + 8)) & 0xFF;
-            const std::uint64_t l0 = lunghezzeDoppie[b0];
-            const std::uint64_t l01 = l0 + lunghezzeDoppie[b1];
-            std::memcpy(o, slot[b0].byte.data(), 16);
-            std::memcpy(o + static_cast<std::uint32_t>(l0), slot[b1].byte.data(), 16);
-            o += static_cast<std::uint32_t>(l01);
-            somma += l01;
-        }
-    }
-    char *const fine = cicli::scriviMorse(slot, in, i, a, o);
-    for (; i < a; ++i)
-        somma += lunghezzeDoppie[in[i]];
-    // The low halves summed are the bytes written, carries into the high half included.
-    caratteri = (somma - static_cast<std::uint64_t>(fine - inizio)) >> 32;
-    return fine;
-}
-
-// The UTF-8 Morse of two bytes in a row, for every pair of rows (row 0 for any byte that
-// is no letter, written "/"; rows 1..36 "/ " and the Morse of a digit or a letter): the
-// two slots joined, at most 24 bytes, and in the last 8 of the 32 their lengths summed as
-// in lunghezzeDoppie. Written with one load and one store of 32 bytes, where two slots
-// take two of each: the stores are what the loop of slots waits on.
-constexpr std::size_t righe = 37;
-struct Coppia {
-    std::array<char, 32> byte{};
-};
-
-constexpr unsigned char rappresentante(std::size_t riga)
-{
-    return static_cast<unsigned char>(riga == 0 ? '/' : riga <= 10 ? '0' + (riga - 1) : 'A' + (riga - 11));
-}
-
-[[maybe_unused]] alignas(64) constexpr std::array<Coppia, righe * righe> coppieUtf8 = [] {
-    std::array<Coppia, righe * righe> t{};
-    for (std::size_t prima = 0; prima < righe; ++prima) {
-        for (std::size_t seconda = 0; seconda < righe; ++seconda) {
-            Coppia &c = t[prima * righe + seconda];
-            std::uint64_t doppia = 0;
-            std::size_t n = 0;
-            for (const std::size_t riga : {prima, seconda}) {
-                const unsigned char b = rappresentante(riga);
-                const cicli::ScrittoUtf8 &s = cicli::scrittoPerByteUtf8[b];
-                for (std::size_t k = 0; k < s.lunghezza(); ++k)
-                    c.byte[n++] = s.byte[k];
-                doppia += lunghezzeDoppie[b];
-            }
-            for (std::size_t k = 0; k < 8; ++k)
-                c.byte[24 + k] = static_cast<char>((doppia >> (8 * k)) & 0xFF);
-        }
-    }
-    return t;
-}();
-
-// For every two bytes in a row, read as one little-endian 16-bit word, where their entry
-// begins in coppieUtf8: one load finds a pair, where looking each byte's row up and
-// combining the two took more steps than the store. 128 KiB, of which real text touches
-// a few lines.
-// Built a row of 256 at a time, from each byte's row worked out once: few enough steps
-// for any compiler's limit on constant evaluation.
-constexpr std::array<std::uint16_t, 256> righePerByte = [] {
-    std::array<std::uint16_t, 256> t{};
-    for (std::size_t c = 0; c < t.size(); ++c)
-        t[c] = tabelle::rigaBase(tabelle::codici[c]);
-    return t;
-}();
-[[maybe_unused]] alignas(64) constexpr std::array<std::uint16_t, 65536> posizioniCoppie = [] {
-    std::array<std::uint16_t, 65536> t{};
-    std::uint16_t *p = t.data();
-    for (const std::uint16_t seconda : righePerByte) {
-        for (const std::uint16_t prima : righePerByte)
-            *p++ = static_cast<std::uint16_t>((prima * righe + seconda) * sizeof(Coppia));
-    }
-    return t;
-}();
-
-constexpr bool coppieGiuste()
-{
-    if (sizeof(Coppia) != 32 || righe * righe * sizeof(Coppia) > 0xFFFF)
-        return false;
-    for (std::size_t riga = 0; riga < righe; ++riga) {
-        const unsigned char b = rappresentante(riga);
-        if (tabelle::rigaBase(tabelle::codici[b]) != riga || 2 * lunghezzeUtf8[b] > 24)
-            return false;
-    }
-    // Every byte has the slot and the lengths of its row's representative.
-    for (unsigned c = 0; c < 256; ++c) {
-        const unsigned char r = rappresentante(tabelle::rigaBase(tabelle::codici[c]));
-        if (cicli::scrittoPerByteUtf8[c].byte != cicli::scrittoPerByteUtf8[r].byte
-            || lunghezzeDoppie[c] != lunghezzeDoppie[r])
-            return false;
-    }
-    return true;
-}
-static_assert(coppieGiuste());
+#include "engine/VettoriCoppie.h"
 
 } // namespace
 
@@ -357,11 +272,18 @@ std::uint64_t lunghezzaMorse(const unsigned char *in, std::size_t da, std::size_
     return totale;
 }
 
+namespace {
+
+char *scriviMorseSemplice(const unsigned char *in, std::size_t da, std::size_t a, char *o)
+{
+    return cicli::scriviMorse(tabelle::scrittoPerByte, in, da, a, o);
+}
+
+} // namespace
+
 char *scriviMorse(const unsigned char *in, std::size_t da, std::size_t a, char *o)
 {
-    if (via() == Via::Semplice)
-        return cicli::scriviMorse(tabelle::scrittoPerByte, in, da, a, o);
-    return scriviSlot8(in, da, a, o);
+    SCEGLI(scriviMorse, scriviMorseSemplice, in, da, a, o);
 }
 
 char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::size_t a, char *o, std::uint64_t &caratteri)

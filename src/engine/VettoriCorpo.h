@@ -68,16 +68,15 @@ BERSAGLIO inline char *comprimi(const unsigned char *blocco, std::uint64_t tenut
         _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_shuffle_epi8(gruppo, ordine));
         o += quanti[m];
 #else
-        // SSE2 has no byte shuffle: a whole group at once, or byte by byte without a branch.
-        if (m == 0xFFu) {
-            std::memcpy(o, blocco + 8 * g, 8);
-            o += 8;
-        } else {
-            for (unsigned j = 0; j < 8; ++j) {
-                *o = static_cast<char>(blocco[8 * g + j]);
-                o += (m >> j) & 1u;
-            }
-        }
+        // SSE2 has no byte shuffle: the group is moved together as one word, in three
+        // steps without a branch, and stored once. Byte by byte, each of eight stores
+        // would wait on the place the one before it left, behind a branch on the mask
+        // that text makes hard to foresee.
+        std::uint64_t parola;
+        std::memcpy(&parola, blocco + 8 * g, 8);
+        parola = muovi(parola, mosse[m]);
+        std::memcpy(o, &parola, 8);
+        o += quanti[m];
 #endif
     }
     return o;
@@ -204,7 +203,7 @@ BERSAGLIO char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::si
         for (unsigned k = 0; k < 8; k += 2) {
             std::uint16_t due;
             std::memcpy(&due, in + i + k, sizeof due);
-            const unsigned char *const c = coppie + posizioniCoppie[due];
+            const unsigned char *const c = coppie + 2 * std::size_t{posizioniCoppie[due]};
             std::uint64_t doppia;
             std::memcpy(&doppia, c + 24, sizeof doppia);
             salva(reinterpret_cast<unsigned char *>(o), carica(c));
@@ -219,6 +218,26 @@ BERSAGLIO char *scriviMorseUtf8(const unsigned char *in, std::size_t da, std::si
     return fine;
 }
 #endif
+
+// scriviSlot8 two bytes a step, from coppie1252, with one 16-byte store a pair. A store
+// reaches 16 bytes from where its pair begins, 14 beyond the shortest pair ("//"): the
+// last 8 bytes are left to scriviSlot8, which writes a byte at least for each, so that
+// no store reaches past the slot's room beyond the end that the plain loop asks for.
+BERSAGLIO char *scriviMorse(const unsigned char *in, std::size_t da, std::size_t a, char *o)
+{
+    const unsigned char *const coppie = reinterpret_cast<const unsigned char *>(coppie1252[0].byte.data());
+    std::size_t i = da;
+    for (; i + 8 + 8 <= a; i += 8) {
+        for (unsigned k = 0; k < 8; k += 2) {
+            std::uint16_t due;
+            std::memcpy(&due, in + i + k, sizeof due);
+            const unsigned char *const c = coppie + posizioniCoppie[due];
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_load_si128(reinterpret_cast<const __m128i *>(c)));
+            o += c[15];
+        }
+    }
+    return scriviSlot8(in, i, a, o);
+}
 
 // --- Morse to text -----------------------------------------------------------------------
 

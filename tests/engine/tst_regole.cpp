@@ -418,27 +418,30 @@ std::string asciiCRLF(std::mt19937 &caso, const std::string &file)
     return a;
 }
 
-// The UTF-8 Morse writer on `ingresso` from byte `da` on, in a buffer with the room the
-// plain loop asks for (a slot of 16 bytes beyond the end) and a fence after it: the
-// bytes, the characters counted and the fence against each byte's Morse by the code
-// page's table, made UTF-8 by the rules.
-const char *confrontaScrittura(std::string_view ingresso, std::size_t da)
+// A Morse writer on `ingresso` from byte `da` on, in a buffer with the room the plain
+// loop asks for (a slot beyond the end: 8 bytes in the code page, 16 in UTF-8) and a
+// fence after it: the bytes, in UTF-8 the characters counted, and the fence against each
+// byte's Morse by the code page's table, made UTF-8 by the rules.
+const char *confrontaScrittura(std::string_view ingresso, std::size_t da, Codifica codifica)
 {
+    const bool utf8 = codifica == Codifica::Utf8;
     std::string morse;
     for (std::size_t i = da; i < ingresso.size(); ++i)
         morse += tabelle::scrittoPerByte[static_cast<unsigned char>(ingresso[i])].vista();
-    const std::string atteso = regole::aUtf8(morse);
+    const std::string atteso = utf8 ? regole::aUtf8(morse) : morse;
+    const std::size_t stanza = atteso.size() + (utf8 ? sizeof(cicli::ScrittoUtf8) : sizeof(tabelle::Scritto));
     constexpr char recinto = '\xEE'; // no byte of any slot
-    std::string spazio(atteso.size() + 16 + 64, recinto);
-    std::uint64_t caratteri = 0;
-    const char *fine = vettori::scriviMorseUtf8(reinterpret_cast<const unsigned char *>(ingresso.data()), da,
-                                                ingresso.size(), spazio.data(), caratteri);
+    std::string spazio(stanza + 64, recinto);
+    const auto *in = reinterpret_cast<const unsigned char *>(ingresso.data());
+    std::uint64_t caratteri = morse.size();
+    const char *fine = utf8 ? vettori::scriviMorseUtf8(in, da, ingresso.size(), spazio.data(), caratteri)
+                            : vettori::scriviMorse(in, da, ingresso.size(), spazio.data());
     if (std::string_view(spazio.data(), static_cast<std::size_t>(fine - spazio.data())) != atteso)
-        return "scriviMorseUtf8 writes other bytes";
+        return utf8 ? "scriviMorseUtf8 writes other bytes" : "scriviMorse writes other bytes";
     if (caratteri != morse.size())
         return "scriviMorseUtf8 counts other characters";
-    if (spazio.find_first_not_of(recinto, atteso.size() + 16) != std::string::npos)
-        return "scriviMorseUtf8 stores beyond its room";
+    if (spazio.find_first_not_of(recinto, stanza) != std::string::npos)
+        return utf8 ? "scriviMorseUtf8 stores beyond its room" : "scriviMorse stores beyond its room";
     return nullptr;
 }
 
@@ -452,8 +455,8 @@ private slots:
     void motoreComeLeRegole();
     void flussiComeLeRegole_data() { motoreComeLeRegole_data(); }
     void flussiComeLeRegole();
-    void scritturaUtf8ComeLeRegole_data();
-    void scritturaUtf8ComeLeRegole();
+    void scritturaComeLeRegole_data();
+    void scritturaComeLeRegole();
 };
 
 void TestRegole::motoreComeLeRegole_data()
@@ -545,26 +548,32 @@ void TestRegole::flussiComeLeRegole()
     }
 }
 
-void TestRegole::scritturaUtf8ComeLeRegole_data()
+void TestRegole::scritturaComeLeRegole_data()
 {
     QTest::addColumn<Genere>("genere");
     QTest::addColumn<unsigned>("primoSeme");
     QTest::addColumn<vettori::Via>("via");
+    QTest::addColumn<Codifica>("codifica");
 
     for (const vettori::Via via : vettori::tutteLeVie) {
-        QTest::addRow("text, %s", vettori::nome(via)) << Genere::Testo << 5000u << via;
-        QTest::addRow("any bytes, %s", vettori::nome(via)) << Genere::Qualsiasi << 6000u << via;
+        QTest::addRow("text, UTF-8, %s", vettori::nome(via)) << Genere::Testo << 5000u << via << Codifica::Utf8;
+        QTest::addRow("any bytes, UTF-8, %s", vettori::nome(via)) << Genere::Qualsiasi << 6000u << via << Codifica::Utf8;
+        QTest::addRow("text, windows-1252, %s", vettori::nome(via))
+            << Genere::Testo << 7000u << via << Codifica::Windows1252;
+        QTest::addRow("any bytes, windows-1252, %s", vettori::nome(via))
+            << Genere::Qualsiasi << 8000u << via << Codifica::Windows1252;
     }
 }
 
 // The writer alone, from offset 0 or further in, on lengths around where its steps
-// change (8 bytes, a pair, the 16 left at the end) and on short ends of text made of
+// change (8 bytes, a pair, the bytes left at the end) and on short ends of text made of
 // "/" alone, the shortest pairs, which reach furthest past what they write.
-void TestRegole::scritturaUtf8ComeLeRegole()
+void TestRegole::scritturaComeLeRegole()
 {
     QFETCH(Genere, genere);
     QFETCH(unsigned, primoSeme);
     QFETCH(vettori::Via, via);
+    QFETCH(Codifica, codifica);
     if (!vettori::forza(via))
         QSKIP("this processor cannot run this path");
     const auto ripristina = qScopeGuard([] { vettori::forza(vettori::viaMigliore()); });
@@ -576,9 +585,9 @@ void TestRegole::scritturaUtf8ComeLeRegole()
             ingresso.replace(ingresso.size() - std::min<std::size_t>(ingresso.size(), caso() % 40), std::string::npos,
                              caso() % 40, '/');
         const std::size_t da = caso() % 2 == 0 ? 0 : caso() % (ingresso.size() + 1);
-        if (const char *errore = confrontaScrittura(ingresso, da)) {
+        if (const char *errore = confrontaScrittura(ingresso, da, codifica)) {
             const std::string breve = riduci(ingresso, [&](const std::string &prova) {
-                return confrontaScrittura(prova, std::min(da, prova.size())) != nullptr;
+                return confrontaScrittura(prova, std::min(da, prova.size()), codifica) != nullptr;
             });
             QFAIL(riproduzione(errore, via, seme, ingresso, breve).constData());
         }
