@@ -1,9 +1,11 @@
 // The tidying of both kinds of text, the Morse reader and the Morse pane's rebuilding once
-// more, 64 bytes to a register, for processors with AVX-512's byte instructions. A compare gives the 64 bits of a block in one step, where the narrower
-// paths gather them from two or four registers; the bytes a mask keeps are moved together
-// by one compress, where they take eight shuffles and stores; and a token's reading is
-// one permute of a 64-byte table, where it takes four shuffles and their blends. The
-// rules are those of VettoriCorpo.h, word for word: only the instructions differ.
+// more, 64 bytes to a register, for processors with AVX-512's byte instructions. A
+// compare gives the 64 bits of a block in one step, where the narrower paths gather them
+// from two or four registers; the bytes a mask keeps are moved together by one compress,
+// where they take eight shuffles and stores; a token's reading is one permute of a
+// 64-byte table, where it takes four shuffles and their blends; and the pane's spaces go
+// in by one expand. The rules are those of the plain loops, as VettoriCorpo.h words them:
+// only the instructions differ.
 #include "engine/Vettori.h"
 #include "engine/Memoria.h"
 #include "engine/VettoriTabelle.h"
@@ -191,8 +193,10 @@ BERSAGLIO char *leggiTokens(const unsigned char *in, std::size_t da, std::size_t
             corsa &= ~uguali(x, '/');
             lunghezza = _mm512_mask_add_epi8(lunghezza, corsa, lunghezza, uno);
             const M linea = uguali(x, '-');
-            if (k <= 5)
-                linee = _mm512_mask_add_epi8(linee, corsa & linea, linee, tutti(static_cast<unsigned char>(1u << (k - 1))));
+            if (k <= 5) {
+                const V peso = tutti(static_cast<unsigned char>(1u << (k - 1)));
+                linee = _mm512_mask_add_epi8(linee, corsa & linea, linee, peso);
+            }
             estranei |= corsa & ~(linea | uguali(x, static_cast<unsigned char>(Punto)));
         }
         // A token with another byte in it reads at index 0, a space; one too long has the
