@@ -1,8 +1,9 @@
 // libFuzzer target: both directions of the engine on any bytes, checked against the
 // rules written out plainly, one byte at a time, and against the shape of the results;
 // the streaming translators too, on the input cut in pieces, cut in stretches for two
-// translators, and reading UTF-8 themselves. Every input runs on each byte loop path this processor has (plain, SSE2,
-// AVX2), one after the other; and the Morse writers alone, with no room to spare.
+// translators, and reading UTF-8 themselves. Every input runs on each byte loop path
+// this processor has (plain, SSE2, AVX2, AVX-512), one after the other; and the Morse
+// writers alone, with no room to spare.
 #include "engine/Flusso.h"
 #include "engine/Motore.h"
 #include "Regole.h"
