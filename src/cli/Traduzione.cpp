@@ -535,12 +535,13 @@ std::optional<int> daFileInDueFili(const Argomenti &a, int fd, Flusso &flusso, F
     if (::fstat(fd, &dati) != 0 || !S_ISREG(dati.st_mode) || !dueCore())
         return std::nullopt;
     const off_t inizio = ::lseek(fd, 0, SEEK_CUR);
+    const std::uint64_t tratto = InDueFili::tratto(a);
     if (inizio < 0 || dati.st_size < inizio
-        || static_cast<std::uint64_t>(dati.st_size - inizio) < 2 * InDueFili::tratto(a))
+        || static_cast<std::uint64_t>(dati.st_size - inizio) < 2 * tratto)
         return std::nullopt;
     const auto daDove = static_cast<std::uint64_t>(inizio);
-    std::vector<std::uint64_t> tagli = InDueFili::taglia(fd, daDove, static_cast<std::uint64_t>(dati.st_size) - daDove,
-                                                         InDueFili::tratto(a), flusso);
+    std::vector<std::uint64_t> tagli =
+        InDueFili::taglia(fd, daDove, static_cast<std::uint64_t>(dati.st_size) - daDove, tratto, flusso);
     if (tagli.empty())
         return std::nullopt;
     tenuto = a.comando->crea(a.codifica);

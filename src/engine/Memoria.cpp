@@ -13,21 +13,46 @@
 
 namespace puntilinea {
 
+namespace {
+
+constexpr std::size_t paginaGrande = std::size_t{2} << 20;
+
+// Gives the system `consiglio` for the whole pages of `pagina` bytes that lie within the n
+// bytes at `inizio`. A mere hint, which changes no content: a refusal is of no concern.
+void consiglia([[maybe_unused]] const char *inizio, [[maybe_unused]] std::size_t n,
+               [[maybe_unused]] std::size_t pagina, [[maybe_unused]] int consiglio)
+{
+#if defined(__linux__)
+    const auto da = (reinterpret_cast<std::uintptr_t>(inizio) + pagina - 1) & ~(pagina - 1);
+    const auto a = (reinterpret_cast<std::uintptr_t>(inizio) + n) & ~(pagina - 1);
+    if (a > da)
+        ::madvise(reinterpret_cast<void *>(da), a - da, consiglio);
+#endif
+}
+
+// Maps the first n bytes of a fresh buffer at once, where it is large enough to matter: a
+// page fault per 4 KiB, on a virtual machine, costs as much as translating 30 KB, and a
+// buffer that serves a stream is filled from its start at every piece. A system without
+// the advice maps the pages as they are touched.
+void mappa([[maybe_unused]] const char *inizio, [[maybe_unused]] std::size_t n)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::size_t pagina = 4096;
+    if (n >= 16 * pagina)
+        consiglia(inizio, n, pagina, MADV_POPULATE_WRITE);
+#endif
+}
+
+} // namespace
+
 void dimensiona(std::string &buffer, std::size_t n)
 {
 #if defined(__linux__)
-    constexpr std::size_t paginaGrande = std::size_t{2} << 20;
     // Below a few huge pages the advice gains little and would only split mappings.
     constexpr std::size_t soglia = 4 * paginaGrande;
     if (n > buffer.capacity() && n >= soglia) {
         buffer.reserve(n);
-        // Only whole huge pages inside the new block are advised; the advice changes no
-        // content and is a mere hint, so a refusal is of no concern.
-        const auto inizio = reinterpret_cast<std::uintptr_t>(buffer.data());
-        const std::uintptr_t primo = (inizio + paginaGrande - 1) & ~(paginaGrande - 1);
-        const std::uintptr_t ultimo = (inizio + buffer.capacity()) & ~(paginaGrande - 1);
-        if (ultimo > primo)
-            ::madvise(reinterpret_cast<void *>(primo), ultimo - primo, MADV_HUGEPAGE);
+        consiglia(buffer.data(), buffer.capacity(), paginaGrande, MADV_HUGEPAGE);
     }
 #endif
     buffer.resize(n);
@@ -40,13 +65,12 @@ void LiberaBlocco::operator()(char *blocco) const
 
 Blocco bloccoGrande(std::size_t n)
 {
-    constexpr std::size_t paginaGrande = std::size_t{2} << 20;
     const std::size_t arrotondato = (n + paginaGrande - 1) / paginaGrande * paginaGrande;
     auto *blocco = static_cast<char *>(std::aligned_alloc(paginaGrande, arrotondato));
     if (!blocco)
         throw std::bad_alloc();
 #if defined(__linux__)
-    ::madvise(blocco, arrotondato, MADV_HUGEPAGE); // a hint only
+    consiglia(blocco, arrotondato, paginaGrande, MADV_HUGEPAGE);
 #endif
     return Blocco(blocco);
 }
@@ -57,27 +81,6 @@ char *almeno(std::string &buffer, std::size_t n)
         dimensiona(buffer, n);
     return buffer.data();
 }
-
-namespace {
-
-// Maps the first n bytes of a fresh buffer at once, where it is large enough to matter: a
-// page fault per 4 KiB, on a virtual machine, costs as much as translating 30 KB, and a
-// buffer that serves a stream is filled from its start at every piece. Only a hint: a
-// system without it maps the pages as they are touched.
-void mappa([[maybe_unused]] char *inizio, [[maybe_unused]] std::size_t n)
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::size_t pagina = 4096;
-    if (n < 16 * pagina)
-        return;
-    const auto da = (reinterpret_cast<std::uintptr_t>(inizio) + pagina - 1) & ~(pagina - 1);
-    const auto a = (reinterpret_cast<std::uintptr_t>(inizio) + n) & ~(pagina - 1);
-    if (a > da)
-        ::madvise(reinterpret_cast<void *>(da), a - da, MADV_POPULATE_WRITE);
-#endif
-}
-
-} // namespace
 
 char *Spazio::almeno(std::size_t n, std::size_t tenuti)
 {

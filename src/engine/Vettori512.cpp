@@ -216,14 +216,14 @@ BERSAGLIO void pannelloDa(std::string_view aggiustato, std::string &pannello)
     const auto *a = reinterpret_cast<const unsigned char *>(aggiustato.data());
     const std::size_t m = aggiustato.size();
     // Each end of a run of "/" gets a space after it. The ends are counted first, so
-    // that the pane is sized once.
-    const auto fini = [a, m](std::size_t i) { return finiDelleRun(a, i, m); };
+    // that the pane is sized once; the last bytes, short of a block, one at a time.
+    const auto fineRun = [a, m](std::size_t j) { return a[j] == '/' && (j + 1 == m || a[j + 1] != '/'); };
     std::size_t spazi = 0;
     std::size_t i = 0;
     for (; i + 64 <= m; i += 64)
-        spazi += static_cast<std::size_t>(std::popcount(fini(i)));
+        spazi += static_cast<std::size_t>(std::popcount(finiDelleRun(a, i, m)));
     for (std::size_t j = i; j < m; ++j)
-        spazi += a[j] == '/' && (j + 1 == m || a[j + 1] != '/');
+        spazi += fineRun(j);
 
     const std::size_t base = pannello.size();
     dimensiona(pannello, base + m + spazi + 64); // room for a whole register stored last
@@ -234,14 +234,14 @@ BERSAGLIO void pannelloDa(std::string_view aggiustato, std::string &pannello)
     constexpr std::uint64_t pari = 0x5555555555555555;
     i = 0;
     for (; i + 64 <= m; i += 32) {
-        const std::uint64_t fine = fini(i) & 0xFFFFFFFFu;
+        const std::uint64_t fine = finiDelleRun(a, i, m) & 0xFFFFFFFFu;
         const std::uint64_t posti = _pext_u64(pari, pari | _pdep_u64(fine, ~pari));
         _mm512_storeu_si512(p, _mm512_mask_expand_epi8(tutti(' '), posti, carica(a + i)));
         p += 32 + std::popcount(fine);
     }
     for (; i < m; ++i) {
         *p++ = static_cast<char>(a[i]);
-        if (a[i] == '/' && (i + 1 == m || a[i + 1] != '/'))
+        if (fineRun(i))
             *p++ = ' ';
     }
     pannello.resize(base + m + spazi);

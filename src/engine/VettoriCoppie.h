@@ -85,20 +85,29 @@ constexpr unsigned char rappresentante(std::size_t riga)
     return static_cast<unsigned char>(riga == 0 ? '/' : riga <= 10 ? '0' + (riga - 1) : 'A' + (riga - 11));
 }
 
+// The slots of two rows' representatives, one right after the other, at the start of
+// `byte`; gives their length.
+template <typename Slot, std::size_t N>
+constexpr std::size_t unisci(std::array<char, N> &byte, const std::array<Slot, 256> &slot, std::size_t prima,
+                             std::size_t seconda)
+{
+    std::size_t n = 0;
+    for (const std::size_t riga : {prima, seconda}) {
+        const Slot &s = slot[rappresentante(riga)];
+        for (std::size_t k = 0; k < s.lunghezza(); ++k)
+            byte[n++] = s.byte[k];
+    }
+    return n;
+}
+
 [[maybe_unused]] alignas(64) constexpr std::array<Coppia, righe * righe> coppieUtf8 = [] {
     std::array<Coppia, righe * righe> t{};
     for (std::size_t prima = 0; prima < righe; ++prima) {
         for (std::size_t seconda = 0; seconda < righe; ++seconda) {
             Coppia &c = t[prima * righe + seconda];
-            std::uint64_t doppia = 0;
-            std::size_t n = 0;
-            for (const std::size_t riga : {prima, seconda}) {
-                const unsigned char b = rappresentante(riga);
-                const cicli::ScrittoUtf8 &s = cicli::scrittoPerByteUtf8[b];
-                for (std::size_t k = 0; k < s.lunghezza(); ++k)
-                    c.byte[n++] = s.byte[k];
-                doppia += lunghezzeDoppie[b];
-            }
+            unisci(c.byte, cicli::scrittoPerByteUtf8, prima, seconda);
+            const std::uint64_t doppia =
+                lunghezzeDoppie[rappresentante(prima)] + lunghezzeDoppie[rappresentante(seconda)];
             for (std::size_t k = 0; k < 8; ++k)
                 c.byte[24 + k] = static_cast<char>((doppia >> (8 * k)) & 0xFF);
         }
@@ -111,13 +120,7 @@ constexpr unsigned char rappresentante(std::size_t riga)
     for (std::size_t prima = 0; prima < righe; ++prima) {
         for (std::size_t seconda = 0; seconda < righe; ++seconda) {
             Coppia1252 &c = t[prima * righe + seconda];
-            std::size_t n = 0;
-            for (const std::size_t riga : {prima, seconda}) {
-                const tabelle::Scritto &s = tabelle::scrittoPerByte[rappresentante(riga)];
-                for (std::size_t k = 0; k < s.lunghezza(); ++k)
-                    c.byte[n++] = s.byte[k];
-            }
-            c.byte[15] = static_cast<char>(n);
+            c.byte[15] = static_cast<char>(unisci(c.byte, tabelle::scrittoPerByte, prima, seconda));
         }
     }
     return t;
